@@ -12,7 +12,7 @@ namespace host {
 // Prints a host message. Control characters (a file name may hold them)
 // are shown as \xHH, so that no name can move the cursor, clear the
 // screen or fake a further line on the terminal.
-void Error(const std::string& text)
+void print_error(const std::string& text)
 {
     std::string shown;
     for (unsigned char c : text) {
@@ -27,15 +27,15 @@ void Error(const std::string& text)
     std::fprintf(stderr, "lintra: %s\n", shown.c_str());
 }
 
-int32_t OpenPosition(const std::string& file, bool needInput)
+int32_t open_position_file(const std::string& file, bool needInput)
 {
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        Error(file + ": " + std::strerror(errno));
+        print_error(file + ": " + std::strerror(errno));
         return 0;
     }
     if (!S_ISREG(st.st_mode)) {
-        Error(file + ": not a file");
+        print_error(file + ": not a file");
         return 0;
     }
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
@@ -43,13 +43,13 @@ int32_t OpenPosition(const std::string& file, bool needInput)
         const int32_t code = KVDOM_GetLastError();
         std::string why = kvdom::get_last_error_string();
         if (code == KVDOM_ERR_WRONG_DOC_TYPE || code == KVDOM_ERR_FILE_FORMAT)
-            Error(file + ": not a position document (" + why + ")");
+            print_error(file + ": not a position document (" + why + ")");
         else
-            Error(file + ": cannot be read (" + why + ")");
+            print_error(file + ": cannot be read (" + why + ")");
         return 0;
     }
     if (needInput && KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input") == 0) {
-        Error(file + ": not a position document (it has no \"input\" element)");
+        print_error(file + ": not a position document (it has no \"input\" element)");
         KVDOM_CloseDoc(doc);
         return 0;
     }

@@ -7,11 +7,11 @@
 namespace host {
 
 // Prints "lintra: TEXT" to standard error, control characters shown as \xHH.
-void Error(const std::string& text);
+void print_error(const std::string& text);
 
 // Opens a position document; 0 and a message when it is missing, unreadable
 // or not a position document (with needInput: a document without "input").
 // Nothing is written to the file.
-int32_t OpenPosition(const std::string& file, bool needInput);
+int32_t open_position_file(const std::string& file, bool needInput);
 
 }  // namespace host

@@ -35,8 +35,8 @@
 
 namespace {
 
-using host::Error;
-using host::OpenPosition;
+using host::open_position_file;
+using host::print_error;
 
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
@@ -117,8 +117,8 @@ bool report_checks_not_met(const std::string& file, int32_t result)
     int32_t failed = 0;
     if (kvdom_get_int_p(result, "nichtErfuellt", &failed) != 1 || failed <= 0) return false;
     const std::string text = result_text(result, "nichtErfuelltText");
-    Error(file + ": " + std::to_string(failed) + (failed == 1 ? " Nachweis" : " Nachweise") + " nicht erfüllt" +
-          (text.empty() ? std::string() : " (" + text + ")"));
+    print_error(file + ": " + std::to_string(failed) + (failed == 1 ? " Nachweis" : " Nachweise") + " nicht erfüllt" +
+                (text.empty() ? std::string() : " (" + text + ")"));
     return true;
 }
 
@@ -127,14 +127,14 @@ int Calc(const std::string& file)
     // An interrupt (SIGINT, SIGTERM) removes what the run has created and
     // ends with 130 or 143; the document stays as it was or as saved.
     sys::install_interrupt_cleanup();
-    const int32_t doc = OpenPosition(file, true);
+    const int32_t doc = open_position_file(file, true);
     if (doc == 0) return kFailure;
 
     std::string error;
     void* library = sys::load_library_from_folder(sys::executable_folder(), "lintraDINr", &error);
     auto calc = reinterpret_cast<CalcFunction>(sys::find_symbol(library, "LINTRA_Calc"));
     if (!calc) {
-        Error(library ? "the calculation library has no entry LINTRA_Calc" : error);
+        print_error(library ? "the calculation library has no entry LINTRA_Calc" : error);
         KVDOM_CloseDoc(doc);
         sys::FreeLibrary(library);
         return kFailure;
@@ -169,13 +169,13 @@ int Calc(const std::string& file)
         sys::discard_deferred_moves();  // the old document keeps its old report
         moved = true;
     }
-    if (!moved) Error(file + ": the report cannot be written (" + std::strerror(moveError) + ")");
+    if (!moved) print_error(file + ": the report cannot be written (" + std::strerror(moveError) + ")");
     if (!saved) {
-        Error(file + ": the results cannot be saved (" + saveError + ")");
+        print_error(file + ": the results cannot be saved (" + saveError + ")");
         status = kFailure;
     } else if (status != kSuccess) {
-        Error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
-                            : ": calculation failed (no result)"));
+        print_error(file + (found ? ": calculation failed (abbruch " + std::to_string(abbruch) + ")"
+                                  : ": calculation failed (no result)"));
     } else if (!moved) {
         status = kFailure;
     } else {
@@ -239,7 +239,7 @@ void dump_element(int32_t element, int depth)
 
 int Dump(const std::string& file, const char* elementPath)
 {
-    const int32_t doc = OpenPosition(file, false);
+    const int32_t doc = open_position_file(file, false);
     if (doc == 0) return kFailure;
     int32_t element = KVDOM_GetRootElement(doc);
     if (elementPath) {
@@ -248,7 +248,7 @@ int Dump(const std::string& file, const char* elementPath)
             if (c == '/') c = '\\';
         element = KVDOM_GetHandleByPath(doc, path.c_str());
         if (element == 0) {
-            Error(file + ": no element " + sys::quote_text(elementPath));
+            print_error(file + ": no element " + sys::quote_text(elementPath));
             KVDOM_CloseDoc(doc);
             return kFailure;
         }
@@ -349,7 +349,7 @@ int main(int argc, char** argv)
         return kSuccess;
     }
     if (args.action == Action::Usage) {
-        Error(args.problem);
+        print_error(args.problem);
         std::fputs(kUsageText, stderr);
         return kUsage;
     }
@@ -372,10 +372,10 @@ int main(int argc, char** argv)
         }
         return Dump(args.operands[0], args.operands.size() == 2 ? args.operands[1].c_str() : nullptr);
     } catch (const std::exception& e) {
-        Error(e.what());
+        print_error(e.what());
         return kFailure;
     } catch (...) {
-        Error("unexpected error");
+        print_error("unexpected error");
         return kFailure;
     }
 }

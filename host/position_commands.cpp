@@ -47,7 +47,7 @@ struct DialogLibrary {
         std::string error;
         library = sys::load_library_from_folder(sys::executable_folder(), "DlgLintra", &error);
         if (library == nullptr) {
-            Error("the dialog library cannot be loaded (" + error + ")");
+            print_error("the dialog library cannot be loaded (" + error + ")");
             return false;
         }
         interfaceFunc = reinterpret_cast<InterfaceFunc>(sys::find_symbol(library, "interfaceFunc"));
@@ -58,7 +58,7 @@ struct DialogLibrary {
         target = reinterpret_cast<ListEntry>(sys::find_symbol(library, "LINTRA_GetExportTarget"));
         release = reinterpret_cast<Release>(sys::find_symbol(library, "LINTRA_ReleaseObject"));
         if (!interfaceFunc || !createText || !getText || !createTargets || !targetCount || !target || !release) {
-            Error("the dialog library lacks the host's entries (interfaceFunc, LINTRA_...)");
+            print_error("the dialog library lacks the host's entries (interfaceFunc, LINTRA_...)");
             return false;
         }
         return true;
@@ -115,15 +115,15 @@ bool is_beam_position(int32_t doc, const std::string& file)
     bool beamModule = false;
     for (const char* m : {"Lintra", "B1", "B2", "B3"}) beamModule = beamModule || strcasecmp(module.c_str(), m) == 0;
     if (ours && beamModule) return true;
-    Error(file + ": a position of the module " + program + "/" + module +
-          ", not of the reinforced-concrete continuous beam");
+    print_error(file + ": a position of the module " + program + "/" + module +
+                ", not of the reinforced-concrete continuous beam");
     return false;
 }
 
 // Opens a position of this module for a command; 0 after a message.
 int32_t open_beam_position(const std::string& file)
 {
-    const int32_t doc = OpenPosition(file, true);
+    const int32_t doc = open_position_file(file, true);
     if (doc != 0 && !is_beam_position(doc, file)) {
         KVDOM_CloseDoc(doc);
         return 0;
@@ -131,7 +131,7 @@ int32_t open_beam_position(const std::string& file)
     return doc;
 }
 
-bool Exists(const std::string& file)
+bool path_exists(const std::string& file)
 {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
@@ -139,7 +139,7 @@ bool Exists(const std::string& file)
 
 // The plausibility messages of the position, through the dialog library.
 // Returns true when the position may be calculated.
-bool Plausible(const DialogLibrary& dlg, int32_t doc, std::string& messages)
+bool is_plausible(const DialogLibrary& dlg, int32_t doc, std::string& messages)
 {
     const int32_t text = dlg.createText("");
     const int32_t ok = Call("CheckPlausibility").Param("int", doc).Param("CString*", text).Run(dlg);
@@ -153,13 +153,13 @@ void print_messages(const std::string& file, const std::string& messages)
     std::size_t at = 0;
     while (at < messages.size()) {
         const std::size_t end = messages.find('\n', at);
-        Error(file + ": " + messages.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        print_error(file + ": " + messages.substr(at, end == std::string::npos ? std::string::npos : end - at));
         if (end == std::string::npos) break;
         at = end + 1;
     }
 }
 
-std::string Upper(std::string text)
+std::string upper_case(std::string text)
 {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -169,8 +169,8 @@ std::string Upper(std::string text)
 
 int new_position(const std::string& file)
 {
-    if (Exists(file)) {
-        Error(file + ": exists already (a new position is never written over a file)");
+    if (path_exists(file)) {
+        print_error(file + ": exists already (a new position is never written over a file)");
         return kFailure;
     }
     DialogLibrary dlg;
@@ -178,13 +178,13 @@ int new_position(const std::string& file)
     const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run(dlg);
     const int32_t doc = dialog ? Call("CreateEmptyDoc").Param("CWnd*", dialog).Run(dlg) : 0;
     if (doc == 0) {
-        Error(file + ": no new position could be made");
+        print_error(file + ": no new position could be made");
         if (dialog) dlg.release(dialog);
         return kFailure;
     }
     int status = kSuccess;
     if (KVDOM_SaveDocAs(doc, file.c_str()) != 1) {
-        Error(file + ": cannot be written (" + kvdom::get_last_error_string() + ")");
+        print_error(file + ": cannot be written (" + kvdom::get_last_error_string() + ")");
         status = kFailure;
     } else {
         std::printf("lintra: %s created\n", file.c_str());
@@ -204,7 +204,7 @@ int check_position(const std::string& file)
         return kFailure;
     }
     std::string messages;
-    const bool ok = Plausible(dlg, doc, messages);
+    const bool ok = is_plausible(dlg, doc, messages);
     KVDOM_CloseDoc(doc);  // read only: never saved
     if (ok) {
         std::printf("lintra: %s: the input is plausible\n", file.c_str());
@@ -224,14 +224,11 @@ int SilentCalc(const std::string& file)
         KVDOM_CloseDoc(doc);
         return kFailure;
     }
-    // An implausible input is refused before anything is calculated: the
-    // document stays as it is.
-    std::string messages;
-    if (!Plausible(dlg, doc, messages)) {
-        print_messages(file, messages);
-        KVDOM_CloseDoc(doc);
-        return kFailure;
-    }
+    // The dialog library reads the position once, checks it and refuses an
+    // implausible input with its messages before anything is calculated; a
+    // refused position keeps the "result" it had (or none) and is not saved.
+    const int32_t root = KVDOM_GetRootElement(doc);
+    const int32_t resultBefore = KVDOM_FindFirstChild(root, "result");
     kvr_host_reset();
     kvr_host_set_position(kvdom::get_complete_file_name(doc).c_str(), nullptr);
     int32_t ok = 0;
@@ -241,13 +238,20 @@ int SilentCalc(const std::string& file)
         // their names together at the end: an interrupt finds the old
         // document with its old report, or both new.
         sys::defer_moves_beside(true);
+        // The messages of the run (of the input check among them) are
+        // printed as the other commands print theirs, one a line with the file.
+        const sys::MessageSink previous =
+            sys::set_message_sink([&file](const sys::Message& m) { print_messages(file, m.text); });
         ok = Call("SilentCalc").Param("int", doc).Run(dlg);
+        sys::set_message_sink(previous);
     }
-    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "result");
+    // A calculation writes a new "result" (document handles are never
+    // reused); an unchanged one after a failure means nothing was calculated.
+    const int32_t result = KVDOM_FindFirstChild(root, "result");
     int status = kFailure;
-    if (result == 0) {
+    if (result == 0 || (ok != 1 && result == resultBefore)) {
         sys::discard_deferred_moves();
-        Error(file + ": not calculated");
+        print_error(file + ": not calculated");
         KVDOM_CloseDoc(doc);
         kvr_host_reset();
         return kFailure;
@@ -256,11 +260,11 @@ int SilentCalc(const std::string& file)
     if (KVDOM_SaveDoc(doc) != 1) {
         const std::string saveError = kvdom::get_last_error_string();
         sys::discard_deferred_moves();
-        Error(file + ": the results cannot be saved (" + saveError + ")");
+        print_error(file + ": the results cannot be saved (" + saveError + ")");
     } else if (!sys::commit_deferred_moves(&moveError)) {
-        Error(file + ": the results or the report cannot be written (" + std::strerror(moveError) + ")");
+        print_error(file + ": the results or the report cannot be written (" + std::strerror(moveError) + ")");
     } else if (ok != 1) {
-        Error(file + ": calculation failed (" + kvdom::GetString(result, "message") + ")");
+        print_error(file + ": calculation failed (" + kvdom::GetString(result, "message") + ")");
     } else {
         status = kSuccess;
         const auto report = std::filesystem::path(file).replace_extension(".rtf");
@@ -291,20 +295,21 @@ int export_position(const std::string& file, const std::string& target, const st
     }
     dlg.release(list);
     dlg.release(unused);
-    const auto chosen = std::find_if(targets.begin(), targets.end(),
-                                     [&](const auto& t) { return Upper(t.first + t.second) == Upper(target); });
+    const auto chosen = std::find_if(targets.begin(), targets.end(), [&](const auto& t) {
+        return upper_case(t.first + t.second) == upper_case(target);
+    });
     if (chosen == targets.end()) {
         std::string names;
         for (const auto& t : targets) names += " " + t.first + t.second;
         if (!target.empty())
-            Error("export: unknown target '" + target + "'; the targets are:" + names);
+            print_error("export: unknown target '" + target + "'; the targets are:" + names);
         else
             std::printf("lintra: export targets:%s\n", names.c_str());
         KVDOM_CloseDoc(doc);
         return target.empty() ? kSuccess : kFailure;
     }
-    if (Exists(newFile)) {
-        Error(newFile + ": exists already (an export is never written over a file)");
+    if (path_exists(newFile)) {
+        print_error(newFile + ": exists already (an export is never written over a file)");
         KVDOM_CloseDoc(doc);
         return kFailure;
     }
@@ -320,7 +325,7 @@ int export_position(const std::string& file, const std::string& target, const st
     for (int32_t token : {program, module, name}) dlg.release(token);
     KVDOM_CloseDoc(doc);  // the position itself is not changed
     if (ok != 1) {
-        Error(file + ": not exported to " + chosen->first + chosen->second);
+        print_error(file + ": not exported to " + chosen->first + chosen->second);
         return kFailure;
     }
     std::printf("lintra: %s exported to %s as %s\n", file.c_str(), (chosen->first + chosen->second).c_str(),

@@ -277,7 +277,7 @@ void CBeamGraphic::draw_beam(delineo::CDelineo2D& g, double total)
     g.BeginObject(0, kPickNone);
     g.set_style_codes(kBlack, kFillNone, kLineOutline, false);
     g.set_style_codes(kOpeningColor, kFillNone, kLinePlain, true);
-    if (m_data.DesignCode() != kCodeEC2) {
+    if (m_data.design_code() != kCodeEC2) {
         for (CLochRecord& opening : m_data.loecher) {
             const double ox = field_end(opening.auflager) + opening.xa.GetValue();
             const double b = opening.b.GetValue() * kCmToM, oh = opening.h.GetValue() * kCmToM;

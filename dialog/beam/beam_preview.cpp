@@ -43,12 +43,6 @@ BeamPreview::BeamPreview(CLintraDlg& input, int viewFlags)
 
     dialog.bind(&data, &input, &input.m_resultsPage);
     dialog.m_nViewFlags = viewFlags;
-    // The report tab calculates the document as the dialog shows it.
-    dialog.storeInputDialog = [this] {
-        LintraData& model = m_input.m_data;
-        m_input.store_all_pages();
-        if (model.m_hDoc) model.WriteData(model.m_hDoc);
-    };
     dialog.OnInitDialog();
 }
 

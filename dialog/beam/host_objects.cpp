@@ -29,7 +29,7 @@ struct Table {
     }
 };
 
-Table& Objects()
+Table& object_table()
 {
     static Table table;
     return table;
@@ -44,7 +44,7 @@ ShowRtfTipFunction& tip_slot()
 template <typename T>
 T* Get(int32_t token)
 {
-    Object* object = Objects().Find(token);
+    Object* object = object_table().Find(token);
     if (object == nullptr) return nullptr;
     auto* held = std::get_if<std::unique_ptr<T>>(object);
     return held ? held->get() : nullptr;
@@ -54,22 +54,37 @@ T* Get(int32_t token)
 
 namespace host_objects {
 
-int32_t AddText(const std::string& text) { return Objects().Add(std::make_unique<std::string>(text)); }
-int32_t add_export_targets() { return Objects().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
-int32_t add_input_dialog() { return Objects().Add(std::make_unique<CLintraDlg>()); }
-int32_t add_tip_function(ShowRtfTipFunction function) { return function ? Objects().Add(function) : 0; }
-int32_t add_message(const HostMessage& message) { return Objects().Add(std::make_unique<HostMessage>(message)); }
-int32_t add_preview(CLintraDlg& input) { return Objects().Add(std::make_unique<BeamPreview>(input)); }
+int32_t add_text(const std::string& text) { return object_table().Add(std::make_unique<std::string>(text)); }
+int32_t add_export_targets() { return object_table().Add(std::make_unique<std::vector<ExportTargetRecord>>()); }
+int32_t add_input_dialog() { return object_table().Add(std::make_unique<CLintraDlg>()); }
+int32_t add_tip_function(ShowRtfTipFunction function) { return function ? object_table().Add(function) : 0; }
+int32_t add_message(const HostMessage& message) { return object_table().Add(std::make_unique<HostMessage>(message)); }
+int32_t add_preview(CLintraDlg& input)
+{
+    auto preview = std::make_unique<BeamPreview>(input);
+    // The preview has the module store the dialog by the token the host knows it by.
+    preview->dialog.m_inputWindow = token_of(input);
+    return object_table().Add(std::move(preview));
+}
+
+int32_t token_of(const CLintraDlg& dialog)
+{
+    for (const auto& [token, object] : object_table().objects) {
+        const auto* held = std::get_if<std::unique_ptr<CLintraDlg>>(&object);
+        if (held && held->get() == &dialog) return token;
+    }
+    return 0;
+}
 
 std::string* Text(int32_t token) { return Get<std::string>(token); }
 std::vector<ExportTargetRecord>* export_targets(int32_t token) { return Get<std::vector<ExportTargetRecord>>(token); }
 CLintraDlg* input_dialog(int32_t token) { return Get<CLintraDlg>(token); }
-HostMessage* Message(int32_t token) { return Get<HostMessage>(token); }
+HostMessage* host_message(int32_t token) { return Get<HostMessage>(token); }
 BeamPreview* preview(int32_t token) { return Get<BeamPreview>(token); }
 
 ShowRtfTipFunction tip_function(int32_t token)
 {
-    Object* object = Objects().Find(token);
+    Object* object = object_table().Find(token);
     auto* held = object ? std::get_if<ShowRtfTipFunction>(object) : nullptr;
     return held ? *held : nullptr;
 }
@@ -86,27 +101,27 @@ bool is_kind(int32_t token, HostObjectKind kind)
     case HostObjectKind::tip_function:
         return tip_function(token) != nullptr;
     case HostObjectKind::Message:
-        return Message(token) != nullptr;
+        return host_message(token) != nullptr;
     case HostObjectKind::Preview:
         return preview(token) != nullptr;
     }
     return false;
 }
 
-bool Release(int32_t token)
+bool release(int32_t token)
 {
-    Object* object = Objects().Find(token);
+    Object* object = object_table().Find(token);
     if (object == nullptr) return false;
     if (auto* f = std::get_if<ShowRtfTipFunction>(object); f && tip_slot() == *f) tip_slot() = nullptr;
     if (CLintraDlg* dialog = input_dialog(token)) {
         // A preview never outlives the dialog it shows.
-        auto& objects = Objects().objects;
+        auto& objects = object_table().objects;
         for (auto it = objects.begin(); it != objects.end();) {
             auto* preview = std::get_if<std::unique_ptr<BeamPreview>>(&it->second);
             it = preview && &(*preview)->input() == dialog ? objects.erase(it) : std::next(it);
         }
     }
-    Objects().objects.erase(token);
+    object_table().objects.erase(token);
     return true;
 }
 

@@ -34,27 +34,30 @@ struct HostMessage {
 
 namespace host_objects {
 
-// A new token for the object (owned by the table until Release).
-int32_t AddText(const std::string& text);
+// A new token for the object (owned by the table until release).
+int32_t add_text(const std::string& text);
 int32_t add_export_targets();
 int32_t add_input_dialog();
 int32_t add_tip_function(ShowRtfTipFunction function);
 int32_t add_message(const HostMessage& message);
-// A preview bound to a live input dialog.
+// A preview bound to a live input dialog (its report tab has the module
+// store the dialog by the dialog's token).
 int32_t add_preview(CLintraDlg& input);
+// The token of a live input dialog, 0 for one the table does not hold.
+int32_t token_of(const CLintraDlg& dialog);
 
 // The live object of the token when it is of that kind, else null.
 std::string* Text(int32_t token);
 std::vector<ExportTargetRecord>* export_targets(int32_t token);
 CLintraDlg* input_dialog(int32_t token);
 ShowRtfTipFunction tip_function(int32_t token);
-HostMessage* Message(int32_t token);
+HostMessage* host_message(int32_t token);
 BeamPreview* preview(int32_t token);
 bool is_kind(int32_t token, HostObjectKind kind);
 
 // Destroys the object; later uses of the token are refused. An input
 // dialog's previews go with it (before it).
-bool Release(int32_t token);
+bool release(int32_t token);
 
 }  // namespace host_objects
 

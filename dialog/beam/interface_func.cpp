@@ -166,11 +166,11 @@ int CanExportTo(std::vector<ExportTargetRecord>& targets, std::string* unused)
     return 1;
 }
 
-int Run(const std::string& action, const std::vector<Parameter>& p)
+int run_command(const std::string& action, const std::vector<Parameter>& p)
 {
     if (action == "PreTranslateMessage") {
         // The page keys of the input dialog; the message is never consumed.
-        const HostMessage* message = host_objects::Message(p[0].value);
+        const HostMessage* message = host_objects::host_message(p[0].value);
         CLintraDlg* dlg = message ? host_objects::input_dialog(message->window) : nullptr;
         if (dlg) dlg->PreTranslateMessage(message->message, message->key);
         return 0;
@@ -214,7 +214,7 @@ int Run(const std::string& action, const std::vector<Parameter>& p)
     return 1;
 }
 
-int Dispatch(int32_t parameterDocument)
+int dispatch_command(int32_t parameterDocument)
 {
     const int32_t root = KVDOM_GetRootElement(parameterDocument);
     const std::string action = root ? kvdom::GetString(root, "action") : std::string();
@@ -234,7 +234,7 @@ int Dispatch(int32_t parameterDocument)
                 return 0;
             }
         }
-        return Run(action, params);
+        return run_command(action, params);
     }
     if (root && KVDOM_GetInt(root, "NotImplementedWarning") != 0) {
         const std::string text = "Funktion '" + action + "' nicht implementiert!";
@@ -243,7 +243,7 @@ int Dispatch(int32_t parameterDocument)
     return 0;
 }
 
-int32_t CopyOut(const std::string& text, char* buffer, int32_t size)
+int32_t copy_to_buffer(const std::string& text, char* buffer, int32_t size)
 {
     if (buffer && size > 0) {
         const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
@@ -262,7 +262,7 @@ DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
         install_lost_imports_dialog();
         // A calculation refused by the input check shows its messages as a tree.
         install_plausibility_window();
-        return Dispatch(parameterDocument);
+        return dispatch_command(parameterDocument);
     } catch (const std::exception& e) {
         dlg_message_box(std::string("interfaceFunc: ") + e.what());
     } catch (...) {
@@ -273,14 +273,14 @@ DLG_EXPORT int32_t interfaceFunc(int32_t parameterDocument)
 
 // ---- host objects ----------------------------------------------------------
 
-DLG_EXPORT int32_t LINTRA_CreateText(const char* text) { return host_objects::AddText(text ? text : ""); }
+DLG_EXPORT int32_t LINTRA_CreateText(const char* text) { return host_objects::add_text(text ? text : ""); }
 
 // The text of a token into the buffer (cut to size - 1 bytes and ended by
 // zero); returns the whole length, -1 for a token that is no text.
 DLG_EXPORT int32_t LINTRA_GetText(int32_t token, char* buffer, int32_t size)
 {
     const std::string* text = host_objects::Text(token);
-    return text ? CopyOut(*text, buffer, size) : -1;
+    return text ? copy_to_buffer(*text, buffer, size) : -1;
 }
 
 DLG_EXPORT int32_t LINTRA_CreateExportTargets() { return host_objects::add_export_targets(); }
@@ -297,8 +297,8 @@ DLG_EXPORT int32_t LINTRA_GetExportTarget(int32_t token, int32_t index, char* pr
 {
     const auto* targets = host_objects::export_targets(token);
     if (!targets || index < 0 || static_cast<std::size_t>(index) >= targets->size()) return 0;
-    CopyOut((*targets)[static_cast<std::size_t>(index)].programCode, program, programSize);
-    CopyOut((*targets)[static_cast<std::size_t>(index)].moduleCode, module, moduleSize);
+    copy_to_buffer((*targets)[static_cast<std::size_t>(index)].programCode, program, programSize);
+    copy_to_buffer((*targets)[static_cast<std::size_t>(index)].moduleCode, module, moduleSize);
     return 1;
 }
 
@@ -318,7 +318,7 @@ DLG_EXPORT int32_t lintra_create_tip_function(ShowRtfTipFunction function)
 DLG_EXPORT int32_t LINTRA_ReleaseObject(int32_t token)
 {
     try {
-        return host_objects::Release(token) ? 1 : 0;
+        return host_objects::release(token) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -272,7 +272,7 @@ std::string LoadGrid::GetValueFormat(int, int, const std::string& format) { retu
 
 void LoadGrid::FillRow(int row)
 {
-    const int n = RecordCount();
+    const int n = record_count();
     if (row < 1 || row > n + 1) return;
     if (row == n + 1) {
         for (int col = 1; col < kColumns; ++col) SetItemText(row, col, "");
@@ -311,7 +311,7 @@ void LoadGrid::SetHeaderForRecord(int index)
     int kind = 0;
     bool one = false;
     int direction = kDirectionZ;
-    if (index >= 0 && index < RecordCount()) {
+    if (index >= 0 && index < record_count()) {
         const CLoadRecord& r = records[static_cast<std::size_t>(index)];
         kind = r.ltype, one = r.bHasDirection != 0, direction = r.direction;
     }
@@ -325,7 +325,7 @@ void LoadGrid::SetHeaderForRecord(int index)
 
 void LoadGrid::SetLoadArraySize(int n)
 {
-    const int old = RecordCount();
+    const int old = record_count();
     records.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = old; i < n; ++i) InitRecord(i);
     SetRowCount(n + 2);
@@ -358,13 +358,13 @@ void LoadGrid::SetNodeList(const std::string& format, const std::vector<double>&
     nodeX = x;
     nodeFormat = format;
     const std::vector<std::string> names = node_choices();
-    for (int row = 1; row <= RecordCount() + 1 && row < get_row_count(); ++row) SetCellChoices(row, kColNode, names);
+    for (int row = 1; row <= record_count() + 1 && row < get_row_count(); ++row) SetCellChoices(row, kColNode, names);
 }
 
 void LoadGrid::BuildMenu()
 {
     ClearMenuEntries();
-    const int n = RecordCount();
+    const int n = record_count();
     if (n < 1) return;
     AddMenuEntry({1, 0, n, 17}, load_text("Last löschen"), kDeleteLoad, 0);
     AddMenuEntry({1, 0, n, 17}, load_text("Last kopieren"), kCopyLoad, 0);
@@ -381,15 +381,15 @@ void LoadGrid::UpdateData(bool toData)
 {
     if (!toData) {
         m_bFilling = true;
-        SetRowCount(RecordCount() + 2);
-        for (int row = 1; row <= RecordCount() + 1; ++row) FillRow(row);
-        InitRow(RecordCount() + 1);
+        SetRowCount(record_count() + 2);
+        for (int row = 1; row <= record_count() + 1; ++row) FillRow(row);
+        InitRow(record_count() + 1);
         m_bFilling = false;
         BuildMenu();
         return;
     }
     int row = -1, col = -1;
-    if (!GetFocusCell(row, col) || row < 1 || row > RecordCount() || col < 1 || col >= kColumns) {
+    if (!GetFocusCell(row, col) || row < 1 || row > record_count() || col < 1 || col >= kColumns) {
         BuildMenu();
         return;
     }
@@ -486,7 +486,7 @@ void LoadGrid::OnCellChanged(int row, int col, int kind)
         }
         if (entry) {
             AppendRow();
-            SetLoadArraySize(RecordCount() + 1);
+            SetLoadArraySize(record_count() + 1);
             m_bFilling = true;
             FillRow(row);
             m_bFilling = false;
@@ -512,7 +512,7 @@ void LoadGrid::OnComboSelChanged(int row, int col, int)
     if (m_bFilling) return;
     if (row == get_row_count() - 1) {
         OnCellChanged(row, col, kKindList);
-        if (row > RecordCount()) return;
+        if (row > record_count()) return;
     }
     SetFocusCell(row, col);
     LoadGrid::UpdateData(true);
@@ -523,7 +523,7 @@ void LoadGrid::OnComboSelChanged(int row, int col, int)
 void LoadGrid::OnFocusCellChanged(int row, int col)
 {
     CInputGrid::OnFocusCellChanged(row, col);
-    if (row < 1 || row > RecordCount()) return;
+    if (row < 1 || row > record_count()) return;
     SetHeaderForRecord(row - 1);
     SetRowCellKinds(row);
     HighlightRow(row);
@@ -548,7 +548,7 @@ void LoadGrid::take_value_over(int row, int col)
 
 void LoadGrid::OnMenuCommand(int row, int col, unsigned command)
 {
-    if (row < 1 || row > RecordCount()) return;
+    if (row < 1 || row > record_count()) return;
     SetFocusCell(row, kColText);
     const auto index = static_cast<std::size_t>(row - 1);
     if (command == kDeleteLoad) {
@@ -583,7 +583,7 @@ void CLintraLoadGrid::FillGrid()
 
 void CLintraLoadGrid::offer_kinds_by_norm()
 {
-    const bool torsion = !m_pData || m_pData->DesignCode() != kCodeSIA262;
+    const bool torsion = !m_pData || m_pData->design_code() != kCodeSIA262;
     for (int k : {6, 7, 9}) kindOffered[static_cast<std::size_t>(k)] = torsion ? 1 : 0;
 }
 
@@ -738,7 +738,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
     }
     m_bFilling = false;
     LoadGrid::UpdateData(false);
-    for (int row = 1; row <= RecordCount(); ++row)
+    for (int row = 1; row <= record_count(); ++row)
         if (records[static_cast<std::size_t>(row - 1)].ltype == 9) {
             for (int col : {kColValue0 + 1, kColValue0 + 2}) {
                 EnableCell(row, col, false);
@@ -751,7 +751,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
 void CLintraLoadGrid::OnComboSelChanged(int row, int col, int index)
 {
     LoadGrid::OnComboSelChanged(row, col, index);
-    if (row >= 1 && row <= RecordCount() && records[static_cast<std::size_t>(row - 1)].ltype == 9)
+    if (row >= 1 && row <= record_count() && records[static_cast<std::size_t>(row - 1)].ltype == 9)
         for (int c : {kColValue0 + 1, kColValue0 + 2}) {
             EnableCell(row, c, false);
             SetItemText(row, c, "");
@@ -761,7 +761,7 @@ void CLintraLoadGrid::OnComboSelChanged(int row, int col, int index)
 void CLintraLoadGrid::SetHeaderForRecord(int index)
 {
     LoadGrid::SetHeaderForRecord(index);
-    if (index >= 0 && index < RecordCount() && records[static_cast<std::size_t>(index)].ltype == 9) {
+    if (index >= 0 && index < record_count() && records[static_cast<std::size_t>(index)].ltype == 9) {
         SetHeaderCell(0, kColValue0 + 1, "");
         SetHeaderCell(0, kColValue0 + 2, "");
     }
@@ -771,7 +771,7 @@ void CLintraLoadGrid::SetHeaderForRecord(int index)
 void CLintraLoadGrid::OnFocusCellChanged(int row, int col)
 {
     LoadGrid::OnFocusCellChanged(row, col);
-    if (row >= 1) m_nHighlightedLoad = row <= RecordCount() ? row - 1 : -1;
+    if (row >= 1) m_nHighlightedLoad = row <= record_count() ? row - 1 : -1;
     SetHeaderCell(0, kColAction, page_text("Einw"));
 }
 
@@ -841,7 +841,7 @@ bool LastDlg::UpdateData(bool bSave)
 void LastDlg::Layout(int width, int height)
 {
     if (!m_bCreated) return;
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         m_layout.Add(&m_grid, 0, 0, 82, 100, 5, 5, -5, -5);
         const int ids[4] = {kActions, kTakeoverValues, kTakeoverPositions, kClimateLoads};
         for (int i = 0; i < 4; ++i) m_layout.Add(get_dlg_item(ids[i]), 82, 13 * i, 100, 13 * (i + 1), 5, 5, -5, -5);

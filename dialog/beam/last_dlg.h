@@ -76,7 +76,7 @@ public:
     int index_to_kind(int index) const;
     int direction_to_index(int direction) const;
     int index_to_direction(int index) const;
-    int RecordCount() const { return static_cast<int>(records.size()); }
+    int record_count() const { return static_cast<int>(records.size()); }
 
     std::vector<CLoadRecord> records;
     std::array<int, kKinds> kindOffered{};

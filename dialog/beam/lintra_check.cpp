@@ -81,12 +81,15 @@ bool is_support(double spring) { return spring == -1.0 || spring > kSupportSprin
 // A negative spring is only allowed as the code -1 (rigid).
 bool is_invalid_negative_spring(double spring) { return spring < -0.001 && std::fabs(spring + 1.0) > 0.001; }
 
-std::string Message(const char* text) { return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraData", text); }
+std::string lintra_text(const char* text)
+{
+    return LOC_Translate("KVR Eingabe", "vektra_i_lintrb", "LintraData", text);
+}
 
-std::string Message(const char* text, int number)
+std::string lintra_text(const char* text, int number)
 {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), number);
+    std::snprintf(buffer, sizeof buffer, lintra_text(text).c_str(), number);
     return buffer;
 }
 
@@ -96,17 +99,17 @@ std::string for_load(const std::string& message, int row)
     return message + " (Last Nr. " + std::to_string(row) + ")";
 }
 
-std::string Message(const char* text, const std::string& value)
+std::string lintra_text(const char* text, const std::string& value)
 {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), value.c_str());
+    std::snprintf(buffer, sizeof buffer, lintra_text(text).c_str(), value.c_str());
     return buffer;
 }
 
-std::string Message(const char* text, int first, int second)
+std::string lintra_text(const char* text, int first, int second)
 {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, Message(text).c_str(), first, second);
+    std::snprintf(buffer, sizeof buffer, lintra_text(text).c_str(), first, second);
     return buffer;
 }
 
@@ -148,17 +151,17 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     // The norm: a text or code this program does not know is not taken for
     // DIN 1045-1, and DIN 1045 (1988) has no calculation here.
     if (!is_known_norm_text(m_sNormText))
-        messages.push_back(Message("Die Norm '%s' ist unbekannt", m_sNormText));
-    else if (!is_known_design_code(DesignCode()))
-        messages.push_back(Message("Der Normcode %d ist unbekannt", DesignCode()));
-    else if (DesignCode() == kCodeDIN1045_1988)
+        messages.push_back(lintra_text("Die Norm '%s' ist unbekannt", m_sNormText));
+    else if (!is_known_design_code(design_code()))
+        messages.push_back(lintra_text("Der Normcode %d ist unbekannt", design_code()));
+    else if (design_code() == kCodeDIN1045_1988)
         messages.push_back(
-            Message("Positionen nach DIN 1045 (1988) können mit diesem Programm nicht berechnet "
-                    "werden"));
+            lintra_text("Positionen nach DIN 1045 (1988) können mit diesem Programm nicht berechnet "
+                        "werden"));
 
     // 1. Concrete.
     const CMaterial concrete = find_concrete();
-    if (concrete.m_properties.empty()) messages.push_back(Message("Es ist kein Material definiert worden"));
+    if (concrete.m_properties.empty()) messages.push_back(lintra_text("Es ist kein Material definiert worden"));
 
     // 2. Loads.
     bool vertical = false, horizontal = false;
@@ -178,29 +181,31 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
                 const double end = start + (r.ohneLaenge ? 0.0 : r.ll.GetValue());
                 onBeam = start >= -kLoadTolerance && end <= totalLength + kLoadTolerance;
             }
-            if (!onBeam) messages.push_back(for_load(Message("Last nicht auf Träger"), row));
+            if (!onBeam) messages.push_back(for_load(lintra_text("Last nicht auf Träger"), row));
         }
-        if (DesignCode() == kCodeSIA262 && is_torsion_load(r.art))
+        if (design_code() == kCodeSIA262 && is_torsion_load(r.art))
             messages.push_back(
-                for_load(Message("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
+                for_load(lintra_text("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
     }
     // 3. Any load at all, and no more than the calculation takes.
     const int loadCount = static_cast<int>(loads.size()) + m_luData->GetSize();
-    if (loadCount == 0) messages.push_back(Message("Es sind keine Lasten definiert worden"));
+    if (loadCount == 0) messages.push_back(lintra_text("Es sind keine Lasten definiert worden"));
     if (loadCount > kMaxLoads)
         messages.push_back(
-            Message("Es sind %d Lasten eingegeben, die Berechnung nimmt höchstens %d", loadCount, kMaxLoads));
+            lintra_text("Es sind %d Lasten eingegeben, die Berechnung nimmt höchstens %d", loadCount, kMaxLoads));
     for (const CEinwirkung& e : m_lkData.einwirkungen)
         if (e.einw > kMaxActionNumber)
-            messages.push_back(Message("Einwirkung %d: zulässig sind die Nummern 1 bis %d", e.einw, kMaxActionNumber));
+            messages.push_back(
+                lintra_text("Einwirkung %d: zulässig sind die Nummern 1 bis %d", e.einw, kMaxActionNumber));
     // 4. Actions.
     for (std::size_t k = 0; k < actions.size(); ++k) {
         bool defined = false;
         for (const CEinwirkung& e : m_lkData.einwirkungen) defined = defined || e.einw == actions[k];
         if (!defined)
-            messages.push_back(for_load(
-                Message("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden", actions[k]),
-                static_cast<int>(k) + 1));
+            messages.push_back(
+                for_load(lintra_text("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden",
+                                     actions[k]),
+                         static_cast<int>(k) + 1));
     }
     // 5. Supports.
     int spans = 0, czCount = 0, cyCount = 0, cmyCount = 0, cmzCount = 0;
@@ -209,27 +214,27 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         if (f.length.GetValue() > 0.0) ++spans;
         // A span of no or negative length is not a span the user meant.
         if (i > 0 && !(f.length.GetValue() > 0.0))
-            messages.push_back(Message("Feld %d: die Feldlänge muss größer 0 sein", i));
+            messages.push_back(lintra_text("Feld %d: die Feldlänge muss größer 0 sein", i));
         if (f.supportWidth.GetValue() < 0.0)
-            messages.push_back(Message("Am Knoten %d ist die Auflagerbreite negativ", i + 1));
+            messages.push_back(lintra_text("Am Knoten %d ist die Auflagerbreite negativ", i + 1));
         czCount += is_support(f.cz);
         cyCount += is_support(f.cy);
         cmyCount += is_support(f.cmy);
         cmzCount += is_support(f.cmz);
         for (double spring : {f.cz, f.cy, f.cmy, f.cmz})
             if (is_invalid_negative_spring(spring))
-                messages.push_back(Message("negative Feder min Ausnahme von -1 ist ungültig"));
+                messages.push_back(lintra_text("negative Feder min Ausnahme von -1 ist ungültig"));
         if (std::fabs(f.cz) > 0.1 && f.supportWidth.GetValue() <= 0.001)
-            messages.push_back(Message("Am Knoten %d fehlt die Auflagerbreite", i + 1));
+            messages.push_back(lintra_text("Am Knoten %d fehlt die Auflagerbreite", i + 1));
         if (i > 0 && i < n - 1 && std::fabs(f.cz) < 0.1)
-            messages.push_back(Message("Auflager %d besitzt keine Senkfeder", i + 1));
+            messages.push_back(lintra_text("Auflager %d besitzt keine Senkfeder", i + 1));
     }
     if (spans > kMaxSpans)
         messages.push_back(
-            Message("Es sind %d Felder eingegeben, die Berechnung nimmt höchstens %d", spans, kMaxSpans));
+            lintra_text("Es sind %d Felder eingegeben, die Berechnung nimmt höchstens %d", spans, kMaxSpans));
     // 6. and 7. Spans and movability.
     if (n == 0 || spans == 0) {
-        messages.push_back(Message("Das eingegebne System besitzt kein Feld"));
+        messages.push_back(lintra_text("Das eingegebne System besitzt kein Feld"));
     } else {
         auto movable = [spans](int translational, int rotational) {
             if (spans == 1) return translational + rotational < 2;
@@ -237,9 +242,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
             return spans - translational > 1;
         };
         if (vertical && movable(czCount, cmyCount))
-            messages.push_back(Message("Das eingegebene System ist in z-Richtung verschieblich"));
+            messages.push_back(lintra_text("Das eingegebene System ist in z-Richtung verschieblich"));
         if (horizontal && movable(cyCount, cmzCount))
-            messages.push_back(Message("Das eingegebene System ist in y-Richtung verschieblich"));
+            messages.push_back(lintra_text("Das eingegebene System ist in y-Richtung verschieblich"));
     }
     // 8. Sections.
     double previousEnd = 0.0;
@@ -249,41 +254,42 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         const int number = static_cast<int>(k) + 1;
         const double x = s.x.GetValue();
         if (x + 0.001 < previousEnd)
-            messages.push_back(Message("Querschnitt %d überdeckt teilweise den vorhergehenden Querschnitt", number));
+            messages.push_back(
+                lintra_text("Querschnitt %d überdeckt teilweise den vorhergehenden Querschnitt", number));
         if (x - 0.001 > previousEnd && s.type != previousType)
             messages.push_back(
-                Message("Die Querschnitte %d und Querschnitte %d müssen bei einer Voute den "
-                        "identischen Querschnittstyp besitzen",
-                        number - 1, number));
+                lintra_text("Die Querschnitte %d und Querschnitte %d müssen bei einer Voute den "
+                            "identischen Querschnittstyp besitzen",
+                            number - 1, number));
         previousEnd = section_end(s);
         previousType = s.type;
         for (const MissingDimension& d : kMissingDimensions) {
             if (d.type != s.type) continue;
             // A value the list does not hold counts as missing.
             const double value = d.index < s.values.size() ? s.values[d.index].GetValue() : 0.0;
-            if (value <= 0.0) messages.push_back(Message(d.text, number));
+            if (value <= 0.0) messages.push_back(lintra_text(d.text, number));
         }
     }
     // 9. Sections over the whole beam.
     if (previousEnd * 1.01 < totalLength)
-        messages.push_back(Message("Die Querschnitte überdecken nicht die gesamte Trägerlänge"));
+        messages.push_back(lintra_text("Die Querschnitte überdecken nicht die gesamte Trägerlänge"));
     // 10. Joint angle.
     if (protFugenSchub && (FugenWinkel.GetValue() < 45.0 || FugenWinkel.GetValue() > 90.0))
         messages.push_back(
-            Message("Der Winkel der die Schubfuge kreuzenden Bewehrung muss zwischen 45 und 90 Grad liegen"));
+            lintra_text("Der Winkel der die Schubfuge kreuzenden Bewehrung muss zwischen 45 und 90 Grad liegen"));
     // 11. Strut angle.
     for (CBeweRecord& r : bewehrung) {
         const double theta = r.theta.GetValue();
-        const bool wrong = DesignCode() == kCodeSIA262 ? (theta < 25.0 || theta > 45.0) : theta > 45.0;
-        if (wrong) messages.push_back(Message("Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen"));
+        const bool wrong = design_code() == kCodeSIA262 ? (theta < 25.0 || theta > 45.0) : theta > 45.0;
+        if (wrong) messages.push_back(lintra_text("Der Druckstrebenneigungswinkel muß zwischen 25 und 45 Grad liegen"));
     }
     // 12. Redistribution: the factor is asked for only where moments are
     // redistributed; with redistribution off no factor is used.
     if (umlagerung != 0 && umlagerungEingeben == 0) {
         if (std::atof(concrete.GetValue("fck").c_str()) > 51.0)
-            messages.push_back(Message("Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"));
-        if (DesignCode() == kCodeEC2Annex && annex_index() != 0)
-            messages.push_back(Message("Der Momenten-Umlagerungsfaktor muß vorgegeben werden"));
+            messages.push_back(lintra_text("Bei hochfesten Betonen muß der Umlagerungsfaktor vorgegeben werden"));
+        if (design_code() == kCodeEC2Annex && annex_index() != 0)
+            messages.push_back(lintra_text("Der Momenten-Umlagerungsfaktor muß vorgegeben werden"));
     }
     // Web openings measured from a node that does not exist.
     for (std::size_t k = 0; k < loecher.size(); ++k) {
@@ -291,14 +297,14 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         const bool unused = o.b.m_dValue <= 0.0 && o.h.m_dValue <= 0.0;
         if (!unused && (o.auflager < 0 || o.auflager >= n))
             messages.push_back(
-                Message("Die Öffnung %d liegt an einem Knoten, der nicht existiert", static_cast<int>(k) + 1));
+                lintra_text("Die Öffnung %d liegt an einem Knoten, der nicht existiert", static_cast<int>(k) + 1));
     }
     if (static_cast<int>(loecher.size()) > kMaxOpenings)
-        messages.push_back(Message("Es sind %d Öffnungen eingegeben, die Berechnung nimmt höchstens %d",
-                                   static_cast<int>(loecher.size()), kMaxOpenings));
+        messages.push_back(lintra_text("Es sind %d Öffnungen eingegeben, die Berechnung nimmt höchstens %d",
+                                       static_cast<int>(loecher.size()), kMaxOpenings));
     if (static_cast<int>(bewehrung.size()) > kMaxReinforcementRegions)
-        messages.push_back(Message("Es sind %d Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens %d",
-                                   static_cast<int>(bewehrung.size()), kMaxReinforcementRegions));
+        messages.push_back(lintra_text("Es sind %d Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens %d",
+                                       static_cast<int>(bewehrung.size()), kMaxReinforcementRegions));
     // A snow load or velocity pressure the roof-load library could not give.
     klimaLast.CheckPlausibility(messages);
     return messages.empty();

@@ -42,7 +42,7 @@ constexpr double kMinFctEffAnnex = 2.9;
 std::string default_object(const std::string& category, const std::string& subCategory, const std::string& norm)
 {
     std::vector<std::string> names;
-    CMateHandler::Instance().GetObjects(category, subCategory, norm, names);
+    CMateHandler::instance().GetObjects(category, subCategory, norm, names);
     return names.empty() ? std::string() : names.front();
 }
 
@@ -140,7 +140,7 @@ void LintraData::set_design_code(int code, int annex)
 
 std::string LintraData::material_norm() const
 {
-    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(DesignCode(), annex_index());
+    return altesMaterial ? std::string("Nachrechnung") : NormCodeToString(design_code(), annex_index());
 }
 
 CMaterial LintraData::find_concrete() const
@@ -155,13 +155,13 @@ CMaterial LintraData::find_concrete() const
                  p = KVDOM_FindNextChild(p, "Eigenschaft")) {
                 const int32_t type = KVDOM_GetType(p, "Wert01");
                 const std::string value = type == KVDOM_TYPE_STRING ? kvdom::GetString(p, "Wert01")
-                                                                    : FormatNumber(KVDOM_GetDouble(p, "Wert01"));
+                                                                    : format_number(KVDOM_GetDouble(p, "Wert01"));
                 stored.m_properties.emplace_back(kvdom::GetString(p, "Kurzname"), value);
             }
             return stored;
         }
     }
-    return CMateHandler::Instance().GetMaterial("Beton", beton.subCategory, material_norm(), beton.name);
+    return CMateHandler::instance().GetMaterial("Beton", beton.subCategory, material_norm(), beton.name);
 }
 
 // The values a new position starts with that the defaults of the pages do
@@ -291,7 +291,7 @@ void LintraData::SetConcreteDefaults()
 {
     const double fctm = std::atof(find_concrete().GetValue("fctm").c_str());
     fcteff = fctm > kMinFctEff ? fctm : kMinFctEff;
-    if (DesignCode() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
+    if (design_code() == kCodeEC2Annex) fcteff = fctm > kMinFctEffAnnex ? fctm : kMinFctEffAnnex;
 }
 
 void LintraData::ResetNormValues(int code)
@@ -335,7 +335,7 @@ void LintraData::ResetNormValues(int code)
 
 void LintraData::set_default_actions()
 {
-    ResetNormValues(DesignCode());
+    ResetNormValues(design_code());
     CLKData& combinations = m_lkData;
     combinations.SetModus(2);
     combinations.einwirkungen.clear();
@@ -343,7 +343,7 @@ void LintraData::set_default_actions()
     combinations.kombinationen.clear();
     combinations.CheckSimplifiedRules();
     // Whatever block the model read before belongs to another position.
-    combinations.SetModified();
+    combinations.set_modified();
 }
 
 std::vector<std::string> LintraData::action_labels_with_factors()

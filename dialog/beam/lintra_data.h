@@ -153,7 +153,7 @@ public:
     // for a variable action, its combination factors psi0/psi1/psi2.
     std::vector<std::string> action_labels_with_factors();
 
-    int DesignCode() const { return m_info.m_nNorm; }
+    int design_code() const { return m_info.m_nNorm; }
     int annex_index() const { return m_info.m_nLaenderCode; }
     void set_design_code(int code, int annex = 0);
     // The norm name of the material lookups: "Nachrechnung" for an old
@@ -254,7 +254,7 @@ public:
 private:
     std::unique_ptr<CBeamGraphic> m_pGraphic;
     void reset_climate_and_carried_values();
-    void ReadMaterials(int32_t input);
+    void read_materials(int32_t input);
     void write_materials(int32_t input);
-    void ReadSections(int32_t input);
+    void read_sections(int32_t input);
 };

@@ -211,7 +211,7 @@ int CLintraDlg::open_load_dialog(int button)
 void CLintraDlg::run_material_editor(const std::string& subCategory, const std::string& norm, const std::string& name)
 {
     std::string object = name;
-    CMateHandler::Instance().RunMaterialEditor("Beton", subCategory, norm, object, false);
+    CMateHandler::instance().RunMaterialEditor("Beton", subCategory, norm, object, false);
 }
 
 void CLintraDlg::reload_input_pages()
@@ -318,14 +318,14 @@ void CLintraDlg::redraw_graphic(int mode)
 void CLintraDlg::Layout(int width, int height)
 {
     if (!m_resultsPage.m_bCreated && !m_steuPage.m_bCreated) return;
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         const int m = m_nTabMargin;
         m_layout.Add(&m_tab, 0, 0, 100, 100, m, m, -m, -m);
         m_layout.Add(&m_pageFrame, 0, 0, 100, 100, 2 * m, m_nFrameTop + m, -2 * m, -2 * m);
     }
     m_layout.Apply({0, 0, width, height});
     if (width > 0 && height > 0) {
-        m_pageRect = m_layout.Placement(1);
+        m_pageRect = m_layout.placement(1);
         const int w = m_pageRect.right - m_pageRect.left, h = m_pageRect.bottom - m_pageRect.top;
         for (CLintraPage* page : m_pages) page->Layout(w, h);
     }

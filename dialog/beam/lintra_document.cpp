@@ -22,20 +22,20 @@ constexpr double kLastOldSectionVersion = 13.06;
 // The version this module writes when the module database does not name one.
 constexpr double kModuleVersion = LINTRA_VERSION_NUMBER;
 
-int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+int32_t child_of(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
-int32_t AddChild(int32_t parent, const char* name) { return KVDOM_AddChildElement(parent, name); }
+int32_t add_element(int32_t parent, const char* name) { return KVDOM_AddChildElement(parent, name); }
 
 int32_t find_or_add(int32_t parent, const char* name)
 {
-    const int32_t found = Child(parent, name);
-    return found ? found : AddChild(parent, name);
+    const int32_t found = child_of(parent, name);
+    return found ? found : add_element(parent, name);
 }
 
 int count_children(int32_t parent, const char* name)
 {
     int n = 0;
-    for (int32_t c = Child(parent, name); c; c = KVDOM_FindNextChild(c, name)) ++n;
+    for (int32_t c = child_of(parent, name); c; c = KVDOM_FindNextChild(c, name)) ++n;
     return n;
 }
 
@@ -104,7 +104,7 @@ const char* const kSiaOffDesign[] = {"umlagerungsArt",           "mindestStuetzm
                                      "auflagernaheEinzellasten", "feldbewehrungStaffeln", "mindestQuerkraftBewehrung",
                                      "veraenderlicheHoehe",      "maxUmlagerungFaktor"};
 
-bool Listed(const char* key, const char* const* list, std::size_t n)
+bool is_listed(const char* key, const char* const* list, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         if (std::string(list[i]) == key) return true;
@@ -112,9 +112,9 @@ bool Listed(const char* key, const char* const* list, std::size_t n)
 }
 
 template <std::size_t N>
-bool Listed(const char* key, const char* const (&list)[N])
+bool is_listed(const char* key, const char* const (&list)[N])
 {
-    return Listed(key, list, N);
+    return is_listed(key, list, N);
 }
 
 // One setting of an input element: an integer or a value (number or formula)
@@ -192,9 +192,9 @@ const char* const kSiaOnDesign[] = {"druckzonenBegrenzung"};
 void write_settings(int32_t element, LintraData& data, std::span<const SettingKey> keys, bool sia)
 {
     for (const SettingKey& k : keys) {
-        const bool off = sia && Listed(k.key, kSiaOffDesign);
+        const bool off = sia && is_listed(k.key, kSiaOffDesign);
         if (k.number != nullptr)
-            SetInt(element, k.key, off ? 0 : (sia && Listed(k.key, kSiaOnDesign) ? 1 : data.*k.number));
+            SetInt(element, k.key, off ? 0 : (sia && is_listed(k.key, kSiaOnDesign) ? 1 : data.*k.number));
         else if (off)
             SetValue(element, k.key, 0.0);
         else
@@ -236,10 +236,10 @@ void LintraData::WriteField(int32_t input, std::size_t index)
 {
     CFieldRecord& f = fields.at(index);
     const int32_t system = find_or_add(input, "system");
-    const int32_t field = AddChild(system, "field");
+    const int32_t field = add_element(system, "field");
     SetInt(field, "fieldNr", static_cast<int>(index));
     SetValue(field, "length", f.length);
-    const int32_t support = AddChild(field, "support");
+    const int32_t support = add_element(field, "support");
     KVDOM_SetDouble(support, "cx", f.cx);
     KVDOM_SetDouble(support, "cy", f.cy);
     KVDOM_SetDouble(support, "cz", f.cz);
@@ -250,14 +250,14 @@ void LintraData::WriteField(int32_t input, std::size_t index)
     SetInt(support, "cmy_type", f.cmyType);
     SetInt(support, "cz_type", f.czType);
     SetValue(support, "breite", f.supportWidth);
-    f.springCmy.WriteToDoc(AddChild(support, "SDcmy"));
-    f.springCz.WriteToDoc(AddChild(support, "SDz"));
+    f.springCmy.WriteToDoc(add_element(support, "SDcmy"));
+    f.springCz.WriteToDoc(add_element(support, "SDz"));
 }
 
 int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
 {
     CLastRecord& r = loads.at(index);
-    const int32_t last = AddChild(find_or_add(input, "lasten"), "last");
+    const int32_t last = add_element(find_or_add(input, "lasten"), "last");
     SetInt(last, "art", r.art);
     SetInt(last, "feld", r.feld);
     SetInt(last, "einwirkung", r.einwirkung);
@@ -276,7 +276,7 @@ int32_t LintraData::WriteLoad(int32_t input, std::size_t index)
 int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
 {
     CLochRecord& o = loecher.at(index);
-    const int32_t loch = AddChild(find_or_add(input, "loecher"), "loch");
+    const int32_t loch = add_element(find_or_add(input, "loecher"), "loch");
     SetInt(loch, "art", o.art);
     SetInt(loch, "auflager", o.auflager);
     SetValue(loch, "xa", o.xa);
@@ -295,25 +295,25 @@ int32_t LintraData::WriteOpening(int32_t input, std::size_t index)
 
 void LintraData::write_materials(int32_t input)
 {
-    const int32_t mate = AddChild(input, "mate");
+    const int32_t mate = add_element(input, "mate");
     const std::string norm = material_norm();
     const std::pair<const char*, MaterialChoice*> parts[] = {
         {"beton", &beton}, {"stahl_biegebewehrung", &biegeStahl}, {"stahl_schubbewehrung", &schubStahl}};
     for (const auto& [element, m] : parts) {
-        const int32_t e = AddChild(mate, element);
+        const int32_t e = add_element(mate, element);
         SetText(e, "unterkategorie", m->subCategory);
         // The object the document carried goes back as it came while the
         // material is the same; another material is taken from the database.
         if (m->storedObject && kvdom::GetString(KVDOM_GetRootElement(m->storedObject), "Name") == m->name) {
-            KVDOM_CloneElementTree(KVDOM_GetRootElement(m->storedObject), AddChild(e, "Objekt"));
+            KVDOM_CloneElementTree(KVDOM_GetRootElement(m->storedObject), add_element(e, "Objekt"));
             continue;
         }
-        const CMaterial found = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+        const CMaterial found = CMateHandler::instance().GetMaterial(m->category, m->subCategory, norm, m->name);
         if (found.m_sName.empty()) continue;
-        const int32_t object = AddChild(e, "Objekt");
+        const int32_t object = add_element(e, "Objekt");
         SetText(object, "Name", found.m_sName);
         for (const auto& [shortName, value] : found.m_properties) {
-            const int32_t p = AddChild(object, "Eigenschaft");
+            const int32_t p = add_element(object, "Eigenschaft");
             SetText(p, "Kurzname", shortName);
             char* end = nullptr;
             const double number = std::strtod(value.c_str(), &end);
@@ -329,49 +329,50 @@ void LintraData::WriteData(int32_t hDoc)
 {
     const int32_t root = KVDOM_GetRootElement(hDoc);
     if (root == 0) return;
-    for (int32_t old; (old = Child(root, "input")) != 0;)
+    for (int32_t old; (old = child_of(root, "input")) != 0;)
         if (KVDOM_DeleteElement(old) != 1) break;
-    const int32_t input = AddChild(root, "input");
+    const int32_t input = add_element(root, "input");
     // Sections are written as value lists: the document is of a version
     // that reads them so.
     if (m_dVersion <= kLastOldSectionVersion) m_dVersion = kModuleVersion;
     CBaseData::WriteData(hDoc);
     // The annotations close the input (written below).
-    if (const int32_t early = Child(input, "annotations")) KVDOM_DeleteElement(early);
+    if (const int32_t early = child_of(input, "annotations")) KVDOM_DeleteElement(early);
 
-    const bool sia = DesignCode() == kCodeSIA262;
-    const int32_t steu = AddChild(input, "steu");
-    SetText(steu, "norm", NormCodeToString(DesignCode(), annex_index()));
+    const bool sia = design_code() == kCodeSIA262;
+    const int32_t steu = add_element(input, "steu");
+    SetText(steu, "norm", NormCodeToString(design_code(), annex_index()));
     SetInt(steu, "nachweis", nachweis);
     SetInt(steu, "fertigteil", fertigteil);
     SetInt(steu, "altesMaterial", altesMaterial);
 
     klimaLast.WriteData(input);
 
-    const int32_t ausg = AddChild(input, "ausg");
-    for (const IntKey& k : kReportKeys) SetInt(ausg, k.key, sia && Listed(k.key, kSiaOffReport) ? 0 : this->*k.member);
-    const int32_t plot = AddChild(input, "plot");
+    const int32_t ausg = add_element(input, "ausg");
+    for (const IntKey& k : kReportKeys)
+        SetInt(ausg, k.key, sia && is_listed(k.key, kSiaOffReport) ? 0 : this->*k.member);
+    const int32_t plot = add_element(input, "plot");
     for (const IntKey& k : kPlotKeys) SetInt(plot, k.key, this->*k.member);
 
-    write_settings(AddChild(input, "biegebemessung"), *this, kBendingKeys, sia);
-    write_settings(AddChild(input, "schubbemessung"), *this, kShearKeys, sia);
+    write_settings(add_element(input, "biegebemessung"), *this, kBendingKeys, sia);
+    write_settings(add_element(input, "schubbemessung"), *this, kShearKeys, sia);
 
-    const int32_t fatigue = AddChild(input, "ermuedungsnachweis");
-    for (int number : split_numbers(einwText)) SetInt(AddChild(fatigue, "einw"), "einw", number);
+    const int32_t fatigue = add_element(input, "ermuedungsnachweis");
+    for (int number : split_numbers(einwText)) SetInt(add_element(fatigue, "einw"), "einw", number);
     SetInt(fatigue, "t0", t0);
     SetValue(fatigue, "dGs", dGs);
 
-    write_settings(AddChild(input, "verformungen"), *this, kDeflectionKeys, sia);
-    write_settings(AddChild(input, "rissenachweis"), *this, kCrackKeys, sia);
-    write_settings(AddChild(input, "spannungsNachweis"), *this, kStressKeys, sia);
+    write_settings(add_element(input, "verformungen"), *this, kDeflectionKeys, sia);
+    write_settings(add_element(input, "rissenachweis"), *this, kCrackKeys, sia);
+    write_settings(add_element(input, "spannungsNachweis"), *this, kStressKeys, sia);
 
-    expositionsKlassen.WriteData(DesignCode(), input);
+    expositionsKlassen.WriteData(design_code(), input);
 
-    const int32_t brand = AddChild(input, "brand");
+    const int32_t brand = add_element(input, "brand");
     write_settings(brand, *this, kFireKeys, sia);
     SetText(brand, "putzname", putzname);
 
-    write_settings(AddChild(input, "kippnachweis"), *this, kBucklingKeys, sia);
+    write_settings(add_element(input, "kippnachweis"), *this, kBucklingKeys, sia);
 
     // Spans of length 0 after the first record are not written (a negative
     // span is, so that the calculation refuses it); the nodes
@@ -394,9 +395,9 @@ void LintraData::WriteData(int32_t hDoc)
     };
 
     if (!bewehrung.empty()) {
-        const int32_t list = AddChild(input, "bewehrungsangaben");
+        const int32_t list = add_element(input, "bewehrungsangaben");
         for (CBeweRecord& r : bewehrung) {
-            const int32_t e = AddChild(list, "bewe");
+            const int32_t e = add_element(list, "bewe");
             SetValue(e, "l", r.l);
             SetValue(e, "d1", r.d1);
             SetValue(e, "d2", r.d2);
@@ -413,13 +414,13 @@ void LintraData::WriteData(int32_t hDoc)
     for (std::size_t i = 0; i < loads.size(); ++i)
         SetInt(WriteLoad(input, i), "feld", nodeAfterSkips(loads[i].feld - 1) + 1);
 
-    const int32_t querschnitte = AddChild(input, "querschnitte");
-    for (CValueList& s : sections) s.WriteData(AddChild(querschnitte, "quer"));
+    const int32_t querschnitte = add_element(input, "querschnitte");
+    for (CValueList& s : sections) s.WriteData(add_element(querschnitte, "quer"));
 
     write_materials(input);
-    rfData.WriteData(AddChild(input, "rfData"));
+    rfData.WriteData(add_element(input, "rfData"));
 
-    const int32_t notes = AddChild(input, "annotations");
+    const int32_t notes = add_element(input, "annotations");
     for (const CAnnotation& a : m_annotations) SetText(notes, a.key.c_str(), a.text);
     if (!m_sPosAnnotation.empty()) SetText(notes, "position", m_sPosAnnotation);
 }
@@ -483,20 +484,20 @@ bool LintraData::ReadOldSection(int32_t q)
     return true;
 }
 
-void LintraData::ReadSections(int32_t input)
+void LintraData::read_sections(int32_t input)
 {
     sections.clear();
     if (m_dVersion > kLastOldSectionVersion) {
         if (count_children(input, "querschnitte") != 1) return;
-        for (int32_t q = KVDOM_GetFirstChild(Child(input, "querschnitte")); q; q = KVDOM_GetNextChild(q)) {
+        for (int32_t q = KVDOM_GetFirstChild(child_of(input, "querschnitte")); q; q = KVDOM_GetNextChild(q)) {
             CValueList s;
             s.ReadData(q);
             sections.push_back(s);
         }
         return;
     }
-    const int32_t quer = Child(input, "quer");
-    for (int32_t q = Child(quer, "querschnitt"); ReadOldSection(q); q = KVDOM_FindNextChild(q, "querschnitt")) {
+    const int32_t quer = child_of(input, "quer");
+    for (int32_t q = child_of(quer, "querschnitt"); ReadOldSection(q); q = KVDOM_FindNextChild(q, "querschnitt")) {
     }
 }
 
@@ -504,10 +505,10 @@ void LintraData::ReadSections(int32_t input)
 // was compared with the material databases (which may offer to take it into
 // the user database and then rename it). The stored object is kept beside
 // the name.
-void LintraData::ReadMaterials(int32_t input)
+void LintraData::read_materials(int32_t input)
 {
     if (count_children(input, "mate") != 1) return;
-    const int32_t mate = Child(input, "mate");
+    const int32_t mate = child_of(input, "mate");
     struct Part {
         const char* element;
         const char* category;
@@ -520,15 +521,15 @@ void LintraData::ReadMaterials(int32_t input)
     // unless the comparison renamed it.
     std::vector<std::string> compared;
     for (const auto& [element, category, m] : parts) {
-        const int32_t e = Child(mate, element);
+        const int32_t e = child_of(mate, element);
         if (e == 0) continue;
         GetText(e, "unterkategorie", m->subCategory);
-        const int32_t object = Child(e, "Objekt");
+        const int32_t object = child_of(e, "Objekt");
         if (object == 0) continue;
         const std::string name = kvdom::GetString(object, "Name");
         const std::string key = std::string(category) + '\n' + m->subCategory + '\n' + name;
         if (std::find(compared.begin(), compared.end(), key) == compared.end()) {
-            CMateHandler::Instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object,
+            CMateHandler::instance().CheckDocumentMaterial(category, m->subCategory, m_sNormText, object,
                                                            !m_bAskMaterials);
             if (kvdom::GetString(object, "Name") == name) compared.push_back(key);
         }
@@ -545,10 +546,10 @@ void LintraData::ReadData(int32_t hDoc)
     m_hDoc = hDoc;
     CBaseData::ReadData(hDoc);
     const int32_t root = KVDOM_GetRootElement(hDoc);
-    const int32_t input = Child(root, "input");
+    const int32_t input = child_of(root, "input");
     if (root == 0 || input == 0) return;
 
-    if (const int32_t steu = Child(input, "steu")) {
+    if (const int32_t steu = child_of(input, "steu")) {
         GetText(steu, "norm", m_sNormText);
         GetInt(steu, "nachweis", nachweis);
         GetInt(steu, "fertigteil", fertigteil);
@@ -556,7 +557,7 @@ void LintraData::ReadData(int32_t hDoc)
         // Control values without a norm text keep the design code of the
         // info block (never the default code in its place).
         const bool named = KVDOM_GetType(steu, "norm") != KVDOM_TYPE_NONE;
-        const int code = named ? NormStringToCode(m_sNormText) : DesignCode();
+        const int code = named ? NormStringToCode(m_sNormText) : design_code();
         if (!named) m_sNormText = NormCodeToString(code, annex_index());
         m_info.m_nNorm = code;
         ResetNormValues(code);
@@ -564,20 +565,20 @@ void LintraData::ReadData(int32_t hDoc)
     }
     klimaLast.ReadData(input);
 
-    if (const int32_t ausg = Child(input, "ausg"))
+    if (const int32_t ausg = child_of(input, "ausg"))
         for (const IntKey& k : kReportKeys) GetInt(ausg, k.key, this->*k.member);
-    if (const int32_t plot = Child(input, "plot"))
+    if (const int32_t plot = child_of(input, "plot"))
         for (const IntKey& k : kPlotKeys) GetInt(plot, k.key, this->*k.member);
     const std::pair<const char*, std::span<const SettingKey>> settings[] = {
         {"biegebemessung", kBendingKeys}, {"schubbemessung", kShearKeys},     {"verformungen", kDeflectionKeys},
         {"rissenachweis", kCrackKeys},    {"spannungsNachweis", kStressKeys}, {"brand", kFireKeys},
         {"kippnachweis", kBucklingKeys}};
     for (const auto& [name, keys] : settings)
-        if (const int32_t element = Child(input, name)) read_settings(element, *this, keys);
-    if (const int32_t brand = Child(input, "brand")) GetText(brand, "putzname", putzname);
-    if (const int32_t fatigue = Child(input, "ermuedungsnachweis")) {
+        if (const int32_t element = child_of(input, name)) read_settings(element, *this, keys);
+    if (const int32_t brand = child_of(input, "brand")) GetText(brand, "putzname", putzname);
+    if (const int32_t fatigue = child_of(input, "ermuedungsnachweis")) {
         einwText.clear();
-        for (int32_t e = Child(fatigue, "einw"); e; e = KVDOM_FindNextChild(e, "einw"))
+        for (int32_t e = child_of(fatigue, "einw"); e; e = KVDOM_FindNextChild(e, "einw"))
             einwText += (einwText.empty() ? "" : ",") + std::to_string(KVDOM_GetInt(e, "einw"));
         GetInt(fatigue, "t0", t0);
         GetValue(fatigue, "dGs", dGs);
@@ -585,10 +586,10 @@ void LintraData::ReadData(int32_t hDoc)
     if (faktor_fcteff.GetValue() < 0.001) faktor_fcteff = 0.5;
     if (Vorverformung <= 1) Vorverformung = 300;
 
-    expositionsKlassen.ReadData(DesignCode(), input);
+    expositionsKlassen.ReadData(design_code(), input);
 
     bewehrung.clear();
-    for (int32_t e = Child(Child(input, "bewehrungsangaben"), "bewe"); e; e = KVDOM_FindNextChild(e, "bewe")) {
+    for (int32_t e = child_of(child_of(input, "bewehrungsangaben"), "bewe"); e; e = KVDOM_FindNextChild(e, "bewe")) {
         CBeweRecord r;
         GetValue(e, "l", r.l);
         GetValue(e, "d1", r.d1);
@@ -600,7 +601,7 @@ void LintraData::ReadData(int32_t hDoc)
         bewehrung.push_back(r);
     }
     loecher.clear();
-    for (int32_t e = Child(Child(input, "loecher"), "loch"); e; e = KVDOM_FindNextChild(e, "loch")) {
+    for (int32_t e = child_of(child_of(input, "loecher"), "loch"); e; e = KVDOM_FindNextChild(e, "loch")) {
         CLochRecord o;
         GetInt(e, "art", o.art);
         GetInt(e, "auflager", o.auflager);
@@ -619,11 +620,11 @@ void LintraData::ReadData(int32_t hDoc)
     }
     fields.clear();
     double x = 0.0;
-    for (int32_t e = Child(Child(input, "system"), "field"); e; e = KVDOM_FindNextChild(e, "field")) {
+    for (int32_t e = child_of(child_of(input, "system"), "field"); e; e = KVDOM_FindNextChild(e, "field")) {
         CFieldRecord f;
         f.fieldNo = static_cast<int>(fields.size()) + 1;
         GetValue(e, "length", f.length);
-        if (const int32_t support = Child(e, "support")) {
+        if (const int32_t support = child_of(e, "support")) {
             f.cx = KVDOM_GetDouble(support, "cx");
             f.cy = KVDOM_GetDouble(support, "cy");
             f.cz = KVDOM_GetDouble(support, "cz");
@@ -634,35 +635,35 @@ void LintraData::ReadData(int32_t hDoc)
             GetValue(support, "breite", f.supportWidth);
             GetInt(support, "cmy_type", f.cmyType);
             GetInt(support, "cz_type", f.czType);
-            f.springCmy.ReadFromDoc(Child(support, "SDcmy"));
-            f.springCz.ReadFromDoc(Child(support, "SDz"));
+            f.springCmy.ReadFromDoc(child_of(support, "SDcmy"));
+            f.springCz.ReadFromDoc(child_of(support, "SDz"));
         }
         x += f.length.GetValue();
         f.xEnd = x;
         fields.push_back(f);
     }
     loads.clear();
-    for (int32_t e = Child(Child(input, "lasten"), "last"); ReadLoad(e); e = KVDOM_FindNextChild(e, "last")) {
+    for (int32_t e = child_of(child_of(input, "lasten"), "last"); ReadLoad(e); e = KVDOM_FindNextChild(e, "last")) {
     }
-    ReadSections(input);
+    read_sections(input);
 
     if (altesMaterial) m_sNormText = "Nachrechnung";
-    ReadMaterials(input);
+    read_materials(input);
 
-    if (const int32_t notes = Child(input, "annotations")) {
+    if (const int32_t notes = child_of(input, "annotations")) {
         for (CAnnotation& a : m_annotations) GetText(notes, a.key.c_str(), a.text);
         GetText(notes, "position", m_sPosAnnotation);
     }
 
     // A template takes the user's default design code.
     if (ApplyDefaultNorm(kCodeDIN1045_1, kCodeEC2, kCodeSIA262, kCodeEC2Annex)) {
-        ResetNormValues(DesignCode());
+        ResetNormValues(design_code());
         const std::string norm = material_norm();
         for (MaterialChoice* m : {&beton, &biegeStahl, &schubStahl}) {
-            const CMaterial same = CMateHandler::Instance().GetMaterial(m->category, m->subCategory, norm, m->name);
+            const CMaterial same = CMateHandler::instance().GetMaterial(m->category, m->subCategory, norm, m->name);
             if (same.m_sName.empty()) {
                 std::vector<std::string> names;
-                CMateHandler::Instance().GetObjects(m->category, m->subCategory, norm, names);
+                CMateHandler::instance().GetObjects(m->category, m->subCategory, norm, names);
                 m->name = names.empty() ? std::string() : names.front();
             }
         }
@@ -681,7 +682,7 @@ void LintraData::ReadData(int32_t hDoc)
             action.indexGruppe = position;
     }
 
-    rfData.ReadData(Child(input, "rfData"), 0);
+    rfData.ReadData(child_of(input, "rfData"), 0);
     rfData.pathReqTopBotAS = "result\\Extremals\\Biegebewehrung";
     rfData.pathReqShearAS = "result\\Extremals\\Schubbewehrung";
     rfData.pathExTopAS = "result\\Bewehrung\\Biegebewehrung_oben_vorhanden";

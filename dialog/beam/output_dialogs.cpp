@@ -90,7 +90,7 @@ bool AusgDlg::OnInitDialog()
 void AusgDlg::transfer(int direction)
 {
     if (direction == 0 && m_pData) {
-        const int code = m_pData->DesignCode();
+        const int code = m_pData->design_code();
         const bool sia = code == kCodeSIA262;
         if (sia || code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex)
             for (int row = kRowJointShear; row <= kRowFatigue; ++row) m_grid.ShowRow(row, !sia);
@@ -330,7 +330,7 @@ bool BrandDlg::OnInitDialog()
     m_grid.AddValueRow(tr("Putzdicke"), &d.dPutz, "%6.2lf mm");
     if (!m_pData) std::fill(m_grid.m_fields.begin(), m_grid.m_fields.end(), nullptr);
     build_grid(m_grid, 50, 50);
-    const bool din = d.DesignCode() == kCodeDIN1045_1;
+    const bool din = d.design_code() == kCodeDIN1045_1;
     m_grid.ShowRow(2, din);
     m_grid.ShowRow(3, din);
     if (m_pData) transfer(0);
@@ -365,7 +365,7 @@ bool ExpoDlg::OnInitDialog()
     LintraData scratch;
     LintraData& d = m_pData ? *m_pData : scratch;
     CExpositionsKlassen& k = d.expositionsKlassen;
-    const int code = d.DesignCode();
+    const int code = d.design_code();
     const struct {
         const char* group;
         int* field;
@@ -391,7 +391,7 @@ void ExpoDlg::OnOK()
     transfer(1);
     if (m_pData) {
         LintraData& d = *m_pData;
-        const int code = d.DesignCode();
+        const int code = d.design_code();
         const std::string grade =
             CExpositionsKlassen::GetMinGrade(d.expositionsKlassen, code, d.beton.subCategory, d.annex_index());
         if (!grade.empty()) d.beton.name = grade;

@@ -1,17 +1,5 @@
 #include "page_tabs.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::size_t kCopyBlock = 65536;
-
-}  // namespace
-
 int CKVRTabCtrl::add_page(int page, const std::string& text)
 {
     const int tab = m_tabs.add_string(text);
@@ -36,7 +24,7 @@ int CKVRTabCtrl::FindPageByTab(int tab) const
 int CKVRTabCtrl::GetCurrentPage() const
 {
     const int index = FindPageByTab(m_tabs.get_cur_sel());
-    return index < 0 ? -1 : Record(index).page;
+    return index < 0 ? -1 : record_at(index).page;
 }
 
 int CKVRTabCtrl::SelectPage(int page)
@@ -44,26 +32,6 @@ int CKVRTabCtrl::SelectPage(int page)
     const int index = FindPageById(page);
     if (index < 0) return -1;
     const int previous = GetCurrentPage();
-    m_tabs.set_cur_sel(Record(index).tab);
+    m_tabs.set_cur_sel(record_at(index).tab);
     return previous;
-}
-
-bool CopyFileBuffered(const std::string& destination, const std::string& source)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(source, error)) return false;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::vector<char> block(kCopyBlock);
-    while (in) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        out.write(block.data(), in.gcount());
-    }
-    out.close();
-    if (!out) return false;
-    fs::last_write_time(destination, fs::last_write_time(source, error), error);
-    fs::permissions(destination, fs::status(source, error).permissions(), error);
-    return true;
 }

@@ -1,6 +1,5 @@
 // A tab control whose tabs carry page ids, so that a page is selected by id
-// whatever its tab position, and the buffered file copy of positions made
-// from a template.
+// whatever its tab position.
 #pragma once
 
 #include "dialog_base.h"
@@ -18,7 +17,16 @@ public:
         std::string text;
         int32_t extra = 0;
     };
-    explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) {}
+    // Attaches itself to the tab control for its life, so that the main
+    // dialog's SelectTab on that control (the plausibility window's jump)
+    // selects by page id.
+    explicit CKVRTabCtrl(ui::CControl& tabs) : m_tabs(tabs) { attach_page_tabs(tabs, this); }
+    ~CKVRTabCtrl() override
+    {
+        if (page_tabs_of(m_tabs) == this) attach_page_tabs(m_tabs, nullptr);
+    }
+    CKVRTabCtrl(const CKVRTabCtrl&) = delete;
+    CKVRTabCtrl& operator=(const CKVRTabCtrl&) = delete;
     // Adds a tab with its caption and page id; returns its index.
     int add_page(int page, const std::string& text);
     int FindPageById(int page) const;
@@ -27,13 +35,9 @@ public:
     // Selects the tab of the page (no change notification); the page id of
     // the tab selected before, -1 for an unknown page or a tab without a record.
     int SelectPage(int page) override;
-    const PageRecord& Record(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
+    const PageRecord& record_at(int index) const { return m_records.at(static_cast<std::size_t>(index)); }
 
 private:
     ui::CControl& m_tabs;
     std::vector<PageRecord> m_records;
 };
-
-// Copies source to destination in blocks of 64 KiB with the source's times
-// and permissions; false (nothing copied) when either cannot be opened.
-bool CopyFileBuffered(const std::string& destination, const std::string& source);

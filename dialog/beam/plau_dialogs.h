@@ -1,28 +1,16 @@
 // The messages of a failed input check as a tree: the plain dialog of a list
-// of texts, the dialog of a message store with levels and jump targets, and
-// the tree-path functions both use.
+// of texts and the dialog of a message store with levels and jump targets.
 #pragma once
 
 #include "dialog_base.h"
 #include "gradient_dialog.h"
+#include "tree_paths.h"
 #include "ui.h"
 
 #include <string>
 #include <vector>
 
 class CInputGrid;
-
-// Tree paths: item texts from the top down, joined with "\".
-bool GetTreeItemPath(int item, const ui::CControl* tree, std::string& path);
-bool FindTreeItemByPath(int parent, const std::string& path, const ui::CControl* tree, bool ignoreCase, int& item);
-// Finds or inserts the item of a path (missing parents are inserted too, each
-// behind the items of its level); false for an empty path.
-bool InsertTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
-bool SelectTreeItemByPath(const std::string& path, ui::CControl* tree, bool ignoreCase, int& item);
-// Appends the items below item (0: the whole tree) to list. depthFirst: the
-// item itself first (unless 0), then each child with its whole subtree in
-// turn; otherwise all children first, then the same below each child.
-void CollectTreeItems(int item, const ui::CControl* tree, std::vector<int>& list, bool depthFirst);
 
 struct PlauMessage {
     static constexpr int kError = 0x2000;

@@ -3,6 +3,7 @@
 #include "dlg_services.h"
 #include "file_services.h"
 #include "processes.h"
+#include "progdb.h"
 #include "results_page.h"
 #include "utilities.h"
 
@@ -156,7 +157,12 @@ void CPreviewDlg::ShowView()
     case kViewReport:
         if (onAttached) onAttached();
         if (m_pData && m_pInputDlg) {
-            if (storeInputDialog) storeInputDialog();
+            // The module writes its open input window into the document
+            // first; a failed call has said why, and the report follows the
+            // document as last stored.
+            if (ProgDBRecord* record =
+                    ProgDB::instance().GetRecord(m_pData->m_sProgName.c_str(), m_pData->m_sModuleName.c_str()))
+                record->CallGetData(m_inputWindow, m_pData->m_hDoc);
             m_pData->ShowOutput(m_reportView);
             get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
         } else {
@@ -205,7 +211,7 @@ CCtrlLayout::Rect CPreviewDlg::template_rect(int id)
 
 void CPreviewDlg::Layout(int width, int height)
 {
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         // i: the 3D control's distance from the tab control across, t: its
         // top below the tabs and the strip.
         const CCtrlLayout::Rect tabs = template_rect(kTabs), view = template_rect(k3D);

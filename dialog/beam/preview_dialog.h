@@ -11,6 +11,7 @@
 #include "flat_button.h"
 #include "ui.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,11 +96,14 @@ public:
     std::vector<int> m_attached2D, m_attached3D;
     int m_nViewKind2D = 0;
 
-    // Hooks the owner wires: the module stores the input dialog into the
-    // document (absent when the module record is unknown: the report is
-    // calculated from the document as it is), the graphic interaction of the
-    // data model, and the host's tip callback.
-    std::function<void()> storeInputDialog;
+    // The input dialog as its module knows it (the window token of the
+    // module's command entry): the report tab has the module store that
+    // window into the document through the module call "GetData" of the
+    // position's module record; without a record the report is calculated
+    // from the document as it stands.
+    int32_t m_inputWindow = 0;
+    // Hooks the owner wires: the graphic interaction of the data model and
+    // the host's tip callback.
     // The report's two buttons, flat buttons with their pictures (edit 180, print 181).
     CFlatButton m_editButton, m_printButton;
     std::function<void(int control, int item)> onGraphicSelect;

@@ -274,7 +274,7 @@ void MateDlg::RefreshCategories()
     normName = m_pData->material_norm();
     categoryNames = concrete_categories();
     if (categoryNames.size() > 2) categoryNames.erase(categoryNames.begin() + 2);
-    if (m_pData->DesignCode() == kCodeSIA262 && categoryNames.size() > 1)
+    if (m_pData->design_code() == kCodeSIA262 && categoryNames.size() > 1)
         categoryNames.erase(categoryNames.begin() + 1);
     categoryTexts.clear();
     for (const std::string& name : categoryNames) categoryTexts.push_back(mate_text(name.c_str()));
@@ -285,7 +285,7 @@ void MateDlg::RefreshCategories()
 void MateDlg::refresh_steels(int row, const MaterialChoice& choice, std::vector<std::string>& names, int& index)
 {
     normName = m_pData->material_norm();
-    CMateHandler::Instance().GetObjects("Stahl", choice.subCategory, normName, names);
+    CMateHandler::instance().GetObjects("Stahl", choice.subCategory, normName, names);
     keep_document_material(names, choice);
     index = index_of(names, choice.name);
     set_choices(row, names, index);
@@ -311,12 +311,12 @@ void MateDlg::SelectCategory(int index)
 {
     if (index == -1 || !m_pData) return;
     if (index < 0 || index >= static_cast<int>(categoryNames.size())) index = 0;
-    if (m_pData->DesignCode() == kCodeSIA262) index = 0;
+    if (m_pData->design_code() == kCodeSIA262) index = 0;
     if (categoryNames.empty()) return;
     categoryIndex = index;
     const bool sameCategory = m_pData->beton.subCategory == categoryNames[static_cast<std::size_t>(index)];
     m_pData->beton.subCategory = categoryNames[static_cast<std::size_t>(index)];
-    CMateHandler::Instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
+    CMateHandler::instance().GetObjects("Beton", m_pData->beton.subCategory, normName, concreteNames);
     if (sameCategory) keep_document_material(concreteNames, m_pData->beton);
     concreteIndex = index_of(concreteNames, m_pData->beton.name);
     SelectConcrete(concreteIndex);
@@ -380,7 +380,7 @@ bool MateDlg::UpdateData(bool toData)
     if (toData) {
         COptionGrid::UpdateData(true);
         if (m_pData && m_pLoadGrid) {
-            const CMaterial material = CMateHandler::Instance().GetMaterial("Beton", m_pData->beton.subCategory,
+            const CMaterial material = CMateHandler::instance().GetMaterial("Beton", m_pData->beton.subCategory,
                                                                             normName, m_pData->beton.name);
             m_pLoadGrid->selfWeightValue = concrete_unit_weight(material);
         }
@@ -440,7 +440,7 @@ bool QuerDlg::OnInitDialog()
 bool QuerDlg::UpdateData(bool bSave)
 {
     if (!m_pData) return false;
-    const int code = m_pData->DesignCode();
+    const int code = m_pData->design_code();
     get_dlg_item(kOpenings)->ShowWindow(code == kCodeDIN1045_1 || code == kCodeEC2 || code == kCodeEC2Annex);
     end_grid_editing(grids());
     m_querGrid.UpdateData(bSave);
@@ -450,13 +450,13 @@ bool QuerDlg::UpdateData(bool bSave)
 
 void QuerDlg::RefreshAfterLoad()
 {
-    if (m_pData) get_dlg_item(kOpenings)->enable_window(m_pData->DesignCode() != kCodeEC2);
+    if (m_pData) get_dlg_item(kOpenings)->enable_window(m_pData->design_code() != kCodeEC2);
 }
 
 void QuerDlg::Layout(int width, int height)
 {
     if (!m_bCreated) return;
-    if (m_layout.Count() == 0) {
+    if (m_layout.count() == 0) {
         m_layout.Add(&m_mateGrid, 0, 0, 30, 70, 5, 25, -5, -5);
         m_layout.Add(&m_querGrid, 30, 0, 100, 100, 5, 5, -5, -5);
         m_layout.Add(get_dlg_item(kOpenings), 0, 70, 30, 85, 5, 5, -5, -5);

@@ -138,7 +138,7 @@ void CBeweGrid::UpdateData(int toData)
 {
     if (!m_pData) return;
     std::vector<CBeweRecord>& list = m_pData->bewehrung;
-    const int code = m_pData->DesignCode();
+    const int code = m_pData->design_code();
     if (toData == 0) {
         const int dataRows = std::max(kMinDataRows, static_cast<int>(list.size()) + 1);
         SetRowCount(1);

@@ -4,6 +4,7 @@
 #include "lintra_data.h"
 #include "preview_dialog.h"
 #include "rf_dialog.h"
+#include "tree_paths.h"
 #include "utilities.h"
 
 #include <cmath>
@@ -126,13 +127,15 @@ void ResultsDlg::FillResultTree()
     if (dataModel) {
         for (std::size_t i = 0; i < dataModel->m_results.size(); ++i) {
             const CResultCurve& record = dataModel->m_results[i];
+            // The title path's items (its parts without blanks around
+            // them): those there already found, the others inserted in
+            // sorted order.
             std::vector<std::string> parts;
             SplitString(translateTitles ? TranslateTitle(record.fullTitle) : record.fullTitle, '\\', parts);
+            std::string path;
+            for (const std::string& part : parts) path += (path.empty() ? "" : "\\") + part;
             int item = 0;
-            for (const std::string& part : parts) {
-                const int found = tree.find_child_item(item, part);
-                item = found ? found : tree.insert_item(part, item, true);
-            }
+            InsertTreeItemByPath(path, &tree, false, item, TreeInsert::kSorted);
             if (item == 0) continue;
             tree.set_item_data(item, static_cast<long>(i) + 1);
             if (record.defaultValue) defaultItem = item;

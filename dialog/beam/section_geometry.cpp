@@ -36,7 +36,7 @@ struct SectionValues {
 };
 
 // Reads a section of a known type (grown to the values it needs).
-SectionValues ReadValues(CValueList& section)
+SectionValues read_section_values(CValueList& section)
 {
     const std::size_t type = static_cast<std::size_t>(section.type);
     if (section.values.size() < kValueCount[type]) section.values.resize(kValueCount[type], CFormulaValue(0.0));
@@ -83,7 +83,7 @@ int LintraData::GetSectionOutline(CValueList& section, std::vector<SectionDimens
         ys.clear();
         return 0;
     }
-    const SectionValues s = ReadValues(section);
+    const SectionValues s = read_section_values(section);
     const std::vector<double>& v = s.v;
     width = s.width, height = s.height, webWidth = s.web, topOffset = s.hz;
     const double h = s.height, hz = s.hz;
@@ -250,7 +250,7 @@ void LintraData::GetSectionAt(double x, double& bottomDepth, double& topOffset, 
     auto keysOf = [](CValueList& section) {
         Keys k;
         if (!known_type(section.type)) return k;
-        const SectionValues s = ReadValues(section);
+        const SectionValues s = read_section_values(section);
         k.top = s.hz, k.bottom = s.hz + s.height, k.width = s.width, k.web = s.web;
         return k;
     };

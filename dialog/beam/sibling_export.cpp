@@ -14,11 +14,11 @@ namespace {
 
 std::string Translate(const char* text) { return translate_input("vektra_i_lintrb", "LintraDlg", text); }
 
-int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+int32_t child_of(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
 int32_t find_or_add(int32_t parent, const char* name)
 {
-    const int32_t found = Child(parent, name);
+    const int32_t found = child_of(parent, name);
     return found ? found : KVDOM_AddChildElement(parent, name);
 }
 
@@ -29,7 +29,7 @@ int save_converted_copy(LintraData& data, int32_t document, const std::string& f
     const int32_t copy = KVDOM_CreateDoc("export");
     if (copy == 0) return 0;
     KVDOM_CloneElementTree(KVDOM_GetRootElement(document), KVDOM_GetRootElement(copy));
-    KVDOM_DeleteElement(Child(KVDOM_GetRootElement(copy), "result"));
+    KVDOM_DeleteElement(child_of(KVDOM_GetRootElement(copy), "result"));
     data.WriteData(copy);
     const int saved = KVDOM_SaveDocAs(copy, fileName.c_str()) == 1 ? 1 : 0;
     KVDOM_CloseDoc(copy);
@@ -86,7 +86,7 @@ int export_to_steel(LintraData& data, int32_t document, const std::string& targe
     std::vector<int> nodeOf(data.fields.size(), 0);
     int written = 0;
     int32_t spanOne = 0;
-    int32_t element = Child(system, "field");
+    int32_t element = child_of(system, "field");
     for (std::size_t i = 0; i < data.fields.size(); ++i) {
         CFieldRecord& f = data.fields[i];
         if (i > 0 && !(f.length.GetValue() > 0.0)) {
@@ -117,7 +117,7 @@ int export_to_steel(LintraData& data, int32_t document, const std::string& targe
         ++written;
     }
     // Template fields no span used are removed.
-    for (int32_t f = Child(system, "field"), k = 0; f;) {
+    for (int32_t f = child_of(system, "field"), k = 0; f;) {
         const int32_t next = KVDOM_FindNextChild(f, "field");
         if (k++ >= written) KVDOM_DeleteElement(f);
         f = next;
@@ -125,7 +125,7 @@ int export_to_steel(LintraData& data, int32_t document, const std::string& targe
     KVDOM_SetInt(system, "numOfFields", written > 0 ? written - 1 : 0);
 
     if (target == "LINTRS1") {
-        for (int32_t p; (p = Child(system, "profile")) != 0;)
+        for (int32_t p; (p = child_of(system, "profile")) != 0;)
             if (KVDOM_DeleteElement(p) != 1) break;
         const int32_t profile = KVDOM_AddChildElement(system, "profile");
         KVDOM_SetString(profile, "strProfFamily", "HEA");
@@ -167,13 +167,14 @@ int export_to_steel(LintraData& data, int32_t document, const std::string& targe
         }
     }
 
-    const int32_t sourceInput = Child(KVDOM_GetRootElement(document), "input");
-    if (const int32_t source = Child(sourceInput, "lastUeberlagerung")) {
-        for (int32_t old; (old = Child(input, "lastUeberlagerung")) != 0;)
+    const int32_t sourceInput = child_of(KVDOM_GetRootElement(document), "input");
+    if (const int32_t source = child_of(sourceInput, "lastUeberlagerung")) {
+        for (int32_t old; (old = child_of(input, "lastUeberlagerung")) != 0;)
             if (KVDOM_DeleteElement(old) != 1) break;
         const int32_t copy = KVDOM_AddChildElement(input, "lastUeberlagerung");
         KVDOM_CloneElementTree(source, copy);
-        for (int32_t e = Child(Child(copy, "einwirkungen"), "einwirkung"); e; e = KVDOM_FindNextChild(e, "einwirkung"))
+        for (int32_t e = child_of(child_of(copy, "einwirkungen"), "einwirkung"); e;
+             e = KVDOM_FindNextChild(e, "einwirkung"))
             KVDOM_SetInt(e, "indexKategorie", 0);
     }
     CBaseData::CopyVardefAndETex(sourceInput, input);

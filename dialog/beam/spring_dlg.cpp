@@ -83,7 +83,7 @@ DlgFeder::DlgFeder() : ui::CDialog(kTemplate)
 
 void DlgFeder::fill_profiles(const ColumnIds& ids, ColumnTexts& t)
 {
-    CStdProfile& db = CStdProfile::Instance();
+    CStdProfile& db = CStdProfile::instance();
     int folder = -1, profile = -1;
     db.FindProfile(t.family, t.profile, folder, profile);
     ui::CControl& families = *get_dlg_item(ids.family);
@@ -147,7 +147,7 @@ void DlgFeder::GetData(CSpringData& data)
 bool DlgFeder::OnInitDialog()
 {
     // Both family lists offer the profile database's families.
-    CStdProfile& db = CStdProfile::Instance();
+    CStdProfile& db = CStdProfile::instance();
     db.CheckLoaded();
     for (const ColumnIds* ids : {&kLower, &kUpper}) {
         ui::CControl& families = *get_dlg_item(ids->family);
@@ -224,7 +224,7 @@ void DlgFeder::SectionValues(const CSpringData::Member& c, double& area, double&
     } else if (c.qtyp == kProfile) {
         // The section values of the profile database (its records are in mm:
         // mm², mm⁴); without a profile no area, and the stored second moment stays.
-        CStdProfile& db = CStdProfile::Instance();
+        CStdProfile& db = CStdProfile::instance();
         int folder = -1, profile = -1;
         db.FindProfile(c.profFamily, c.profile, folder, profile);
         VsxGqs values;

@@ -31,7 +31,7 @@ std::string steu_text(const char* text) { return translate_input("vektra_i_lintr
 void keep_or_fall_back(MaterialChoice& choice, const std::string& norm)
 {
     std::vector<std::string> names;
-    CMateHandler::Instance().GetObjects(choice.category, choice.subCategory, norm, names);
+    CMateHandler::instance().GetObjects(choice.category, choice.subCategory, norm, names);
     for (const std::string& n : names)
         if (n == choice.name) return;
     if (!names.empty()) choice.name = names.front();
@@ -99,7 +99,7 @@ void SteuDlg::DoDataExchange(ui::CDataExchange* dx)
 {
     if (!m_pData) return;
     if (!dx->m_bSaveAndValidate) {
-        m_nRadio = radio_of_code(m_pData->DesignCode());
+        m_nRadio = radio_of_code(m_pData->design_code());
         m_nAnnex = m_pData->annex_index();
         m_nPrecast = m_pData->fertigteil;
         m_nOldMaterials = m_pData->altesMaterial;
@@ -115,7 +115,7 @@ void SteuDlg::DoDataExchange(ui::CDataExchange* dx)
     ui::ddx_check(dx, *this, kOldMaterials, m_nOldMaterials);
     if (dx->m_bSaveAndValidate) {
         // Without a checked radio button (a position of another code) the code stays.
-        const int code = m_nRadio >= 0 ? kCodeOfRadio[m_nRadio] : m_pData->DesignCode();
+        const int code = m_nRadio >= 0 ? kCodeOfRadio[m_nRadio] : m_pData->design_code();
         m_pData->set_design_code(code, m_nAnnex < 0 ? 0 : m_nAnnex);
         m_pData->fertigteil = m_nPrecast;
         m_pData->altesMaterial = m_nOldMaterials;
@@ -128,7 +128,7 @@ bool SteuDlg::UpdateData(bool bSave)
     if (!bSave) {
         m_nSimplifiedRules = m_pData->m_lkData.modus == 1 ? 1 : 0;
         const bool ok = CLintraPage::UpdateData(false);
-        enable_by_norm(m_pData->DesignCode());
+        enable_by_norm(m_pData->design_code());
         return ok;
     }
     const bool ok = CLintraPage::UpdateData(true);
@@ -144,7 +144,7 @@ bool SteuDlg::UpdateData(bool bSave)
     // The simplified rules switched on or off give another combination block:
     // the block read from the document is no longer the position's. (A block
     // of the user's actions without a mode of its own stays as it was read.)
-    if ((combinations.modus == 1) != (modeBefore == 1)) combinations.SetModified();
+    if ((combinations.modus == 1) != (modeBefore == 1)) combinations.set_modified();
     return ok;
 }
 
@@ -152,7 +152,7 @@ void SteuDlg::refresh_norm()
 {
     if (!m_pData) return;
     ui::CDialog::UpdateData(true);
-    const int code = m_pData->DesignCode();
+    const int code = m_pData->design_code();
     const int annex = m_pData->annex_index();
     int shown = 0;
     if (code == kCodeEC2) shown = kPictureEc2;
@@ -170,7 +170,7 @@ void SteuDlg::enable_by_norm(int code)
     for (int id : {kExposure, kUltimate, kServiceability, kFire}) get_dlg_item(id)->enable_window(checks);
     get_dlg_item(kAnnexList)->enable_window(code == kCodeEC2Annex);
     get_dlg_item(kOldMaterials)
-        ->enable_window(m_pData && allows_old_materials(m_pData->DesignCode(), m_pData->annex_index()));
+        ->enable_window(m_pData && allows_old_materials(m_pData->design_code(), m_pData->annex_index()));
 }
 
 void SteuDlg::on_norm_clicked(int index)
@@ -179,7 +179,7 @@ void SteuDlg::on_norm_clicked(int index)
     // The radio buttons form one group.
     for (int i = 0; i < 4; ++i) get_dlg_item(kRadios[i])->SetCheck(i == index ? 1 : 0);
     refresh_norm();
-    const int code = m_pData->DesignCode();
+    const int code = m_pData->design_code();
     if (!allows_old_materials(code, m_pData->annex_index())) m_pData->altesMaterial = 0;
     UpdateData(false);
     enable_by_norm(code);
@@ -187,7 +187,7 @@ void SteuDlg::on_norm_clicked(int index)
     m_pData->ResetNormValues(code);
     // The block read from the document holds the factors of the old code; the
     // position is written with the block of the new one.
-    if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.SetModified();
+    if (m_pData->m_lkData.lknorm != combinationNormBefore) m_pData->m_lkData.set_modified();
     if (onMaterialsChanged) onMaterialsChanged();
     const std::string norm = m_pData->material_norm();
     for (MaterialChoice* choice : {&m_pData->beton, &m_pData->biegeStahl, &m_pData->schubStahl})
@@ -203,5 +203,5 @@ void SteuDlg::on_annex_changed()
         list.set_cur_sel(0);
     }
     refresh_norm();
-    if (m_pData) enable_by_norm(m_pData->DesignCode());
+    if (m_pData) enable_by_norm(m_pData->design_code());
 }

@@ -481,7 +481,7 @@ bool SystDlg::UpdateData(bool bSave)
 void SystDlg::Layout(int width, int height)
 {
     if (!m_bCreated) return;
-    if (m_layout.Count() == 0) m_layout.Add(&m_grid, 0, 0, 100, 100, 5, m_grid.GetHeaderStripHeight() + 5, -5, -5);
+    if (m_layout.count() == 0) m_layout.Add(&m_grid, 0, 0, 100, 100, 5, m_grid.GetHeaderStripHeight() + 5, -5, -5);
     m_layout.Apply({0, 0, width, height});
     m_grid.AdjustLayout();
 }

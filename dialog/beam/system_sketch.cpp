@@ -88,7 +88,7 @@ void CBeamGraphic::DrawSystem(int)
 
         // Openings (not under Eurocode 2).
         g.SetMaterial(kWhite, true, kFont, kFontSize, text);
-        if (m_data.DesignCode() != kCodeEC2) {
+        if (m_data.design_code() != kCodeEC2) {
             for (CLochRecord& opening : m_data.loecher) {
                 const double x = field_end(opening.auflager) + opening.xa.GetValue();
                 const double b = opening.b.GetValue() * kCmToM, h = opening.h.GetValue() * kCmToM;

@@ -44,7 +44,7 @@ void CBaseData::ReadData(int32_t hDoc)
     m_sModuleName = kvdom::GetString(root, "modulename");
     m_dVersion = KVDOM_GetDouble(root, "version");
     if (m_sProgName == "ORVE" && m_dVersion == 12.0) m_dVersion = 7.0;
-    if (const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
+    if (const ProgDBRecord* record = ProgDB::instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
         record && record->progVersion < m_dVersion) {
         char text[1024];
         std::snprintf(text, sizeof text,
@@ -121,7 +121,7 @@ void CBaseData::WriteData(int32_t hDoc)
     if (root == 0) return;
     KVDOM_SetString(root, "progname", m_sProgName.c_str());
     KVDOM_SetString(root, "modulename", m_sModuleName.c_str());
-    const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
+    const ProgDBRecord* record = ProgDB::instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
     if (record) m_dVersion = record->progVersion;
     char version[64];
     std::snprintf(version, sizeof version, "%.2lf", m_dVersion);

@@ -1,10 +1,12 @@
 #include "dialog_base.h"
 
+#include "file_services.h"
 #include "kvdom.h"
 #include "reg_settings.h"
 #include "system.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -21,8 +23,36 @@ void CMainDlgBase::set_initial_size(int width, int height)
     m_nInitialHeight = height;
 }
 
+namespace {
+
+std::map<const ui::CControl*, CPageIdTabs*>& attached_page_tabs()
+{
+    static std::map<const ui::CControl*, CPageIdTabs*> attached;
+    return attached;
+}
+
+}  // namespace
+
+void attach_page_tabs(const ui::CControl& tab, CPageIdTabs* pages)
+{
+    if (pages)
+        attached_page_tabs()[&tab] = pages;
+    else
+        attached_page_tabs().erase(&tab);
+}
+
+CPageIdTabs* page_tabs_of(const ui::CControl& tab)
+{
+    const auto it = attached_page_tabs().find(&tab);
+    return it == attached_page_tabs().end() ? nullptr : it->second;
+}
+
 void CMainDlgBase::SelectTab(int page, ui::CControl& tab)
 {
+    if (CPageIdTabs* pages = page_tabs_of(tab)) {
+        SelectTab(page, *pages);
+        return;
+    }
     if (tab.get_cur_sel() == page && page != 0) return;
     tab.set_cur_sel(page);
     OnTabChanged();
@@ -62,7 +92,7 @@ namespace {
 
 // p % of an extent: the factor 0.01 in single precision (0.0099999998), the
 // product truncated toward zero, so that 100 % of 500 is 499.
-int32_t Share(int32_t percent, int32_t extent)
+int32_t percent_share(int32_t percent, int32_t extent)
 {
     const float factor = 0.01f;
     return static_cast<int32_t>(static_cast<double>(percent) * extent * static_cast<double>(factor));
@@ -76,10 +106,10 @@ void CCtrlLayout::Apply(const Rect& client)
     if (w < 1 || h < 1 || m_windows.empty()) return;
     for (std::size_t i = 0; i < m_windows.size(); ++i) {
         Rect& r = m_placements[i];
-        r.left = m_dx1[i] + Share(m_px1[i], w);
-        r.top = m_dy1[i] + Share(m_py1[i], h);
-        r.right = m_dx2[i] + Share(m_px2[i], w);
-        r.bottom = m_dy2[i] + Share(m_py2[i], h);
+        r.left = m_dx1[i] + percent_share(m_px1[i], w);
+        r.top = m_dy1[i] + percent_share(m_py1[i], h);
+        r.right = m_dx2[i] + percent_share(m_px2[i], w);
+        r.bottom = m_dy2[i] + percent_share(m_py2[i], h);
         if (m_mover) m_mover(m_windows[i], r);
     }
 }
@@ -107,11 +137,12 @@ std::string GetTemplatePath(const std::string& programCode, const std::string& m
 int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
                               const std::string& destination)
 {
-    const std::string source = GetTemplatePath(programCode, moduleCode);
+    // Without a template nothing is copied and the destination is used as
+    // it stands.
+    CopyFileBuffered(destination, GetTemplatePath(programCode, moduleCode));
     std::error_code error;
-    if (!fs::is_regular_file(source, error)) return 0;
-    if (!fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error)) return 0;
-    fs::last_write_time(destination, fs::last_write_time(source, error), error);
+    if (!fs::exists(destination, error)) return 0;
+    // The copy (or the file that was there) becomes writable; its times stay.
     fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, error);
     return KVDOM_OpenDoc(destination.c_str());
 }

@@ -21,6 +21,12 @@ public:
     virtual int SelectPage(int page) = 0;
 };
 
+// The page tab control over a tab control, when one is attached to it (a
+// page tab control attaches itself for its life; null detaches). The main
+// dialog's SelectTab takes page ids on such a control.
+void attach_page_tabs(const ui::CControl& tab, CPageIdTabs* pages);
+CPageIdTabs* page_tabs_of(const ui::CControl& tab);
+
 // Modeless main input dialog: Enter and Escape leave it open; one way to
 // select a tab page, so derived dialogs react to every change in one place.
 class CMainDlgBase : public ui::CDialog {
@@ -32,7 +38,8 @@ public:
     void OnCancel() override {}
     // Selects the tab at index page of a tab control and calls OnTabChanged;
     // nothing when page is already selected, except page 0, which always
-    // selects and calls.
+    // selects and calls. On a tab control a page tab control is attached to,
+    // page is a page id (the overload below).
     void SelectTab(int page, ui::CControl& tab);
     // The same for a page tab control: page is a page id.
     void SelectTab(int page, CPageIdTabs& pages);
@@ -71,9 +78,9 @@ public:
     // Places every control for a client area with origin (0, 0); an empty
     // area moves nothing.
     void Apply(const Rect& client);
-    std::size_t Count() const { return m_windows.size(); }
+    std::size_t count() const { return m_windows.size(); }
     // The last placement of the control registered at index.
-    Rect Placement(std::size_t index) const { return m_placements.at(index); }
+    Rect placement(std::size_t index) const { return m_placements.at(index); }
 
 private:
     std::vector<const void*> m_windows;
@@ -91,8 +98,9 @@ std::string GetTemplatePath(const std::string& programCode, const std::string& m
 // The folder of the shared user data: GetCommonAppDataDir() + "/kvr" when it
 // exists, else the installation folder.
 std::string GetUserDataDir();
-// Copies the template to destination (overwriting it, with the template's
-// modification time), makes the copy writable and opens it. A missing
-// template is refused: 0, and an existing destination is left untouched.
+// Copies the template to destination with CopyFileBuffered (overwriting
+// it, with the template's time), makes the destination writable and opens
+// it. Without a template an existing destination is made writable and
+// opened as it stands; with neither the result is 0.
 int32_t CreateDocFromTemplate(const std::string& programCode, const std::string& moduleCode,
                               const std::string& destination);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Lower(std::string s)
+std::string lower_case(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -36,7 +36,7 @@ std::string GetExtension(const std::string& fileName)
     const std::size_t slash = fileName.find_last_of("/\\");
     const std::size_t point = fileName.rfind('.');
     if (point == std::string::npos || point == 0 || (slash != std::string::npos && point < slash)) return {};
-    return Lower(fileName.substr(point + 1));
+    return lower_case(fileName.substr(point + 1));
 }
 
 std::string GetHeaderAttr(const std::string& text, const std::string& name)
@@ -90,7 +90,7 @@ const ProgDBRecord* ProgDB::GetRecordForFile(const std::string& fileName) const
         program = "RTFPOS";
     }
     for (const auto& [code, extension] : m_plugIns)
-        if (Lower(extension) == ext) program = code;
+        if (lower_case(extension) == ext) program = code;
     return GetRecord(program.c_str(), module.c_str());
 }
 
@@ -136,7 +136,7 @@ bool SplitDocumentHandler::Upgrade(const std::string& fileName)
     return std::remove(fileName.c_str()) == 0;
 }
 
-DocUpgradeTable& DocUpgradeTable::Instance()
+DocUpgradeTable& DocUpgradeTable::instance()
 {
     static DocUpgradeTable table;
     return table;
@@ -147,7 +147,7 @@ void DocUpgradeTable::Add(const std::string& key, std::unique_ptr<DocUpgradeHand
     m_handlers[key] = std::move(handler);
 }
 
-bool DocUpgradeTable::Has(const std::string& programCode, const std::string& moduleCode) const
+bool DocUpgradeTable::has_handler(const std::string& programCode, const std::string& moduleCode) const
 {
     return m_handlers.count(programCode + moduleCode) != 0;
 }

@@ -67,10 +67,10 @@ private:
 // older module schemes, so the table starts empty; rows are added by code.
 class DocUpgradeTable {
 public:
-    static DocUpgradeTable& Instance();
+    static DocUpgradeTable& instance();
     void Add(const std::string& key, std::unique_ptr<DocUpgradeHandler> handler);
     void Clear() { m_handlers.clear(); }
-    bool Has(const std::string& programCode, const std::string& moduleCode) const;
+    bool has_handler(const std::string& programCode, const std::string& moduleCode) const;
     // True when a handler exists for the key; it then runs on the file.
     bool Upgrade(const std::string& fileName, const std::string& programCode, const std::string& moduleCode,
                  const std::string& version);

@@ -9,13 +9,13 @@
 
 namespace {
 
-std::string Lower(std::string s)
+std::string lower_case(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-const std::vector<std::string>& Texts(const std::string& group)
+const std::vector<std::string>& group_texts(const std::string& group)
 {
     static const std::vector<std::string> none;
     static const std::vector<std::string> x0 = {"X0 - irrelevant", "X0 - Kein Korrosions- oder Angriffsrisiko"};
@@ -44,7 +44,7 @@ const std::vector<std::string>& Texts(const std::string& group)
         "WA - Beton, der zusätzlich zu der Beanspruchung nach Klasse WF häufiger oder langzeitiger Alkalizufuhr von "
         "außen ausgesetzt ist.",
         "WS - Beton, der hoher dynamischer Beanspruchung und direktem Alkalieintrag ausgesetzt ist."};
-    const std::string g = Lower(group);
+    const std::string g = lower_case(group);
     if (g == "x0") return x0;
     if (g == "xc") return xc;
     if (g == "xd") return xd;
@@ -71,13 +71,13 @@ void CExpositionsKlassen::Clear() { *this = CExpositionsKlassen{}; }
 void CExpositionsKlassen::GetClassTexts(int normCode, const std::string& group, std::vector<std::string>& texts)
 {
     texts.clear();
-    if (Lower(group) == "xm" && normCode != 1) return;
-    texts = Texts(group);
+    if (lower_case(group) == "xm" && normCode != 1) return;
+    texts = group_texts(group);
 }
 
 std::string CExpositionsKlassen::GetGroupTexts(int normCode, const std::string& group)
 {
-    const std::string g = Lower(group);
+    const std::string g = lower_case(group);
     if (g == "x0") return "1 Kein Korrosions- oder Angriffsrisiko";
     if (g == "xc") return "2 Korrosion durch Karbonatisierung";
     if (g == "xd") return "3 Bewehrungskorrosion ausgelöst durch Chloride, ausgenommen Meerwasser";
@@ -166,9 +166,9 @@ std::string CExpositionsKlassen::GetMinGrade(const CExpositionsKlassen& b, int n
     raise(b.m_nXA, 3, tableA ? kXaA : kXaB);
     raise(b.m_nXM, 3, kXm);
     std::vector<std::string> grades;
-    CMateHandler::Instance().GetObjects("Beton", category, norm, grades);
+    CMateHandler::instance().GetObjects("Beton", category, norm, grades);
     for (const std::string& grade : grades) {
-        const CMaterial m = CMateHandler::Instance().GetMaterial("Beton", category, norm, grade);
+        const CMaterial m = CMateHandler::instance().GetMaterial("Beton", category, norm, grade);
         if (std::atof(m.GetValue("fck").c_str()) >= fck) return grade;
     }
     return {};

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
+#include <fstream>
 #include <fnmatch.h>
 #include <spawn.h>
 #include <strings.h>
@@ -225,4 +227,26 @@ void CRichText::ShowText(const std::string& text)
     m_bIsRtf = false;
     m_nSelStart = m_nSelLength = 0;
     ++m_nRepaints;
+}
+
+bool CopyFileBuffered(const std::string& destination, const std::string& source)
+{
+    namespace fs = std::filesystem;
+    constexpr std::size_t kCopyBlock = 65536;
+    std::error_code error;
+    if (!fs::is_regular_file(source, error)) return false;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    std::vector<char> block(kCopyBlock);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        out.write(block.data(), in.gcount());
+    }
+    out.close();
+    if (!out) return false;
+    fs::last_write_time(destination, fs::last_write_time(source, error), error);
+    fs::permissions(destination, fs::status(source, error).permissions(), error);
+    return true;
 }

@@ -28,6 +28,11 @@ bool GetFileModTime(const std::string& fileName, std::time_t& time);
 std::string GetDirectoryPart(const std::string& path, bool keepDrive);
 // Ascending, by character codes with exactCase, else ignoring letter case.
 void SortStringList(std::vector<std::string>& list, bool exactCase);
+// Copies source to destination (created, or emptied when it exists) in
+// blocks of 64 KiB and gives it the source's modification time and
+// permissions; false, with nothing copied, when the source does not exist or
+// either file cannot be opened.
+bool CopyFileBuffered(const std::string& destination, const std::string& source);
 
 // Programs are started from an argument vector: arguments[0] is the program
 // file by its absolute path (a bare name is refused: no search path is

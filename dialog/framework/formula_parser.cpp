@@ -28,7 +28,7 @@ int random_value()
 }
 
 // int(x): truncated toward zero to a 32-bit integer (clamped, never undefined).
-int32_t ToInt(double x)
+int32_t to_int32(double x)
 {
     if (std::isnan(x)) return 0;
     if (x >= 2147483647.0) return INT32_MAX;
@@ -38,7 +38,7 @@ int32_t ToInt(double x)
 
 double angle_in(double x)
 {
-    switch (CFormulaParser::AngleUnit()) {
+    switch (CFormulaParser::angle_unit()) {
     case 1:
         return x * kDegToRad;
     case 2:
@@ -50,7 +50,7 @@ double angle_in(double x)
 
 double angle_out(double x)
 {
-    switch (CFormulaParser::AngleUnit()) {
+    switch (CFormulaParser::angle_unit()) {
     case 1:
         return x * kRadToDeg;
     case 2:
@@ -110,15 +110,15 @@ const std::map<std::string, F1>& functions1()
              if (!(x >= 0.0)) throw CFormulaError("Fehler in sqrt");
              return std::sqrt(x);
          }},
-        {"int", [](double x) { return static_cast<double>(ToInt(x)); }},
+        {"int", [](double x) { return static_cast<double>(to_int32(x)); }},
         {"rand",
          [](double x) {
-             const int32_t n = ToInt(x);
+             const int32_t n = to_int32(x);
              return n < 1 ? 0.0 : static_cast<double>(random_value() % n);
          }},
         {"percent",
          [](double x) {
-             const int32_t p = ToInt(x);
+             const int32_t p = to_int32(x);
              if (p < 1) return 0.0;
              if (p >= 100) return 1.0;
              return random_value() % 100 > 100 - p ? 1.0 : 0.0;
@@ -142,7 +142,7 @@ const std::map<std::string, F2>& functions2()
         {"pow", [](double a, double b) { return std::pow(a, b); }},
         {"roll",
          [](double a, double b) {
-             const int32_t n = ToInt(a), s = ToInt(b);
+             const int32_t n = to_int32(a), s = to_int32(b);
              if (n < 1) return 0.0;
              double sum = 0.0;
              // At most a million throws: a huge count must not hang the input.
@@ -186,7 +186,7 @@ std::size_t sequence_length(unsigned char c)
 
 }  // namespace
 
-int CFormulaParser::AngleUnit()
+int CFormulaParser::angle_unit()
 {
     if (g_angleUnit < 0) {
         CRegistry registry;
@@ -204,7 +204,7 @@ void CFormulaParser::set_angle_unit(int unit) { g_angleUnit = unit; }
 
 CFormulaParser::CFormulaParser(std::string formula) : m_sSource(std::move(formula)) {}
 
-void CFormulaParser::Fail(const std::string& text, int kind)
+void CFormulaParser::fail(const std::string& text, int kind)
 {
     m_msgTexts.push_back(text);
     m_msgKinds.push_back(kind);
@@ -237,7 +237,7 @@ void CFormulaParser::NextToken()
         const char* first = m_sToken.data();
         const char* last = first + m_sToken.size();
         const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || ptr != last) Fail("Fehlerhaftes Zahlenformat: '" + m_sToken + "'", MSG_NUMBER);
+        if (ec != std::errc() || ptr != last) fail("Fehlerhaftes Zahlenformat: '" + m_sToken + "'", MSG_NUMBER);
         m_dNumber = value;
         m_nToken = TOK_NUMBER;
         return;
@@ -318,15 +318,15 @@ void CFormulaParser::NextToken()
         return;
     }
     const auto code = static_cast<unsigned char>(c);
-    if (code < 32) Fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
+    if (code < 32) fail("Unerlaubtes Zeichen (ASCII " + std::to_string(code) + ")", MSG_CHARACTER);
     const std::size_t length = std::min(sequence_length(code), s.size() - m_pCursor);
-    Fail("Unerlaubtes Zeichen ('" + s.substr(m_pCursor, length) + "')", MSG_CHARACTER);
+    fail("Unerlaubtes Zeichen ('" + s.substr(m_pCursor, length) + "')", MSG_CHARACTER);
 }
 
 double CFormulaParser::EvaluateAll()
 {
     const double value = StatementList();
-    if (m_nToken != TOK_END) Fail("Unerwartete Zeichen: " + m_sSource.substr(m_pTokenStart), MSG_TRAILING);
+    if (m_nToken != TOK_END) fail("Unerwartete Zeichen: " + m_sSource.substr(m_pTokenStart), MSG_TRAILING);
     return value;
 }
 
@@ -398,7 +398,7 @@ double CFormulaParser::Term()
         if (op == '*') {
             left *= right;
         } else {
-            if (right == 0.0) Fail("Division durch Null.", MSG_DIVISION);
+            if (right == 0.0) fail("Division durch Null.", MSG_DIVISION);
             left /= right;
         }
     }
@@ -421,7 +421,7 @@ double CFormulaParser::Primary()
         ~DepthGuard() { --depth; }
     } guard{++m_nDepth};
     if (m_nDepth > kMaxDepth)
-        Fail("Formel zu tief geschachtelt (mehr als " + std::to_string(kMaxDepth) + " Ebenen)", MSG_EXPECTED);
+        fail("Formel zu tief geschachtelt (mehr als " + std::to_string(kMaxDepth) + " Ebenen)", MSG_EXPECTED);
     NextToken();
     switch (m_nToken) {
     case TOK_NUMBER: {
@@ -435,7 +435,7 @@ double CFormulaParser::Primary()
         return Primary() == 0.0 ? 1.0 : 0.0;
     case '(': {
         const double value = StatementList();
-        if (m_nToken != ')') Fail("')' erwartet.", MSG_EXPECTED);
+        if (m_nToken != ')') fail("')' erwartet.", MSG_EXPECTED);
         NextToken();
         return value;
     }
@@ -443,10 +443,10 @@ double CFormulaParser::Primary()
         const std::string name = m_sToken;
         NextToken();
         if (m_nToken == '(') return function_call(name);
-        return Variable(name);
+        return variable_value(name);
     }
     default:
-        Fail("Unerwartetes Symbol: " + m_sToken, MSG_SYMBOL);
+        fail("Unerwartetes Symbol: " + m_sToken, MSG_SYMBOL);
     }
 }
 
@@ -463,14 +463,14 @@ double CFormulaParser::function_call(const std::string& name)
     else if (f3 != functions3().end())
         count = 3;
     else
-        Fail("'" + name + "' nicht implementiert.", MSG_FUNCTION);
+        fail("'" + name + "' nicht implementiert.", MSG_FUNCTION);
 
     double args[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && m_nToken != ';') Fail("';' erwartet.", MSG_EXPECTED);
+        if (i > 0 && m_nToken != ';') fail("';' erwartet.", MSG_EXPECTED);
         args[i] = Logical();
     }
-    if (m_nToken != ')') Fail("')' erwartet.", MSG_EXPECTED);
+    if (m_nToken != ')') fail("')' erwartet.", MSG_EXPECTED);
     double value = 0.0;
     switch (count) {
     case 1:
@@ -487,7 +487,7 @@ double CFormulaParser::function_call(const std::string& name)
     return value;
 }
 
-double CFormulaParser::Variable(const std::string& name)
+double CFormulaParser::variable_value(const std::string& name)
 {
     auto it = m_vars.find(name);
     if (double known = 0.0; it == m_vars.end() && m_lookup && m_lookup(name, known))
@@ -515,7 +515,7 @@ double CFormulaParser::Variable(const std::string& name)
             v -= operand;
             break;
         default:
-            if (operand == 0.0) Fail("Division durch Null.", MSG_DIVISION);
+            if (operand == 0.0) fail("Division durch Null.", MSG_DIVISION);
             v /= operand;
             break;
         }

@@ -76,7 +76,7 @@ public:
 
     // The angle unit of the trigonometric functions: 0 radians, 1 degrees,
     // 2 gon; -1 until first read from the settings ("angleUnit").
-    static int AngleUnit();
+    static int angle_unit();
     static void set_angle_unit(int unit);  // for a settings change and tests
 
 private:
@@ -89,6 +89,6 @@ private:
     double Power();
     double Primary();
     double function_call(const std::string& name);
-    double Variable(const std::string& name);
-    [[noreturn]] void Fail(const std::string& text, int kind);
+    double variable_value(const std::string& name);
+    [[noreturn]] void fail(const std::string& text, int kind);
 };

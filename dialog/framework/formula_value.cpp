@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string FormatNumber(double value)
+std::string format_number(double value)
 {
     char text[64];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
@@ -19,7 +19,7 @@ std::string FormatNumber(double value)
 
 namespace {
 
-std::string Replaced(std::string text, char from, char to)
+std::string with_replaced(std::string text, char from, char to)
 {
     for (char& c : text)
         if (c == from) c = to;
@@ -78,7 +78,7 @@ bool CFormulaValue::SetText(const char* text)
 {
     Reset();
     const std::string given = text ? text : "";
-    const std::string t = Replaced(given, ',', '.');
+    const std::string t = with_replaced(given, ',', '.');
     double s = 0.0;
     if (std::sscanf(t.c_str(), "%lf", &s) != 1) {
         m_bIsNumber = 0;
@@ -112,7 +112,7 @@ double CFormulaValue::GetValue()
     return m_dValue;
 }
 
-std::string CFormulaValue::GetText() const { return m_bIsNumber ? FormatNumber(m_dValue) : m_sFormula; }
+std::string CFormulaValue::GetText() const { return m_bIsNumber ? format_number(m_dValue) : m_sFormula; }
 
 double CFormulaValue::operator+(const CFormulaValue& b)
 {
@@ -152,7 +152,7 @@ void CFormulaValue::WriteToDocElement(int32_t element, const char* name)
         if (KVDOM_DeleteElement(child) != 1) break;
     if (!m_bIsNumber) {
         const int32_t child = KVDOM_AddChildElement(element, name);
-        m_sFormula = Replaced(m_sFormula, ',', '.');
+        m_sFormula = with_replaced(m_sFormula, ',', '.');
         KVDOM_SetString(child, "exp", m_sFormula.c_str());
     }
 }
@@ -166,7 +166,7 @@ void CFormulaValue::ReadFromDocElement(int32_t element, const char* name)
         m_sFormula.clear();
     } else {
         m_bIsNumber = 0;
-        m_sFormula = Replaced(kvdom::GetString(child, "exp"), ',', ';');
+        m_sFormula = with_replaced(kvdom::GetString(child, "exp"), ',', ';');
         // A formula nested deeper than the evaluator goes is kept as it
         // stands (nothing of the document is lost) and never evaluated: the
         // value keeps its stored number, and the reader is told which field.

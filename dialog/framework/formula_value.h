@@ -9,7 +9,7 @@
 
 // The shortest text that reads back as the same double ("2.5", "1234567",
 // "0.1"); the form in which numbers are shown and read back.
-std::string FormatNumber(double value);
+std::string format_number(double value);
 
 class CFormulaValue {
 public:

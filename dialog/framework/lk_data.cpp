@@ -28,7 +28,7 @@ constexpr int kFromEC[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 
 
 bool is_din_type(int norm) { return norm == 0 || norm == 4 || norm == 5; }
 
-std::string Lk(const char* text) { return translate_input("vektra_i_common", "LKDlg", text); }
+std::string lk_text(const char* text) { return translate_input("vektra_i_common", "LKDlg", text); }
 
 std::string Format(const char* format, int number)
 {
@@ -64,7 +64,7 @@ int32_t find_or_add(int32_t parent, const char* name)
     return found ? found : KVDOM_AddChildElement(parent, name);
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+void replace_every(std::string& text, const std::string& what, const std::string& with)
 {
     if (what.empty()) return;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -259,7 +259,7 @@ void CLKData::SetNorm(int lkNorm)
 
 void CLKData::SetModus(int mode)
 {
-    if (mode < 1 || mode > 3) dlg_message_box(Lk("CLKData::SetModus unzulässiger Modus vorgegeben"));
+    if (mode < 1 || mode > 3) dlg_message_box(lk_text("CLKData::SetModus unzulässiger Modus vorgegeben"));
     modus = mode;
 }
 
@@ -319,11 +319,11 @@ void CLKData::GetActionLabels(std::vector<std::string>& out)
         const bool inGroups = a.indexGruppe >= 0 && a.indexGruppe < static_cast<int>(groups.size());
         const std::string group = inGroups ? groups[static_cast<std::size_t>(a.indexGruppe)] : std::string();
         const std::string category = category_text(a, groups, true);
-        const std::string groupText = Lk(group.c_str());
+        const std::string groupText = lk_text(group.c_str());
         if (category.empty()) {
             out.push_back(Format("%d: %s", a.einw, groupText));
         } else {
-            const std::string categoryText = Lk(category.c_str());
+            const std::string categoryText = lk_text(category.c_str());
             out.push_back(Format("%d: %s, %s", a.einw, groupText, &categoryText));
         }
     }
@@ -386,7 +386,7 @@ CEinwirkung CLKData::GetEinwirkung(int action) const
     return CEinwirkung{};
 }
 
-double CLKData::Gamma(const std::string& key) const
+double CLKData::gamma_factor(const std::string& key) const
 {
     for (const auto& [k, v] : sicherheitsbeiwerte)
         if (k == key) return v;
@@ -401,7 +401,7 @@ bool CLKData::CheckDuplicateActions()
         for (std::size_t j = i + 1; j < einwirkungen.size(); ++j)
             if (einwirkungen[i].einw > 0 && einwirkungen[i].einw == einwirkungen[j].einw) {
                 dlg_message_box(
-                    Format(Lk("Einwirkung %d ist mehrfach definiert worden").c_str(), einwirkungen[i].einw));
+                    Format(lk_text("Einwirkung %d ist mehrfach definiert worden").c_str(), einwirkungen[i].einw));
                 return false;
             }
     return true;
@@ -443,8 +443,8 @@ bool CLKData::CheckSimplifiedRules()
     if (modus != 1 && !einwirkungen.empty()) return false;
     for (const CLastfall& l : lastfaelle)
         if (l.einw >= 4) {
-            dlg_message_box(
-                Lk("vereinfachte Kombinationsregeln können nicht generiert werden, da EinwirkungsNr. > 3 vorhanden"));
+            dlg_message_box(lk_text(
+                "vereinfachte Kombinationsregeln können nicht generiert werden, da EinwirkungsNr. > 3 vorhanden"));
             return false;
         }
     einwirkungen.clear();
@@ -717,7 +717,7 @@ bool CLKData::Generate(int)
             if (a.einw > 0 && a.indexGruppeHHHH >= 0) needed += a.indexGruppe == 0 ? 1 : 2;
         if (needed > kMaxGeneratedLoadCases) {
             dlg_message_box(
-                Format(Lk("Es können höchstens %d Lastfälle generiert werden").c_str(), kMaxGeneratedLoadCases));
+                Format(lk_text("Es können höchstens %d Lastfälle generiert werden").c_str(), kMaxGeneratedLoadCases));
             return false;
         }
         std::vector<int> actionOf(1);  // by generated load-case number
@@ -761,7 +761,7 @@ bool CLKData::Generate(int)
     }
     if (loadCases == 0) return false;
     if (einwirkungen.empty()) {
-        dlg_message_box(Lk("Es ist keine Einwirkung definiert worden"));
+        dlg_message_box(lk_text("Es ist keine Einwirkung definiert worden"));
         return false;
     }
     if (!CheckDuplicateActions()) return false;
@@ -800,7 +800,7 @@ bool CLKData::Generate(int)
         }
         if (modus != 3)
             for (int lc = 1; lc < static_cast<int>(generatedTexts.size()); ++lc)
-                ReplaceAll(k.regelUser, Format("(%d)", lc), generatedTexts[static_cast<std::size_t>(lc)]);
+                replace_every(k.regelUser, Format("(%d)", lc), generatedTexts[static_cast<std::size_t>(lc)]);
         kombinationen.push_back(std::move(k));
     }
     return true;

@@ -99,10 +99,10 @@ public:
     // Marks the data as edited: the next write writes the block whole. Until
     // then a block read from the document is written back as it was read, so
     // that opening and saving a position never changes its combinations.
-    void SetModified() { m_modified = true; }
+    void set_modified() { m_modified = true; }
 
     // Value of a partial factor by its document key (0 for an unknown key).
-    double Gamma(const std::string& key) const;
+    double gamma_factor(const std::string& key) const;
 
     std::vector<std::string> groupTexts;
     std::vector<double> variableValues;

@@ -134,7 +134,7 @@ void CMaterial::StoreValues() const
 
 // ---- the handler -----------------------------------------------------------------------------
 
-CMateHandler& CMateHandler::Instance()
+CMateHandler& CMateHandler::instance()
 {
     static CMateHandler handler;
     return handler;

@@ -53,7 +53,7 @@ public:
 class CMateHandler {
 public:
     // The handler of the process: both databases opened at construction.
-    static CMateHandler& Instance();
+    static CMateHandler& instance();
     CMateHandler();
     // A handler over given database roots (not owned, not closed by it).
     CMateHandler(int32_t standardDatabase, int32_t userDatabase);

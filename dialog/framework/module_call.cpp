@@ -84,6 +84,19 @@ void ProgDBRecord::register_host_module_entry(const std::string& name, ModuleEnt
         host_module_entries().erase(name);
 }
 
+bool ProgDB::serve_in_host(const std::string& programCode, const std::string& moduleCode, const std::string& entryName,
+                           ProgDBRecord::ModuleEntry entry)
+{
+    ProgDBRecord::register_host_module_entry(entryName, entry);
+    ProgDBRecord* record = GetRecord(programCode.c_str(), moduleCode.c_str());
+    if (record == nullptr) return false;
+    record->dllName = CCalcDLL::kHostProgram;
+    record->procName = entryName;
+    record->libraryHandle = nullptr;
+    record->boundEntry = nullptr;
+    return true;
+}
+
 int32_t ProgDBRecord::CallModule(int32_t parameterDocument)
 {
     int32_t result = 0;

@@ -177,7 +177,7 @@ ProgDB::ProgDB(const std::string& installFolder) : m_installFolder(installFolder
     AddBuiltInRecords(installFolder);
 }
 
-ProgDB& ProgDB::Instance()
+ProgDB& ProgDB::instance()
 {
     static ProgDB db(sys::installation_folder());
     return db;

@@ -87,7 +87,7 @@ public:
     explicit ProgDB(const std::string& installFolder);
 
     // The database of the installation folder, read on first use.
-    static ProgDB& Instance();
+    static ProgDB& instance();
 
     const ProgDBRecord* GetRecord(const char* programCode, const char* moduleCode) const;
     ProgDBRecord* GetRecord(const char* programCode, const char* moduleCode);
@@ -96,6 +96,12 @@ public:
     void AddRecord(const ProgDBRecord& record);
     void AddRecord(const std::string& programCode, const std::string& moduleCode, const ProgDBRecord& record);
     void remove_record(const std::string& programCode, const std::string& moduleCode);
+    // A host program that has the module's library linked into itself
+    // serves the module's command entry: the record's interface library
+    // becomes the host program, its entry the one registered under
+    // entryName. False when the database holds no record of the module.
+    bool serve_in_host(const std::string& programCode, const std::string& moduleCode, const std::string& entryName,
+                       ProgDBRecord::ModuleEntry entry);
 
     // Reads every "*.pi" of installFolder + "/pi" (file-name order); a record
     // of a key already held replaces it only with a strictly higher program

@@ -152,7 +152,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     RecalcStatus status;
 
     WriteData(m_hDoc);
-    const ProgDBRecord* record = ProgDB::Instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
+    const ProgDBRecord* record = ProgDB::instance().GetRecord(m_sProgName.c_str(), m_sModuleName.c_str());
     if (record == nullptr) {
         char text[512];
         std::snprintf(text, sizeof text,
@@ -166,8 +166,10 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     bool stale = false;
     if (bWithReport) {
         const std::string name = GetResultFileName();
+        // A stale report stays until the new one takes its name (the report
+        // is written beside it and renamed): an interrupt of the run leaves
+        // the old report, never none.
         stale = changed || !FileExists(name) || OutputChanged();
-        if (stale) std::remove(name.c_str());
     }
     const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
     if (record->rtfDLLName.empty() && record->rtfProcName.empty()) changed = changed || stale;
@@ -199,6 +201,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             else
                 ResetInputFingerprint();
         } else {
+            // Nothing replaces the stale report: it goes, so that no report
+            // of an older input passes for this one's.
+            if (stale) std::remove(GetResultFileName().c_str());
             stale = false;
             if (!messages.empty() && plausibility_window()) {
                 plausibility_window()(messages);

@@ -14,7 +14,7 @@
 namespace {
 
 // A value read as text: strings as stored, dwords as their decimal text.
-bool ReadText(const std::string& key, const char* name, std::string& text)
+bool read_text_value(const std::string& key, const char* name, std::string& text)
 {
     const auto value = sys::get_setting(key, name ? name : "");
     if (!value) return false;
@@ -43,7 +43,7 @@ std::string key_path(const char* baseKey, const char* subKey)
     return path;
 }
 
-bool Store(const char* baseKey, const char* subKey, const char* name, const std::string& text)
+bool store_setting(const char* baseKey, const char* subKey, const char* name, const std::string& text)
 {
     const std::string path = key_path(baseKey, subKey);
     CRegistry registry;
@@ -147,7 +147,7 @@ bool CRegistry::GetStringValue(const char* name, std::string& text)
         m_nError = kInvalidParameter;
         return false;
     }
-    if (!m_bOpen || !ReadText(m_sKey, name, text)) {
+    if (!m_bOpen || !read_text_value(m_sKey, name, text)) {
         text.clear();
         m_nError = kFileNotFound;
         return false;
@@ -341,7 +341,7 @@ void CRegSettings::GetInt(const char* section, const char* key, int* value, int 
     std::string path = kProgramKey;
     if (section && *section) path += std::string("\\") + section;
     std::string text;
-    if (!ReadText(path, key, text)) return;
+    if (!read_text_value(path, key, text)) return;
     char* end = nullptr;
     const long parsed = std::strtol(text.c_str(), &end, 10);
     if (end != text.c_str()) *value = static_cast<int>(parsed);
@@ -353,7 +353,7 @@ void CRegSettings::GetDouble(const char* section, const char* key, double* value
     std::string path = kProgramKey;
     if (section && *section) path += std::string("\\") + section;
     std::string text;
-    if (!ReadText(path, key, text)) return;
+    if (!read_text_value(path, key, text)) return;
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
     if (end != text.c_str()) *value = parsed;
@@ -362,14 +362,14 @@ void CRegSettings::GetDouble(const char* section, const char* key, double* value
 std::string CRegSettings::GetTemplate()
 {
     std::string text;
-    ReadText(kProgramKey, "Vorlage", text);
+    read_text_value(kProgramKey, "Vorlage", text);
     return text;
 }
 
 std::string CRegSettings::default_norm()
 {
     std::string text;
-    ReadText(kVidorKey, "defaultNorm", text);
+    read_text_value(kVidorKey, "defaultNorm", text);
     return text;
 }
 
@@ -378,26 +378,26 @@ void CRegSettings::GetString(const char* subKey, const char* name, std::string& 
 {
     value = dflt;
     std::string text;
-    if (name && ReadText(key_path(baseKey, subKey), name, text)) value = text;
+    if (name && read_text_value(key_path(baseKey, subKey), name, text)) value = text;
 }
 
 bool CRegSettings::SetString(const char* subKey, const char* name, const std::string& value, const char* baseKey)
 {
-    return Store(baseKey, subKey, name, value);
+    return store_setting(baseKey, subKey, name, value);
 }
 
 bool CRegSettings::SetInt(const char* subKey, const char* name, long value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", value);
-    return Store(nullptr, subKey, name, text);
+    return store_setting(nullptr, subKey, name, text);
 }
 
 bool CRegSettings::SetDouble(const char* subKey, const char* name, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%lg", value);
-    return Store(nullptr, subKey, name, text);
+    return store_setting(nullptr, subKey, name, text);
 }
 
 void CRegSettings::ResolvePath(std::string& path)

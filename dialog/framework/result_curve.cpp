@@ -17,14 +17,14 @@ constexpr std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
 // No drawing needs more ticks than this; a pathological range gives none.
 constexpr long kMaxTicks = 10000;
 
-std::string Printf(const char* format, int digits, double value, const std::string& unit)
+std::string format_value(const char* format, int digits, double value, const std::string& unit)
 {
     char text[256];
     std::snprintf(text, sizeof text, format, digits, value, unit.c_str());
     return text;
 }
 
-std::string Number(int digits, double value)
+std::string digits_text(int digits, double value)
 {
     char text[128];
     std::snprintf(text, sizeof text, "%.*lf", digits, value);
@@ -255,10 +255,10 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
             const double angle = valueTextAngle != 0.0 ? 180.0 : 0.0;
             const double tx = x + 3 * d * dir;
             if (std::fabs(first - second) > kTolerance) {
-                g.Text(tx, Y(first) - d, angle, d, Printf("Max=%.*lf %s", nDigits, first, unit).c_str());
-                g.Text(tx, Y(second) + d, angle, d, Printf("Min=%.*lf %s", nDigits, second, unit).c_str());
+                g.Text(tx, Y(first) - d, angle, d, format_value("Max=%.*lf %s", nDigits, first, unit).c_str());
+                g.Text(tx, Y(second) + d, angle, d, format_value("Min=%.*lf %s", nDigits, second, unit).c_str());
             } else {
-                g.Text(tx, Y(first) - d, angle, d, Printf("%.*lf %s", nDigits, first, unit).c_str());
+                g.Text(tx, Y(first) - d, angle, d, format_value("%.*lf %s", nDigits, first, unit).c_str());
             }
         }
     }
@@ -276,7 +276,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     // 9. Ticks.
     for (double t : ticks) {
         g.SetColor(kBlack, 2, 0, 0);
-        const std::string text = Number(nDigits, bAbsolut ? std::fabs(t) : t);
+        const std::string text = digits_text(nDigits, bAbsolut ? std::fabs(t) : t);
         if (vertical)
             g.Text(-4 * tu, Y(t) + 0.5 * tu, textAngle, tu, text.c_str());
         else
@@ -293,7 +293,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     if (type == 0 || type == 2) {
         g.SetColor(kBlack, 0, 0, 0);
         auto valueText = [&](double x, double v) {
-            const std::string text = Printf("%.*lf %s", nDigits, bAbsolut ? std::fabs(v) : v, unit);
+            const std::string text = format_value("%.*lf %s", nDigits, bAbsolut ? std::fabs(v) : v, unit);
             g.LongText(x, Y(v), 3 * tu * dir, 0, valueTextAngle, tu, text.c_str());
         };
         if (!pointFlags.empty()) {
@@ -331,7 +331,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     // 13. Mark texts.
     g.SetColor(kBlack, 0, 0, 0);
     for (float m : marks) {
-        const std::string text = Number(nDigits, m);
+        const std::string text = digits_text(nDigits, m);
         if (vertical)
             g.Text(m - 0.5 * tu, Y(minValue) + 4 * tu, textAngle + 90, tu, text.c_str());
         else

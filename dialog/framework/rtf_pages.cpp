@@ -11,7 +11,7 @@ std::vector<char>& CRtfPages::Add(std::size_t size)
 
 void CRtfPages::AddCopy(const char* data, std::size_t size) { m_pages.emplace_back(data, data + size); }
 
-void CRtfPages::AddText(const std::string& text)
+void CRtfPages::add_text(const std::string& text)
 {
     std::vector<char>& page = Add(text.size() + 1);
     std::memcpy(page.data(), text.data(), text.size());
@@ -27,7 +27,7 @@ std::string CRtfPages::Text(int i) const
 void CRtfPages::SetText(const std::string& text)
 {
     if (m_pages.empty()) {
-        AddText(text);
+        add_text(text);
         return;
     }
     std::vector<char>& page = m_pages.front();

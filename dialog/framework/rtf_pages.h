@@ -13,7 +13,7 @@ public:
     std::vector<char>& Add(std::size_t size);
     void AddCopy(const char* data, std::size_t size);
     // A page holding the text and its terminating NUL.
-    void AddText(const std::string& text);
+    void add_text(const std::string& text);
     void RemoveAll() { m_pages.clear(); }
     int GetCount() const { return static_cast<int>(m_pages.size()); }
     int GetSize() const { return GetCount(); }  // the number of pages, as older callers ask

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kPathChars = 260;
 constexpr const char* kUserFileName = "userProfil.vxw";
 
-std::string Trimmed(const std::string& text)
+std::string trim_blanks(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -52,7 +52,7 @@ int32_t cached_profile(int32_t folder, const std::string& key, const std::string
 
 // ---- pool ------------------------------------------------------------------------------------
 
-CProfileDbPool& CProfileDbPool::Instance()
+CProfileDbPool& CProfileDbPool::instance()
 {
     static CProfileDbPool pool;
     return pool;
@@ -175,12 +175,12 @@ std::string CStdProfile::user_profile_path(const std::string& setting, const std
     return folder + "/" + kUserFileName;
 }
 
-CStdProfile& CStdProfile::Instance()
+CStdProfile& CStdProfile::instance()
 {
     static CStdProfile catalogue = [] {
         // The pool the catalogue closes its databases in must outlive it: it
         // is made first, so it is destroyed after the catalogue at exit.
-        CProfileDbPool::Instance();
+        CProfileDbPool::instance();
         std::string setting;
         CRegSettings::GetString("", "userProfil", setting, "", CRegSettings::kVidorKey);
         return CStdProfile(vsx_default_database(), user_profile_path(setting, sys::installation_folder()),
@@ -207,7 +207,7 @@ void CStdProfile::unload()
     m_folders.clear();
     m_folderNames.clear();
     for (int32_t* db : {&m_standardDb, &m_userDb}) {
-        if (*db != -1) CProfileDbPool::Instance().Close(*db);
+        if (*db != -1) CProfileDbPool::instance().Close(*db);
         *db = -1;
     }
     m_loaded = false;
@@ -226,10 +226,10 @@ void CStdProfile::CheckLoaded()
 void CStdProfile::Load()
 {
     WriteLog(m_logFile, "CStdProfile():132 start reading profil.vxw");
-    if (m_standardDb == -1) m_standardDb = CProfileDbPool::Instance().Open(m_standardPath, 0);
+    if (m_standardDb == -1) m_standardDb = CProfileDbPool::instance().Open(m_standardPath, 0);
     WriteLog(m_logFile, "CStdProfile():134 start reading userProfil.vxw");
     KVDOM_GetFingerPrintOfFile(m_userPath.c_str(), m_userFingerprint);
-    if (m_userDb == -1) m_userDb = CProfileDbPool::Instance().Open(m_userPath, 0);
+    if (m_userDb == -1) m_userDb = CProfileDbPool::instance().Open(m_userPath, 0);
     for (const char* line : {"CStdProfile():136 finish reading vxw", "CStdProfile():144", "CStdProfile():150"})
         WriteLog(m_logFile, line);
     for (int32_t db : {m_standardDb, m_userDb})
@@ -246,7 +246,7 @@ void CStdProfile::walk(int32_t database)
         CProfileFolder folder;
         for (const auto& [member, kind] : vsx_folder_members(database, path)) {
             if (kind == 0)
-                folder.push_back(std::make_unique<CProfileEntry>(Trimmed(member), Trimmed(path), database));
+                folder.push_back(std::make_unique<CProfileEntry>(trim_blanks(member), trim_blanks(path), database));
             else
                 queue.push_back(path + "\\" + member);
         }

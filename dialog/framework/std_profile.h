@@ -15,7 +15,7 @@
 // Open profile databases shared by path, counted.
 class CProfileDbPool {
 public:
-    static CProfileDbPool& Instance();
+    static CProfileDbPool& instance();
     ~CProfileDbPool();
     // The handle of the open database (its count raised), -1 when it cannot be opened.
     int32_t Open(const std::string& path, int32_t mode);
@@ -60,7 +60,7 @@ class CStdProfile {
 public:
     // The catalogue of the process: the shipped database of the installation
     // folder and the user's "userProfil.vxw" (setting "userProfil").
-    static CStdProfile& Instance();
+    static CStdProfile& instance();
     CStdProfile(std::string standardPath, std::string userPath, std::string logFile);
     ~CStdProfile();
     CStdProfile(const CStdProfile&) = delete;

@@ -45,7 +45,7 @@ bool valid_index(int index) { return index >= 0 && index < CSupport::kValues; }
 
 std::string translate_load(const char* text) { return translate_input("vektra_i_common", "Load", text); }
 
-std::string Trimmed(const std::string& s)
+std::string trim_blanks(const std::string& s)
 {
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -141,7 +141,7 @@ void CNodeList::Parse()
         const std::string part = rest.substr(0, comma);
         numbers.push_back(static_cast<int32_t>(std::strtol(part.c_str(), nullptr, 10)));
         if (comma == std::string::npos) break;
-        rest = Trimmed(rest.substr(comma + 1));
+        rest = trim_blanks(rest.substr(comma + 1));
         if (rest.empty()) break;
     }
 }

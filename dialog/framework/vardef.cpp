@@ -20,13 +20,13 @@ void read_buffer(int32_t element, std::vector<unsigned char>& buffer)
     }
 }
 
-void WriteBuffer(int32_t element, const std::vector<unsigned char>& buffer)
+void write_binary_block(int32_t element, const std::vector<unsigned char>& buffer)
 {
     KVDOM_SetBinData(element, "fileBuffer", static_cast<int32_t>(buffer.size()), buffer.data(), 0);
 }
 
 template <class T>
-const T* Same(const CVarDefEntry& other)
+const T* same_entry(const CVarDefEntry& other)
 {
     return dynamic_cast<const T*>(&other);
 }
@@ -77,7 +77,7 @@ void CVarDefEntry::WriteData(int32_t e)
 
 void CVarDefVariable::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefVariable>(other)) {
+    if (const auto* o = same_entry<CVarDefVariable>(other)) {
         desc = o->desc;
         varName = o->varName;
         val = o->val;
@@ -106,7 +106,7 @@ void CVarDefVariable::WriteData(int32_t e)
 
 void CVarDefTitle::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefTitle>(other)) title = o->title;
+    if (const auto* o = same_entry<CVarDefTitle>(other)) title = o->title;
 }
 void CVarDefTitle::ReadData(int32_t e)
 {
@@ -121,7 +121,7 @@ void CVarDefTitle::WriteData(int32_t e)
 
 void CVarDefExpression::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefExpression>(other)) {
+    if (const auto* o = same_entry<CVarDefExpression>(other)) {
         desc = o->desc;
         val = o->val;
         unit = o->unit;
@@ -144,7 +144,7 @@ void CVarDefExpression::WriteData(int32_t e)
 
 void CVarDefText::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefText>(other)) text = o->text;
+    if (const auto* o = same_entry<CVarDefText>(other)) text = o->text;
 }
 void CVarDefText::ReadData(int32_t e)
 {
@@ -159,7 +159,7 @@ void CVarDefText::WriteData(int32_t e)
 
 void CVarDefPicture::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefPicture>(other)) {
+    if (const auto* o = same_entry<CVarDefPicture>(other)) {
         fileName = o->fileName;
         dWidth = o->dWidth;
         dHeight = o->dHeight;
@@ -177,7 +177,7 @@ void CVarDefPicture::ReadData(int32_t e)
 void CVarDefPicture::WriteData(int32_t e)
 {
     CVarDefEntry::WriteData(e);
-    WriteBuffer(e, buffer);
+    write_binary_block(e, buffer);
     KVDOM_SetString(e, "fileName", fileName.c_str());
     KVDOM_SetDouble(e, "dWidth", dWidth);
     KVDOM_SetDouble(e, "dHeight", dHeight);
@@ -185,7 +185,7 @@ void CVarDefPicture::WriteData(int32_t e)
 
 void CVarDefMetafile::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefMetafile>(other)) {
+    if (const auto* o = same_entry<CVarDefMetafile>(other)) {
         dWidth = o->dWidth;
         dHeight = o->dHeight;
         buffer = o->buffer;
@@ -201,14 +201,14 @@ void CVarDefMetafile::ReadData(int32_t e)
 void CVarDefMetafile::WriteData(int32_t e)
 {
     CVarDefEntry::WriteData(e);
-    WriteBuffer(e, buffer);
+    write_binary_block(e, buffer);
     KVDOM_SetDouble(e, "dWidth", dWidth);
     KVDOM_SetDouble(e, "dHeight", dHeight);
 }
 
 void CVarDefImport::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefImport>(other)) record = o->record;
+    if (const auto* o = same_entry<CVarDefImport>(other)) record = o->record;
 }
 void CVarDefImport::ReadData(int32_t e)
 {
@@ -229,7 +229,7 @@ std::string CVarDefImport::full_name() const
 
 void CVarDefValue::Assign(const CVarDefEntry& other)
 {
-    if (const auto* o = Same<CVarDefValue>(other)) {
+    if (const auto* o = same_entry<CVarDefValue>(other)) {
         desc = o->desc;
         varName = o->varName;
         unit = o->unit;

@@ -18,16 +18,16 @@ const double kImportWidths[2] = {10.0, 6.0};
 
 // User text (UTF-8) as RTF text of code page 1252: braces, backslashes and
 // control characters can never change the report's structure.
-std::string Esc(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
+std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
 
-std::string Fixed(int digits, double value)
+std::string fixed_text_of(int digits, double value)
 {
     char text[128];
     std::snprintf(text, sizeof text, "%.*lf", digits < 0 ? 0 : digits > 15 ? 15 : digits, value);
     return text;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+std::string replace_every(std::string text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
         text.replace(at, from.size(), to);
@@ -110,44 +110,48 @@ bool CVarDef::WriteRtf(const std::string& fileName, int form)
         switch (row->type) {
         case CVarDefEntry::Variable: {
             auto& v = static_cast<CVarDefVariable&>(*row);
-            std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(v.varName) + " = ";
-            if (!v.val.is_number()) second += Esc(v.val.GetFormulaText()) + " = ";
-            second += Fixed(v.digits, v.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(v.unit);
-            writeRow(Table::Values, v, Esc(v.desc), second);
+            std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + rtf_escaped(v.varName) + " = ";
+            if (!v.val.is_number()) second += rtf_escaped(v.val.GetFormulaText()) + " = ";
+            second += fixed_text_of(v.digits, v.val.m_dValue) + (report ? " " : "\\cf1  ") + rtf_escaped(v.unit);
+            writeRow(Table::Values, v, rtf_escaped(v.desc), second);
             break;
         }
         case CVarDefEntry::Expression: {
             auto& x = static_cast<CVarDefExpression&>(*row);
             const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") +
-                                       Esc(x.val.is_number() ? "" : x.val.GetFormulaText()) + " = " +
-                                       Fixed(x.digits, x.val.m_dValue) + (report ? " " : "\\cf1  ") + Esc(x.unit);
-            writeRow(Table::Values, x, Esc(x.desc), second);
+                                       rtf_escaped(x.val.is_number() ? "" : x.val.GetFormulaText()) + " = " +
+                                       fixed_text_of(x.digits, x.val.m_dValue) + (report ? " " : "\\cf1  ") +
+                                       rtf_escaped(x.unit);
+            writeRow(Table::Values, x, rtf_escaped(x.desc), second);
             break;
         }
         case CVarDefEntry::Value: {
             auto& s = static_cast<CVarDefValue&>(*row);
-            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(s.varName) + " = " +
-                                       Fixed(s.digits, s.val) + (report ? " " : "\\cf1  ") + Esc(s.unit);
-            writeRow(Table::Values, s, Esc(s.desc), second);
+            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + rtf_escaped(s.varName) +
+                                       " = " + fixed_text_of(s.digits, s.val) + (report ? " " : "\\cf1  ") +
+                                       rtf_escaped(s.unit);
+            writeRow(Table::Values, s, rtf_escaped(s.desc), second);
             break;
         }
         case CVarDefEntry::Import: {
             auto& imp = static_cast<CVarDefImport&>(*row);
-            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") + Esc(imp.record.varName) +
-                                       (report ? " = " : " == ") + Fixed(imp.digits, imp.record.value) +
-                                       (report ? " " : "\\cf1  ") + Esc(imp.record.unit);
-            writeRow(Table::Imports, imp, Esc(ReplaceAll(imp.record.varPath, "\\", " - ")), second);
+            const std::string second = std::string("\\ql") + (report ? " " : "\\cf2 ") +
+                                       rtf_escaped(imp.record.varName) + (report ? " = " : " == ") +
+                                       fixed_text_of(imp.digits, imp.record.value) + (report ? " " : "\\cf1  ") +
+                                       rtf_escaped(imp.record.unit);
+            writeRow(Table::Imports, imp, rtf_escaped(replace_every(imp.record.varPath, "\\", " - ")), second);
             break;
         }
         case CVarDefEntry::Title:
             endTable();
             kvrrtfx_write_paragraph(
-                -2, FormatText(Esc(static_cast<CVarDefTitle&>(*row).title), row->format, row->textHeight).c_str());
+                -2,
+                FormatText(rtf_escaped(static_cast<CVarDefTitle&>(*row).title), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Text:
             endTable();
             kvrrtfx_write_paragraph(
-                0, FormatText(Esc(static_cast<CVarDefText&>(*row).text), row->format, row->textHeight).c_str());
+                0, FormatText(rtf_escaped(static_cast<CVarDefText&>(*row).text), row->format, row->textHeight).c_str());
             break;
         case CVarDefEntry::Picture: {
             auto& p = static_cast<CVarDefPicture&>(*row);
@@ -183,7 +187,7 @@ void CVarDef::ConvertToETex(CRichTextPart& eTex, const std::string& documentFile
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string rtf = ReplaceAll(text.str(), "\\red0\\green0\\blue255", "\\red7\\green13\\blue255");
+    const std::string rtf = replace_every(text.str(), "\\red0\\green0\\blue255", "\\red7\\green13\\blue255");
     eTex.m_pages.RemoveAll();
     std::vector<char>& page = eTex.m_pages.Add(rtf.size() + 1);
     std::copy(rtf.begin(), rtf.end(), page.begin());

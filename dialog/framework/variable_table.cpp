@@ -105,7 +105,7 @@ void CVariableTable::GetDisplayList(std::vector<std::string>& lines, std::vector
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+void replace_every(std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty()) return;
     std::size_t at = 0;
@@ -145,12 +145,12 @@ void CVariableTable::PrepareFormula(std::string& formula)
         {".GE.", ">="}, {".AND.", "&&"}, {".OR.", "||"}, {".FALSE.", "0"}, {".TRUE.", "1"},
     };
     for (const auto& word : kWords) {
-        ReplaceAll(formula, word[0], word[1]);
+        replace_every(formula, word[0], word[1]);
         std::string lower = word[0];
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        ReplaceAll(formula, lower, word[1]);
+        replace_every(formula, lower, word[1]);
     }
-    ReplaceAll(formula, ",", ".");
+    replace_every(formula, ",", ".");
 
     // Blanks around every sign, except the sign of an exponent: "1e-3" stays
     // one number.

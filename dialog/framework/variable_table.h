@@ -51,7 +51,7 @@ public:
     // The short name of a path: the text after its last backslash.
     static std::string short_name(const std::string& path);
     // The own variables in short-name order.
-    const std::map<std::string, std::unique_ptr<CVarRecord>>& Records() const { return m_map; }
+    const std::map<std::string, std::unique_ptr<CVarRecord>>& records() const { return m_map; }
 
     CVariableTable* m_pParent = nullptr;
     std::map<std::string, std::unique_ptr<CVarRecord>> m_map;

@@ -909,7 +909,7 @@ void CInputGrid::OnEditCell(int row, int col, int x, int y, unsigned nChar)
         if (read_shown_number(row, col, *info, shown)) {
             if (kind == kKindDouble && info->hasShown && GetItemText(row, col) == info->shownText)
                 shown *= info->unitFactor;
-            SetItemText(row, col, FormatNumber(shown));
+            SetItemText(row, col, format_number(shown));
         }
     }
     if ((kind == kKindCombo || kind == kKindList || kind == kKindRich) && nChar == 9) return;

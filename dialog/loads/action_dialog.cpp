@@ -145,7 +145,7 @@ void CLKGrid::UpdateData(bool toData)
         rebuilt.push_back(a);
     }
     actions = rebuilt;
-    m_pData->SetModified();
+    m_pData->set_modified();
 }
 
 void CLKGrid::on_group_chosen(int row, int index)
@@ -372,7 +372,7 @@ void LKDlg::store_settings()
     m_pData->nachweisMitGammaInf = m_bGammaInf != 0;
     m_pData->GInfFactor = m_bGammaSup ? kScaffoldFactor : 1.0;
     m_pData->schneeHoehe = std::strtod(m_height.c_str(), nullptr);
-    m_pData->SetModified();
+    m_pData->set_modified();
 }
 
 void LKDlg::OnOK()

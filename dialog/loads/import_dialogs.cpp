@@ -3,6 +3,7 @@
 #include "base_data.h"
 #include "dlg_services.h"
 #include "kvdom.h"
+#include "tree_paths.h"
 #include "vardef.h"
 
 #include <algorithm>
@@ -592,11 +593,8 @@ void CImportLostDlg::on_remove_all()
 
 void CImportLostDlg::on_remove_item(int item)
 {
-    const auto& items = get_dlg_item(kTree)->tree_items();
-    std::vector<int> below{item};
-    for (std::size_t k = 0; k < below.size(); ++k)
-        for (const auto& i : items)
-            if (i.parent == below[k]) below.push_back(i.id);
+    std::vector<int> below;
+    CollectTreeItems(item, get_dlg_item(kTree), below, true);
     for (int id : below)
         if (static_cast<std::size_t>(id) < m_itemText.size() && m_itemText[static_cast<std::size_t>(id)] >= 0)
             m_texts[static_cast<std::size_t>(m_itemText[static_cast<std::size_t>(id)])].clear();

@@ -3,6 +3,7 @@
 #include "file_services.h"
 #include "lu_data.h"
 #include "progdb.h"
+#include "tree_paths.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -34,7 +35,7 @@ std::vector<ProjectPosition> list_project_positions(const std::function<bool(con
     for (std::string& f : files) f = f.substr(f.find_last_of('/') + 1);
     SortStringList(files, false);
     std::vector<ProjectPosition> out;
-    ProgDB& db = ProgDB::Instance();
+    ProgDB& db = ProgDB::instance();
     for (const std::string& file : files) {
         const ProgDBRecord* record = db.GetRecordForFile(project_folder() + "/" + file);
         if (record == nullptr || (accept && !accept(file))) continue;
@@ -64,55 +65,29 @@ int find_position_row(const std::vector<ProjectPosition>& positions, const std::
 int insert_tree_path(ui::CControl& tree, const std::string& path, int parent)
 {
     if (path.empty()) return parent;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find('\\', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        int found = 0;
-        for (const auto& item : tree.tree_items())
-            if (item.parent == parent && item.text == part) {
-                found = item.id;
-                break;
-            }
-        parent = found ? found : tree.insert_item(part, parent);
-        if (end == std::string::npos) return parent;
-        start = end + 1;
-    }
+    std::string above;
+    if (parent != 0 && !GetTreeItemPath(parent, &tree, above)) return parent;
+    int item = 0;
+    InsertTreeItemByPath(above.empty() ? path : above + "\\" + path, &tree, false, item);
+    return item;
 }
 
 std::string tree_item_path(const ui::CControl& tree, int item)
 {
-    // Items are found by id (sorted inserts do not keep ids in order); a walk
-    // longer than the tree ends, whatever the parents say.
     std::string path;
-    const auto& items = tree.tree_items();
-    for (std::size_t steps = 0; item > 0 && steps < items.size(); ++steps) {
-        const auto node = std::find_if(items.begin(), items.end(), [item](const auto& i) { return i.id == item; });
-        if (node == items.end()) break;
-        path = path.empty() ? node->text : node->text + "\\" + path;
-        item = node->parent;
-    }
+    GetTreeItemPath(item, &tree, path);
     return path;
 }
 
 bool select_tree_path(ui::CControl& tree, const std::string& path, bool ignoreCase)
 {
-    for (const auto& item : tree.tree_items()) {
-        const std::string p = tree_item_path(tree, item.id);
-        if (ignoreCase ? strcasecmp(p.c_str(), path.c_str()) == 0 : p == path) {
-            tree.select_item(item.id);
-            return true;
-        }
-    }
-    if (!tree.tree_items().empty()) tree.select_item(tree.tree_items().front().id);
-    return false;
+    int item = 0;
+    return SelectTreeItemByPath(path, &tree, ignoreCase, item);
 }
 
 std::vector<int> tree_items_below(const ui::CControl& tree, int item)
 {
-    std::vector<int> out{item};
-    for (std::size_t k = 0; k < out.size(); ++k)
-        for (const auto& i : tree.tree_items())
-            if (i.parent == out[k]) out.push_back(i.id);
+    std::vector<int> out;
+    CollectTreeItems(item, &tree, out, true);
     return out;
 }

@@ -127,7 +127,7 @@ bool LUData::CanBeSource(const CBaseData* owner, const std::string& fileName)
     const int32_t doc = KVDOM_OpenDoc(path.c_str());
     if (doc == 0) return false;
     const int32_t root = KVDOM_GetRootElement(doc);
-    const ProgDBRecord* record = ProgDB::Instance().GetRecord(kvdom::GetString(root, "progname").c_str(),
+    const ProgDBRecord* record = ProgDB::instance().GetRecord(kvdom::GetString(root, "progname").c_str(),
                                                               kvdom::GetString(root, "modulename").c_str());
     const std::string code = GetSourceModule(root);
     KVDOM_CloseDoc(doc);

@@ -115,7 +115,7 @@ void run_material_editor_window(const std::string& category, const std::string& 
     std::string normName = norm;
     NormalizeNormName(normName);
     MapSteelGradeName(category, subCategory, normName, object);
-    CMateHandler& materials = CMateHandler::Instance();
+    CMateHandler& materials = CMateHandler::instance();
     materials.OpenStandard(false);
     materials.OpenUser(false);
     {

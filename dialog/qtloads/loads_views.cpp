@@ -163,7 +163,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
             for (const ProjectPosition& p : list) {
                 auto* item = new QTreeWidgetItem(table, {from_utf8(p.name), from_utf8(p.program)});
                 // The module's icon from the module database's image list.
-                if (auto picture = ProgDB::Instance().GetImageList().picture(p.icon))
+                if (auto picture = ProgDB::instance().GetImageList().picture(p.icon))
                     item->setIcon(0, QIcon(QPixmap::fromImage(qt_image(*picture))));
             }
         }

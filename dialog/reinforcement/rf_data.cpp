@@ -187,7 +187,7 @@ void RFData::LoadBarTable()
 {
     BarTable.clear();
     std::vector<CMaterial> bars;
-    CMateHandler::Instance().get_materials("Bewehrung", "Betonstahl", "DIN 488", bars);
+    CMateHandler::instance().get_materials("Bewehrung", "Betonstahl", "DIN 488", bars);
     for (const CMaterial& m : bars)
         BarTable.push_back({m.m_sName, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
 }
@@ -196,7 +196,7 @@ void RFData::LoadMeshTable()
 {
     MeshTable.clear();
     std::vector<CMaterial> meshes;
-    CMateHandler::Instance().get_materials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
+    CMateHandler::instance().get_materials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
     for (const CMaterial& m : meshes) MeshTable.push_back({m.m_sName, std::atof(m.GetValue("Asx").c_str())});
 }
 

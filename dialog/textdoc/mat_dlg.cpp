@@ -5,6 +5,7 @@
 #include "mate_handler.h"
 #include "std_profile.h"
 #include "subdata.h"
+#include "tree_paths.h"
 
 #include <cctype>
 #include <sstream>
@@ -94,30 +95,16 @@ MatDlg::MatDlg() : ui::CDialog(IDD)
 
 int MatDlg::insert_path(const std::string& shownPath, const std::string& data)
 {
-    ui::CControl& tree = *get_dlg_item(kTree);
-    int parent = 0;
-    for (const std::string& part : split_path(shownPath)) {
-        int found = 0;
-        for (const auto& item : tree.tree_items())
-            if (item.parent == parent && item.text == part) found = item.id;
-        parent = found ? found : tree.insert_item(part, parent);
-    }
-    if (parent && !data.empty()) m_itemData[parent] = data;
-    return parent;
+    int item = 0;
+    InsertTreeItemByPath(shownPath, get_dlg_item(kTree), false, item);
+    if (item && !data.empty()) m_itemData[item] = data;
+    return item;
 }
 
 int MatDlg::find_path(const std::string& shownPath) const
 {
-    const ui::CControl& tree = *const_cast<MatDlg*>(this)->get_dlg_item(kTree);
-    int parent = 0;
-    for (const std::string& part : split_path(shownPath)) {
-        int found = 0;
-        for (const auto& item : tree.tree_items())
-            if (item.parent == parent && item.text == part) found = item.id;
-        if (!found) return 0;
-        parent = found;
-    }
-    return parent;
+    int item = 0;
+    return FindTreeItemByPath(0, shownPath, const_cast<MatDlg*>(this)->get_dlg_item(kTree), false, item) ? item : 0;
 }
 
 bool MatDlg::OnInitDialog()
@@ -127,7 +114,7 @@ bool MatDlg::OnInitDialog()
     m_itemData.clear();
     get_dlg_item(kTree)->delete_all_items();
     m_current = 0;
-    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::Instance();
+    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::instance();
     std::vector<std::string> categories, subs, norms, objects;
     mate.GetCategories(categories);
     for (const std::string& c : categories) {
@@ -150,7 +137,7 @@ bool MatDlg::OnInitDialog()
             }
         }
     }
-    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::Instance();
+    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::instance();
     const std::vector<std::string> folders = profiles.folder_names();
     for (std::size_t f = 0; f < folders.size(); ++f) {
         std::vector<std::string> list;
@@ -201,7 +188,7 @@ void MatDlg::on_select(int item)
 
 void MatDlg::show_material(const std::vector<std::string>& parts)
 {
-    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::Instance();
+    CMateHandler& mate = m_mate ? *m_mate : CMateHandler::instance();
     const CMaterial material = mate.GetMaterial(parts[0], parts[1], parts[2], parts[3]);
     const std::string lastPath = tr_material(parts[0]) + "\\" + tr_material(parts[1]) + "\\" + tr_material(parts[2]);
     m_objectName = tr_material(parts[1]) + " - " + tr_material(parts[2]) + " - " + tr_material(parts[3]);
@@ -225,7 +212,7 @@ void MatDlg::show_material(const std::vector<std::string>& parts)
 
 void MatDlg::show_profile(const std::vector<std::string>& parts)
 {
-    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::Instance();
+    CStdProfile& profiles = m_profiles ? *m_profiles : CStdProfile::instance();
     int folder = -1, profile = -1;
     profiles.FindProfile(parts[1], parts[2], folder, profile);
     if (folder < 0 || profile < 0) return;

@@ -132,7 +132,7 @@ void OleRichEditCtrl::NewDocument()
     std::ostringstream text;
     if (in) text << in.rdbuf();
     CRtfPages page;
-    page.AddText(text.str().empty() ? std::string(kTableHeader) + "\\par}" : text.str());
+    page.add_text(text.str().empty() ? std::string(kTableHeader) + "\\par}" : text.str());
     m_editor.set_selection(0, -1);
     StreamIn(page, false);
     m_editor.set_selection(0, 0);

@@ -472,7 +472,7 @@ void MergeRtf(const std::string& templateFile, CRtfPages& pages)
     if (templateText.find("\\fonttbl") == std::string::npos) templateText = report_header_template();
     const std::string merged = merge_rtf_text(templateText, pages.Text(0));
     pages.RemoveAll();
-    pages.AddText(merged);
+    pages.add_text(merged);
 }
 
 // ---------------------------------------------------------------------------

@@ -169,7 +169,7 @@ bool SubDlg::UpdateDocument(bool store)
         // the page is stored with its terminating NUL, as the document reads it
         const std::string text = m_pDoc->m_pages.Text(0);
         m_pDoc->m_pages.RemoveAll();
-        m_pDoc->m_pages.AddText(text);
+        m_pDoc->m_pages.add_text(text);
         CRegSettings::SetInt(kSection, "iZoom", get_dlg_item(kZoomBox)->get_cur_sel());
         return true;
     }
@@ -803,7 +803,7 @@ void SubDlg::InsertNewTable()
             props.colWidths[k] = b[k] - (k ? b[k - 1] : 0);
     }
     CRtfPages pages;
-    pages.AddText(write_rows_back(rtfText, dlg.m_rows, "\\par}", false));
+    pages.add_text(write_rows_back(rtfText, dlg.m_rows, "\\par}", false));
     m_editor.StreamIn(pages, true);
 }
 
@@ -826,7 +826,7 @@ void SubDlg::EditMarkedTable()
     dlg.m_rowCount = rows;
     if (dlg.DoModal() != ui::IDOK) return;
     CRtfPages pages;
-    pages.AddText(write_rows_back(rtfText, dlg.m_rows, "}", true));
+    pages.add_text(write_rows_back(rtfText, dlg.m_rows, "}", true));
     m_editor.StreamIn(pages, true);
 }
 

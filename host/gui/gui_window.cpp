@@ -32,6 +32,9 @@ extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 namespace {
 
 const char* const kFilter = "Positionen (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*||";
+// The beam module's program and module code in the module database.
+const char* const kBeamProgram = "LintraDINr";
+const char* const kBeamModule = "Lintra";
 // How long a message stays in the status line.
 constexpr int kStatusMs = 15000;
 // The report's printed line (9086 twips at 96 dpi) with the preview's frame and scroll bar.
@@ -41,6 +44,10 @@ constexpr int kPreviewLeastWidth = 680;
 
 LintraGuiWindow::LintraGuiWindow()
 {
+    // The dialog library is linked into this program: the beam module's
+    // command entry is the program's own, so that a module call (the
+    // preview's "GetData") reaches the windows this program made.
+    ProgDB::instance().serve_in_host(kBeamProgram, kBeamModule, "interfaceFunc", &interfaceFunc);
     m_dialogToken = command("CreateInputDlg", {{"CWnd*", 0}});
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
@@ -86,10 +93,10 @@ LintraGuiWindow::~LintraGuiWindow()
     // The preview goes before the dialog it shows.
     delete m_previewDock;
     m_previewView = nullptr;
-    if (m_previewToken) host_objects::Release(m_previewToken);
+    if (m_previewToken) host_objects::release(m_previewToken);
     delete m_view;
     m_view = nullptr;
-    host_objects::Release(m_dialogToken);
+    host_objects::release(m_dialogToken);
     if (m_document) KVDOM_CloseDoc(m_document);
 }
 
@@ -153,7 +160,7 @@ bool LintraGuiWindow::new_position()
     return true;
 }
 
-bool LintraGuiWindow::OpenPosition(const QString& path)
+bool LintraGuiWindow::open_position(const QString& path)
 {
     const std::string file = path.toStdString();
     const int32_t document = KVDOM_OpenDoc(file.c_str());
@@ -196,11 +203,11 @@ bool LintraGuiWindow::save_as(const QString& path)
 bool LintraGuiWindow::CheckPlausibility()
 {
     store_dialog();
-    const int32_t text = host_objects::AddText("");
+    const int32_t text = host_objects::add_text("");
     const bool plausible = command("CheckPlausibility", {{"int", m_document}, {"CString*", text}}) == 1;
     std::vector<std::string> lines;
     std::string all = *host_objects::Text(text);
-    host_objects::Release(text);
+    host_objects::release(text);
     for (std::size_t start = 0; start < all.size();) {
         const std::size_t end = all.find('\n', start);
         lines.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
@@ -312,7 +319,7 @@ void LintraGuiWindow::open_dialog_file()
     request.open = true;
     request.title = "Position öffnen";
     request.filter = kFilter;
-    if (ui::current_responder().FileDialog(request)) OpenPosition(QString::fromStdString(request.fileName));
+    if (ui::current_responder().FileDialog(request)) open_position(QString::fromStdString(request.fileName));
 }
 
 void LintraGuiWindow::save_dialog_file()

@@ -31,7 +31,7 @@ public:
 
     // Each answers false after telling the user why.
     bool new_position();
-    bool OpenPosition(const QString& path);
+    bool open_position(const QString& path);
     bool save();
     bool save_as(const QString& path);
     // The check with its messages; true when the position can be calculated.
@@ -53,7 +53,7 @@ public:
     bool may_close();
 
     CLintraDlg& dialog();
-    BeamDialogView& View() { return *m_view; }
+    BeamDialogView& dialog_view() { return *m_view; }
     int32_t document() const { return m_document; }
     const QString& path() const { return m_path; }
     // The report of the last calculation (empty before one).

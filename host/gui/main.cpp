@@ -84,11 +84,11 @@ int main(int argc, char** argv)
         LintraGuiWindow window;
         // The tips of the dialog's pages and fields in a dock beside it.
         install_tip_dock(window);
-        if (!options.position.empty() && !window.OpenPosition(QString::fromStdString(options.position))) status = 1;
+        if (!options.position.empty() && !window.open_position(QString::fromStdString(options.position))) status = 1;
         if (!options.screenshot.empty()) {
             if (status == 0) {
                 window.dialog().choose_tab(options.page);
-                window.View().Refresh();
+                window.dialog_view().Refresh();
                 window.resize(1200, 820);
                 window.show();
                 app.processEvents();

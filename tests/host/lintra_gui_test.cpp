@@ -162,8 +162,8 @@ protected:
     }
     GridView& Grid(LintraGuiWindow& window, int tab, int index = 0)
     {
-        window.View().tabs().setCurrentIndex(tab);
-        return window.View().grid_panel(tab, index)->grid_view();
+        window.dialog_view().tabs().setCurrentIndex(tab);
+        return window.dialog_view().grid_panel(tab, index)->grid_view();
     }
 
     sys::TempFolder folder;
@@ -256,7 +256,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     permanent.einw = 1;
     permanent.desc = "Ständige Lasten";
     dlg.m_data.m_lkData.einwirkungen = {permanent};
-    dlg.m_data.m_lkData.SetModified();
+    dlg.m_data.m_lkData.set_modified();
 
     // Loads: 10 kN/m on each span.
     GridView& loads = Grid(window, CLintraDlg::kLoadTab);
@@ -271,7 +271,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
     EXPECT_DOUBLE_EQ(CFormulaValue(dlg.m_data.loads[1].q1).GetValue(), 10.0);
 
     for (int tab = 0; tab < CLintraDlg::kTabCount - 1; ++tab) {
-        window.View().tabs().setCurrentIndex(tab);
+        window.dialog_view().tabs().setCurrentIndex(tab);
         app().processEvents();
         save_screenshot(window, "lintra_gui_page" + std::to_string(tab) + ".png");
     }
@@ -342,7 +342,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
         // Its materials (C30/37, BSt 500S) are in the standard database:
         // opening it asks nothing.
         ui::ScriptedResponder opening;
-        ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+        ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
         EXPECT_TRUE(opening.boxes.empty()) << ::testing::PrintToString(opening.boxes);
     }
     Show(window);
@@ -351,9 +351,9 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     EXPECT_FALSE(dlg.m_graphic.Operations().empty());
 
     // "Tragfähigkeitsnachweise" opens its dialog with its grids; OK keeps the settings.
-    window.View().tabs().setCurrentIndex(CLintraDlg::kControlTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
     auto* button =
-        qobject_cast<QPushButton*>(window.View().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kUltimate));
+        qobject_cast<QPushButton*>(window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kUltimate));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     bool shown = false;
@@ -369,14 +369,14 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     EXPECT_TRUE(shown);
 
     ui::ScriptedResponder answers;
-    window.View().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
     app().processEvents();
     save_screenshot(window, "lintra_gui_variables.png");
 
     // The results tab calculates and lists the records; a record chosen in
     // the tree is drawn as the curve of the graphic.
     ASSERT_TRUE(window.save());
-    window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
     app().processEvents();
     ASSERT_EQ(dlg.current_tab(), CLintraDlg::kResultsTab) << ::testing::PrintToString(answers.boxes);
     ui::CControl& tree = *dlg.m_resultsPage.get_dlg_item(ResultsDlg::kTree);
@@ -431,7 +431,7 @@ TEST_F(LintraGui, TheStatusLineAfterTheCalculationNamesChecksNotMet)
     fs::copy_file(SourceDir() + "/examples/einwirkungen_alle.kvx", position);
     ui::ScriptedResponder answers;  // answers the material question of the reading too
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     Show(window);
     ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
     const QString status = window.statusBar()->currentMessage();
@@ -494,21 +494,21 @@ TEST_F(LintraGui, TabsAndPageKeysSwitchPagesAndTheResultsTabWithoutSpansEndsOnTh
     Show(window);
     // The tab strip stands between the graphic and the page, as high as its
     // tabs, and a click on a tab chooses it.
-    QTabBar& tabs = window.View().tabs();
+    QTabBar& tabs = window.dialog_view().tabs();
     ASSERT_EQ(tabs.count(), CLintraDlg::kTabCount);
     EXPECT_GE(tabs.height(), tabs.sizeHint().height());
     EXPECT_TRUE(tabs.isVisible());
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(CLintraDlg::kLoadTab).center());
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kLoadTab);
-    window.View().tabs().setCurrentIndex(1);
+    window.dialog_view().tabs().setCurrentIndex(1);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageDown);
     EXPECT_EQ(window.dialog().current_tab(), 2);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_PageUp);
     EXPECT_EQ(window.dialog().current_tab(), 0);
-    window.View().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
-    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.dialog_view().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }
 
 TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMovesDown)
@@ -533,8 +533,8 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
     }
     // "Ergebnis erzeugen" says what it did; without a report, that there is none.
     QString status;
-    window.View().onStatus = [&status](const QString& text) { status = text; };
-    EXPECT_NE(window.View().output_status().find("es liegt kein Bericht vor"), std::string::npos);
+    window.dialog_view().onStatus = [&status](const QString& text) { status = text; };
+    EXPECT_NE(window.dialog_view().output_status().find("es liegt kein Bericht vor"), std::string::npos);
     ResultsDlg& results = window.dialog().m_resultsPage;
     for (int level = 0; level < 3; ++level) results.get_dlg_item(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
     results.get_dlg_item(ResultsDlg::kCreateOutput)->Fire();
@@ -589,7 +589,7 @@ TEST_F(LintraGui, NoSilentChangeOfTheModelAndNoLostResults)
     const std::string path = folder.path() + "/zweifeld.kvx";
     fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", path);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(path)));
+    ASSERT_TRUE(window.open_position(QString::fromStdString(path)));
     Show(window);
     CLintraDlg& dlg = window.dialog();
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
@@ -645,7 +645,7 @@ TEST_F(LintraGui, ThePagesTipShowsInItsDock)
     LintraGuiWindow window;
     install_tip_dock(window);
     Show(window);
-    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
     app().processEvents();
     EXPECT_STREQ(shown_tip(), "Lintra_Belastung.rtf");
     ASSERT_NE(tip_dock(), nullptr);
@@ -671,10 +671,10 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         plau.on_jump();
         return plau.Result();
     };
-    window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
     EXPECT_FALSE(window.CheckPlausibility());
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
-    EXPECT_EQ(window.View().tabs().currentIndex(), CLintraDlg::kSystemTab);
+    EXPECT_EQ(window.dialog_view().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }
 
 TEST_F(LintraGui, TheCommandLineTakesAPictureOfAPage)
@@ -700,10 +700,10 @@ TEST_F(LintraGui, TheVariablesPageShowsTheSheetAndSavesWhatWasTyped)
     ASSERT_TRUE(CRegSettings::SetInt("", "beTEX", 1));
     LintraGuiWindow window;
     Show(window);
-    window.View().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
-    SheetEditorView& sheet = window.View().sheet_view();
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+    SheetEditorView& sheet = window.dialog_view().sheet_view();
     EXPECT_TRUE(sheet.isVisible());
-    EXPECT_FALSE(window.View().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
+    EXPECT_FALSE(window.dialog_view().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
     sheet.text().setFocus();
     type("Breite ");
     press(Qt::Key_F9);  // formula mode
@@ -742,7 +742,7 @@ TEST_F(LintraGui, TheVariablesPageShowsTheSheetAndSavesWhatWasTyped)
 
     window.use_sheet(false);
     EXPECT_FALSE(sheet.isVisible());
-    EXPECT_TRUE(window.View().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
+    EXPECT_TRUE(window.dialog_view().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
     ASSERT_TRUE(window.save());
     EXPECT_NE(saved_text().find("Nachtrag"), std::string::npos) << "the sheet stays in the position";
 }

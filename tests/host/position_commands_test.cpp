@@ -82,7 +82,7 @@ protected:
         q.einw = 2;
         q.desc = "Nutzlasten";
         data.m_lkData.einwirkungen = {g, q};
-        data.m_lkData.SetModified();
+        data.m_lkData.set_modified();
         data.loads.clear();
         for (int span : {1, 2})
             for (int action : {1, 2}) {
@@ -189,7 +189,14 @@ TEST_F(PositionCommands, ANewPositionHoldsNoOpeningAndTheStandardActions)
     o = Run({"check", file});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("Feld 2: die Feldlänge muss größer 0 sein"), std::string::npos) << o.err;
-    EXPECT_NE(Run({"silentcalc", file}).status, 0);
+    // silentcalc refuses it with the check's message, once (one reading,
+    // one check), and leaves the file as it was.
+    o = Run({"silentcalc", file});
+    EXPECT_NE(o.status, 0);
+    const std::string refused = "Neu.kvx: Feld 2: die Feldlänge muss größer 0 sein";
+    const std::size_t at = o.err.find(refused);
+    EXPECT_NE(at, std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find(refused, at + 1), std::string::npos) << o.err;
     EXPECT_EQ(ReadFile(file), before);
     // The calculation itself refuses the span too.
     o = Run({"calc", file});
@@ -344,7 +351,10 @@ TEST_F(PositionCommands, DeeplyNestedFormulasAreRefusedByName)
 
         const Outcome calculated = Run({"silentcalc", file});
         EXPECT_TRUE(calculated.status == 0 || calculated.status == 1) << calculated.status;
-        EXPECT_NE(calculated.err.find(told), std::string::npos) << calculated.err;
+        // The position is read once: its message is printed once.
+        const std::size_t first = calculated.err.find(told);
+        EXPECT_NE(first, std::string::npos) << calculated.err;
+        EXPECT_EQ(calculated.err.find(told, first + 1), std::string::npos) << calculated.err;
         EXPECT_NE(ReadFile(file).find(deep), std::string::npos) << "the formula is kept";
     }
 }

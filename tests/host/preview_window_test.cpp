@@ -5,6 +5,7 @@
 // they name (as the report's RTF defines them), and the 3-D tab, clicked
 // with the mouse, showing the beam. Screenshots: preview_window_report.png,
 // preview_window_table.png, preview_window_3d.png.
+#include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
 #include "gui_window.h"
@@ -12,11 +13,13 @@
 #include "rich_text_view.h"
 #include "sketch_view.h"
 #include "system.h"
+#include "steu_dlg.h"
 #include "ui.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTabBar>
@@ -95,7 +98,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     const std::string position = folder.path() + "/pfette_schnee_wind.kvx";
     fs::copy_file(std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/pfette_schnee_wind.kvx", position);
     LintraGuiWindow window;
-    ASSERT_TRUE(window.OpenPosition(QString::fromStdString(position)));
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     window.resize(1400, 860);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -186,6 +189,66 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
     // the beam, its supports and loads cover a good part of the view
     EXPECT_GT(drawn, picture.width() * picture.height() / 50) << drawn;
     save_screenshot(window, "preview_window_3d.png");
+}
+
+// The report tab of the preview follows a change made in the dialog: the
+// program serves the module's command entry itself, so the preview's module
+// call ("GetData") stores the open dialog before the report is calculated.
+// "Fertigteil" is a check box of the control-values page, stored only when
+// the page is; ticked, the report says that the beam is precast.
+// Screenshot: preview_window_follows.png.
+TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
+{
+    const std::string position = folder.path() + "/zweifeld.kvx";
+    fs::copy_file(std::string(LINTRA_TEST_SOURCE_DIR) + "/examples/zweifeld.kvx", position);
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
+    window.resize(1400, 860);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString precast = QString::fromUtf8("Dieser Träger ist ein Fertigteil");
+    auto report_text = [&] {
+        auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
+        return report ? report->toPlainText() : QString();
+    };
+    auto click_report_tab = [&] {
+        auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->control_widget(CPreviewDlg::kTabs));
+        ASSERT_NE(tabs, nullptr);
+        int report = -1, elevation = -1;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == "Vorschau Ausgabe") report = i;
+            if (tabs->tabText(i).startsWith("XZ")) elevation = i;
+        }
+        ASSERT_GE(report, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(elevation).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(report).center());
+        app().processEvents();
+        ASSERT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kViewReport);
+    };
+
+    // F11, then the report tab: the position as it was opened.
+    QTest::keyClick(&window, Qt::Key_F11);
+    app().processEvents();
+    ASSERT_NE(window.preview_view(), nullptr);
+    click_report_tab();
+    ASSERT_NE(report_text().indexOf(QString::fromUtf8("Auflagerkräfte")), -1)
+        << ::testing::PrintToString(answers.boxes);
+    EXPECT_EQ(report_text().indexOf(precast), -1);
+
+    // "Fertigteil" ticked on the control-values page, then the report tab again.
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
+    app().processEvents();
+    auto* box =
+        qobject_cast<QCheckBox*>(window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kPrecast));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    app().processEvents();
+    ASSERT_TRUE(box->isChecked());
+    click_report_tab();
+    EXPECT_NE(report_text().indexOf(precast), -1) << ::testing::PrintToString(answers.boxes);
+    EXPECT_TRUE(answers.boxes.empty()) << ::testing::PrintToString(answers.boxes);
+    save_screenshot(window, "preview_window_follows.png");
 }
 
 }  // namespace

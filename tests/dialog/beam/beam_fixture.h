@@ -62,7 +62,7 @@ protected:
         g.einw = 1;
         g.desc = "Ständige Lasten";
         data.m_lkData.einwirkungen = {g};
-        data.m_lkData.SetModified();
+        data.m_lkData.set_modified();
         data.FillVarTable();
     }
 

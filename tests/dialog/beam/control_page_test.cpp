@@ -31,7 +31,7 @@ TEST_F(ControlPage, SiaDisablesTheChecksAndTheAnnexAndClearsOldMaterials)
     EXPECT_TRUE(page.get_dlg_item(SteuDlg::kPictureEc2Annex0)->is_window_visible());
 
     page.on_norm_clicked(1);
-    EXPECT_EQ(data.DesignCode(), kCodeSIA262);
+    EXPECT_EQ(data.design_code(), kCodeSIA262);
     EXPECT_EQ(data.altesMaterial, 0);
     for (int id : {SteuDlg::kExposure, SteuDlg::kUltimate, SteuDlg::kServiceability, SteuDlg::kFire,
                    SteuDlg::kAnnexList, SteuDlg::kOldMaterials})
@@ -49,7 +49,7 @@ TEST_F(ControlPage, AnotherAnnexIsRefusedWithAMessage)
     page.get_dlg_item(SteuDlg::kAnnexList)->Fire();
     EXPECT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(page.get_dlg_item(SteuDlg::kAnnexList)->get_cur_sel(), 0);
-    EXPECT_EQ(data.DesignCode(), kCodeEC2Annex);
+    EXPECT_EQ(data.design_code(), kCodeEC2Annex);
     EXPECT_EQ(data.annex_index(), 0);
 }
 
@@ -59,7 +59,7 @@ TEST_F(ControlPage, ACodeWithoutARadioButtonIsKeptAndLocksTheChecks)
     page.OnInitDialog();
     for (int id : SteuDlg::kRadios) EXPECT_EQ(page.get_dlg_item(id)->GetCheck(), 0);
     page.UpdateData(true);
-    EXPECT_EQ(data.DesignCode(), kCodeDIN1045_1988);
+    EXPECT_EQ(data.design_code(), kCodeDIN1045_1988);
     EXPECT_FALSE(Enabled(SteuDlg::kUltimate));
 }
 
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(ControlPageOnAFile, AChangeOfCodeWritesTheBlockOfTheNewCode)
 {
-    ASSERT_EQ(data.DesignCode(), kCodeDIN1045_1);
+    ASSERT_EQ(data.design_code(), kCodeDIN1045_1);
     const int32_t factorsRead = KVDOM_FindFirstChild(Block(), "sicherheitsbeiwerte");
     const double favourableRead = KVDOM_GetDouble(factorsRead, "gamma_g_guenstig");
     page.on_norm_clicked(1);

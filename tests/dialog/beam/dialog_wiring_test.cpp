@@ -6,6 +6,7 @@
 
 #include "beam_graphic.h"
 #include "beam_preview.h"
+#include "calc_dll.h"
 #include "host_objects.h"
 #include "lintra_dlg.h"
 #include "output_dialogs.h"
@@ -13,6 +14,8 @@
 #include "reg_settings.h"
 #include "region_dialogs.h"
 #include "vardef.h"
+
+#include "kvdom.h"
 
 #include <memory>
 #include <string>
@@ -227,7 +230,7 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     // DIN 1045-1 chosen on its page: the elevation shows openings (Eurocode 2 does not).
     dlg.choose_tab(CLintraDlg::kControlTab);
     dlg.m_steuPage.on_norm_clicked(0);
-    ASSERT_EQ(dlg.m_data.DesignCode(), 1);
+    ASSERT_EQ(dlg.m_data.design_code(), 1);
     dlg.choose_tab(CLintraDlg::kSectionTab);
     dlg.m_data.loecher.clear();
     dlg.redraw_graphic(0);
@@ -274,8 +277,136 @@ TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
     preview->dialog.SelectTab(0);
     EXPECT_FALSE(preview->sketch.items().empty());
     // Destroying the dialog takes its preview with it; nothing points to it.
-    EXPECT_TRUE(host_objects::Release(dialogToken));
+    EXPECT_TRUE(host_objects::release(dialogToken));
     EXPECT_EQ(host_objects::preview(token), nullptr);
+}
+
+// The calculation the preview's report tab starts, standing in for the
+// calculation library: it notes the precast switch ("fertigteil", a check box
+// of the control-values page that reaches the model only when the page is
+// stored) as the document holds it when the calculation reads it.
+std::vector<int>& calculated_precast()
+{
+    static std::vector<int> seen;
+    return seen;
+}
+
+void noting_calc(int32_t document, int32_t)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    const int32_t steu = KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "steu");
+    calculated_precast().push_back(KVDOM_GetInt(steu, "fertigteil"));
+    KVDOM_SetInt(KVDOM_AddChildElement(root, "result"), "abbruch", 0);
+}
+
+// The preview's report tab reaches the module through the module database:
+// its record's command entry ("GetData") stores the open dialog into the
+// document before the calculation reads it.
+class PreviewModuleCall : public DialogWiring {
+protected:
+    static constexpr const char* kProgram = "TESTPV";
+    static constexpr const char* kModule = "Prev";
+    void SetUp() override
+    {
+        DialogWiring::SetUp();
+        calculated_precast().clear();
+        ProgDBRecord record;
+        record.progCode = kProgram;
+        record.moduleName = kModule;
+        record.dllName = "DlgLintra";
+        record.procName = "interfaceFunc";
+        record.calcDLLName = CCalcDLL::kHostProgram;
+        record.calcProcName = "NotingCalc";
+        ProgDB::instance().AddRecord(record);
+        CCalcDLL::register_host_entry("NotingCalc", noting_calc);
+        dialogToken = Command("CreateInputDlg", {{"CWnd*", 0}});
+        dlg = host_objects::input_dialog(dialogToken);
+        document = Command("CreateEmptyDoc", {{"CWnd*", dialogToken}});
+        dlg->m_data.m_sProgName = kProgram;
+        dlg->m_data.m_sModuleName = kModule;
+        MakeBeam(dlg->m_data, {5.0, 5.0});
+        dlg->OnInitDialog();
+        dlg->choose_tab(CLintraDlg::kControlTab);
+        previewToken = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 1}});
+        preview = host_objects::preview(previewToken);
+    }
+    void TearDown() override
+    {
+        host_objects::release(dialogToken);
+        if (document) KVDOM_CloseDoc(document);
+        ProgDB::instance().remove_record(kProgram, kModule);
+        ProgDBRecord::register_host_module_entry("interfaceFunc", nullptr);
+        CCalcDLL::register_host_entry("NotingCalc", nullptr);
+        DialogWiring::TearDown();
+    }
+    // The report tab, as the user selects it.
+    void ShowReport()
+    {
+        preview->dialog.SelectTab(1);
+        preview->dialog.SelectTab(2);
+        ASSERT_EQ(preview->dialog.selected_view(), CPreviewDlg::kViewReport);
+    }
+    // The user ticks or clears "Fertigteil" on the control-values page.
+    ui::CControl& Precast() { return *dlg->m_steuPage.get_dlg_item(SteuDlg::kPrecast); }
+    int32_t dialogToken = 0, previewToken = 0, document = 0;
+    CLintraDlg* dlg = nullptr;
+    BeamPreview* preview = nullptr;
+};
+
+TEST_F(PreviewModuleCall, TheReportFollowsTheValueChangedInTheDialog)
+{
+    // The host's program serves the module's entry itself (lintra-gui).
+    ASSERT_TRUE(ProgDB::instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->dialog.m_inputWindow, dialogToken);
+    Precast().SetCheck(1);
+    ShowReport();
+    // Ticked, calculated as ticked: the module stored its window first.
+    EXPECT_EQ(calculated_precast(), std::vector<int>{1}) << ::testing::PrintToString(responder.boxes);
+    EXPECT_EQ(dlg->m_data.fertigteil, 1);
+    Precast().SetCheck(0);
+    ShowReport();
+    EXPECT_EQ(calculated_precast(), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(responder.boxes.empty()) << ::testing::PrintToString(responder.boxes);
+}
+
+// A module whose library or entry cannot be bound: one message naming it,
+// the report from the document as last stored, and the dialog keeps what
+// was changed (it reaches the document with the next store).
+TEST_F(PreviewModuleCall, AModuleThatCannotBeBoundSaysSoOnceAndLosesNothing)
+{
+    struct Case {
+        const char* library;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NichtInstalliert", "interfaceFunc", "Modul NichtInstalliert nicht gefunden"},
+        {CCalcDLL::kHostProgram, "KeinEintrag", "Interface im Modul vektra2005.exe nicht gefunden"},
+    };
+    ASSERT_NE(preview, nullptr);
+    dlg->store_all_pages();
+    dlg->m_data.WriteData(document);  // stored without "Fertigteil"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        ProgDBRecord* record = ProgDB::instance().GetRecord(kProgram, kModule);
+        record->dllName = c.library;
+        record->procName = c.entry;
+        calculated_precast().clear();
+        responder.boxes.clear();
+        dlg->m_data.ResetInputFingerprint();
+        Precast().SetCheck(1);
+        ShowReport();
+        ASSERT_EQ(responder.boxes.size(), 1u) << ::testing::PrintToString(responder.boxes);
+        EXPECT_EQ(responder.boxes[0], c.message);
+        EXPECT_EQ(calculated_precast(), std::vector<int>{0});
+        EXPECT_EQ(Precast().GetCheck(), 1);
+    }
+    // Bound again: the change the dialog kept is calculated.
+    ASSERT_TRUE(ProgDB::instance().serve_in_host(kProgram, kModule, "interfaceFunc", &interfaceFunc));
+    calculated_precast().clear();
+    ShowReport();
+    EXPECT_EQ(calculated_precast(), std::vector<int>{1});
 }
 
 TEST_F(DialogWiring, ThePreviewIsReleasedBeforeItsDialogAndUnlinksItself)
@@ -286,11 +417,11 @@ TEST_F(DialogWiring, ThePreviewIsReleasedBeforeItsDialogAndUnlinksItself)
     const int32_t token = Command("CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", dialogToken}, {"BOOL", 0}});
     ASSERT_NE(host_objects::preview(token), nullptr);
     EXPECT_EQ(dlg.m_data.linkedGraphics.size(), 1u);
-    EXPECT_TRUE(host_objects::Release(token));
+    EXPECT_TRUE(host_objects::release(token));
     EXPECT_TRUE(dlg.m_data.linkedGraphics.empty());
     EXPECT_EQ(dlg.m_resultsPage.preview, nullptr);
     dlg.redraw_graphic(0);  // draws without the preview
-    EXPECT_TRUE(host_objects::Release(dialogToken));
+    EXPECT_TRUE(host_objects::release(dialogToken));
 }
 
 }  // namespace

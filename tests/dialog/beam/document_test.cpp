@@ -163,7 +163,7 @@ TEST_F(BeamDocument, Din1045_1988IsWrittenWithABlankAndReadBack)
     EXPECT_EQ(kvdom::GetString(KVDOM_FindFirstChild(Input(w.doc), "steu"), "norm"), "DIN 1045");
     LintraData back;
     back.ReadData(w.doc);
-    EXPECT_EQ(back.DesignCode(), kCodeDIN1045_1988);
+    EXPECT_EQ(back.design_code(), kCodeDIN1045_1988);
 }
 
 TEST_F(BeamDocument, ZeroLengthSpansAfterTheFirstAreNotWritten)
@@ -423,7 +423,7 @@ TEST_F(BeamDocument, ReadingComparesTheMaterialsAskingOnlyForTheDialog)
     responder.boxAnswers.clear();
     shown.ReadData(w.doc);
     ASSERT_EQ(responder.boxes.size(), 2u);
-    EXPECT_TRUE(CMateHandler::Instance()
+    EXPECT_TRUE(CMateHandler::instance()
                     .GetMaterial("Beton", "Normalbeton", back.material_norm(), "Beton aus einer anderen Datenbank")
                     .m_values.empty());
 }

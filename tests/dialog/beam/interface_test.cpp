@@ -68,16 +68,16 @@ TEST_F(HostInterface, ParameterCountTypesAndUnknownCommands)
 // a released token.
 TEST_F(HostInterface, TokensOfLiveObjectsOnly)
 {
-    const int32_t text = host_objects::AddText("x");
+    const int32_t text = host_objects::add_text("x");
     EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", text).Run(), 0);
     EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", 0x7fff1234).Run(), 0);
     const int32_t dialog = Call("CreateInputDlg").Param("CWnd*", 0).Run();
     ASSERT_NE(dialog, 0);
-    EXPECT_TRUE(host_objects::Release(dialog));
+    EXPECT_TRUE(host_objects::release(dialog));
     EXPECT_EQ(Call("CreateEmptyDoc").Param("CWnd*", dialog).Run(), 0);
-    EXPECT_FALSE(host_objects::Release(dialog));
+    EXPECT_FALSE(host_objects::release(dialog));
     EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", text).Param("CString*", text).Run(), 0);
-    host_objects::Release(text);
+    host_objects::release(text);
 }
 
 TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
@@ -101,7 +101,7 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     EXPECT_EQ(KVDOM_GetInt(KVDOM_GetHandleByPath(doc, "input\\ausg"), "protKippen"), 1);
     // Annotations of the current tab (the system tab after binding) and of the position.
     dlg->m_nCurrentTab = 2;
-    const int32_t text = host_objects::AddText("Auflager geprüft");
+    const int32_t text = host_objects::add_text("Auflager geprüft");
     EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
     EXPECT_EQ(dlg->m_data.Annotation(2), "Auflager geprüft");
     *host_objects::Text(text) = "Position";
@@ -115,8 +115,8 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     // SetData with 0 unbinds without reading.
     EXPECT_EQ(Call("SetData").Param("CWnd*", dialog).Param("int", 0).Run(), 1);
     EXPECT_EQ(dlg->m_data.m_hDoc, 0);
-    host_objects::Release(text);
-    host_objects::Release(dialog);
+    host_objects::release(text);
+    host_objects::release(dialog);
     KVDOM_CloseDoc(other);
     KVDOM_CloseDoc(doc);
 }
@@ -145,7 +145,7 @@ TEST_F(HostInterface, ANewPositionAfterAnotherHoldsOnlyItsDefaults)
          a = KVDOM_FindNextChild(a, "einwirkung"))
         groups.push_back(KVDOM_GetInt(a, "indexGruppeHHHH"));
     EXPECT_EQ(groups, (std::vector<int>{0, 1, 1}));
-    host_objects::Release(dialog);
+    host_objects::release(dialog);
     KVDOM_CloseDoc(doc);
     KVDOM_CloseDoc(shipped);
 }
@@ -166,7 +166,7 @@ TEST_F(HostInterface, SilentCalcAnswersWhatHappened)
     KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result"), "abbruch", 0);
     EXPECT_EQ(Call("SilentCalc").Param("int", doc).Run(), 0);
     EXPECT_EQ(Call("SilentCalc").Param("int", 0).Run(), 0);
-    host_objects::Release(dialog);
+    host_objects::release(dialog);
     KVDOM_CloseDoc(doc);
 }
 
@@ -176,7 +176,7 @@ TEST_F(HostInterface, CanExportToFillsFiveTargets)
 {
     const int32_t list = host_objects::add_export_targets();
     host_objects::export_targets(list)->push_back({"OLD", "XX"});
-    const int32_t text = host_objects::AddText("lintrb1");
+    const int32_t text = host_objects::add_text("lintrb1");
     EXPECT_EQ(Call("CanExportTo").Param("vecExportToStruct*", list).Param("int", text).Run(), 1);
     const std::vector<ExportTargetRecord>& targets = *host_objects::export_targets(list);
     ASSERT_EQ(targets.size(), 5u);
@@ -186,8 +186,8 @@ TEST_F(HostInterface, CanExportToFillsFiveTargets)
         EXPECT_EQ(targets[i].moduleCode, modules[i]);
     }
     EXPECT_EQ(*host_objects::Text(text), "LINTRB1");
-    host_objects::Release(list);
-    host_objects::Release(text);
+    host_objects::release(list);
+    host_objects::release(text);
 }
 
 TEST_F(HostInterface, RegisteredTipFunctionIsCalledAndForgottenWithItsToken)
@@ -199,7 +199,7 @@ TEST_F(HostInterface, RegisteredTipFunctionIsCalledAndForgottenWithItsToken)
     EXPECT_EQ(Call("RegisterShowRtfTip").Param("TYPE_SHOWRTFTIP", tip).Run(), 1);
     show_rtf_tip("tip_system.rtf");
     EXPECT_EQ(shown, "tip_system.rtf");
-    host_objects::Release(tip);
+    host_objects::release(tip);
     EXPECT_EQ(registered_tip_function(), nullptr);
 }
 

@@ -166,12 +166,12 @@ TEST_F(MainDialog, LayoutWaitsForThePagesAndRegistersItsTwoAnchorsOnce)
 {
     CLintraDlg dlg;
     dlg.Layout(800, 600);
-    EXPECT_EQ(dlg.m_layout.Count(), 0u);
+    EXPECT_EQ(dlg.m_layout.count(), 0u);
     OpenTwoSpans(dlg);
     dlg.Layout(800, 600);
     dlg.Layout(1000, 700);
-    ASSERT_EQ(dlg.m_layout.Count(), 2u);
-    const CCtrlLayout::Rect tab = dlg.m_layout.Placement(0), frame = dlg.m_layout.Placement(1);
+    ASSERT_EQ(dlg.m_layout.count(), 2u);
+    const CCtrlLayout::Rect tab = dlg.m_layout.placement(0), frame = dlg.m_layout.placement(1);
     EXPECT_EQ(frame.right - tab.right, -tab.left);
     EXPECT_EQ(frame.left, 2 * tab.left);
     EXPECT_GT(frame.top, tab.top);
@@ -195,8 +195,8 @@ TEST_F(MainDialog, PageKeysReachTheDialogThroughTheHostCommand)
     EXPECT_EQ(interfaceFunc(doc), 0);
     EXPECT_EQ(dlg.current_tab(), 3);
     KVDOM_CloseDoc(doc);
-    host_objects::Release(message);
-    host_objects::Release(token);
+    host_objects::release(message);
+    host_objects::release(token);
 }
 
 // What the calculation reads: the "input" element of a position written

@@ -27,7 +27,7 @@ TEST_F(BeamModel, ANewModelHasOneSectionOneReinforcementRecordOneOpeningAndNothi
     EXPECT_EQ(data.bewehrung[0].d2.m_dValue, 4.0);
     // No web opening: an opening of zeros would fail in the report.
     EXPECT_TRUE(data.loecher.empty());
-    EXPECT_EQ(data.DesignCode(), kCodeDIN1045_1);
+    EXPECT_EQ(data.design_code(), kCodeDIN1045_1);
     EXPECT_EQ(data.beton.subCategory, "Normalbeton");
     EXPECT_EQ(data.biegeStahl.subCategory, "Betonstahl");
     // A few member defaults of the table.

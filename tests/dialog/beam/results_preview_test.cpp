@@ -2,7 +2,9 @@
 // the deflection factor of the slider and its animation on the manual timer,
 // the preview's tabs, its return to the graphic and its links.
 #include "beam_fixture.h"
+#include "calc_dll.h"
 #include "preview_dialog.h"
+#include "progdb.h"
 #include "results_page.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +169,26 @@ TEST_F(ResultsPage, ReinforcementButtonOnlyWithReinforcementData)
     EXPECT_EQ(runs, 1);
 }
 
+// A module's command entry that notes each call: its action and parameters.
+std::vector<std::string>& stored_calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+int32_t store_entry(int32_t document)
+{
+    std::string call = ModuleCall_GetAction(document);
+    for (int32_t i = 0; i < ModuleCall_GetNumOfParams(document); ++i) {
+        std::string type;
+        int32_t value = -1;
+        ModuleCall_GetParam(document, i, type, value);
+        call += " " + type + "=" + std::to_string(value);
+    }
+    stored_calls().push_back(call);
+    return 1;
+}
+
 class Preview : public BeamTest {
 protected:
     CountingData data;
@@ -196,11 +218,24 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     CPreviewDlg preview;
     preview.bind(&data, &inputDialog);
     preview.OnInitDialog();
-    int stored = 0;
-    preview.storeInputDialog = [&] { ++stored; };
+    // The position's module record names the entry that stores the input
+    // dialog: "GetData" with the dialog's window token and the document.
+    ProgDBRecord record;
+    record.progCode = "TESTPV";
+    record.moduleName = "Rep";
+    record.dllName = CCalcDLL::kHostProgram;
+    record.procName = "PreviewStore";
+    ProgDB::instance().AddRecord(record);
+    ProgDBRecord::register_host_module_entry("PreviewStore", store_entry);
+    data.m_sProgName = "TESTPV";
+    data.m_sModuleName = "Rep";
+    preview.m_inputWindow = 17;
+    stored_calls().clear();
     preview.SelectTab(0);
     preview.SelectTab(4);  // the report
-    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(stored_calls(), std::vector<std::string>{"GetData CWnd*=17 int=0"});
+    ProgDB::instance().remove_record("TESTPV", "Rep");
+    ProgDBRecord::register_host_module_entry("PreviewStore", nullptr);
     EXPECT_TRUE(preview.get_dlg_item(CPreviewDlg::kPrint)->is_window_visible());
     EXPECT_FALSE(preview.get_dlg_item(CPreviewDlg::kRaster)->is_window_visible());
     // No document: nothing calculated, the notice in place of the report.

@@ -174,17 +174,33 @@ TEST(PageTabs, PagesAreFoundByIdWhateverTheirTab)
     EXPECT_EQ(tabs.get_cur_sel(), 2);
     main.SelectTab(0, pages);
     EXPECT_EQ(main.changes, 3);
+
+    // The plausibility window's jump on that tab control takes the message's
+    // page as a page id: 8026 is the second tab, not the 8027th.
+    PlauMessage message;
+    message.page = 8026;
+    PlauCtrlV2::JumpToField(message, &main, &tabs);
+    EXPECT_EQ(tabs.get_cur_sel(), 1);
+    EXPECT_EQ(main.changes, 4);
 }
 
-TEST_F(PlausibilityDialog, BufferedCopyOfAnEmptyAndAMissingFile)
+TEST(PageTabs, APlainTabControlTakesTabIndexesOnceItsPageTabsAreGone)
 {
-    const std::string empty = folder.path() + "/empty", copy = folder.path() + "/copy";
-    std::ofstream(empty).close();
-    EXPECT_TRUE(CopyFileBuffered(copy, empty));
-    EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_EQ(std::filesystem::file_size(copy), 0u);
-    EXPECT_FALSE(CopyFileBuffered(folder.path() + "/other", folder.path() + "/missing"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/other"));
+    ui::CControl tabs(1, ui::ControlKind::Tab);
+    struct Main : CMainDlgBase {
+    } main;
+    {
+        CKVRTabCtrl pages(tabs);
+        pages.add_page(509, "Vortext");
+        pages.add_page(8026, "Steuerwerte");
+        pages.add_page(8007, "System");
+        EXPECT_EQ(page_tabs_of(tabs), &pages);
+    }
+    EXPECT_EQ(page_tabs_of(tabs), nullptr);
+    PlauMessage message;
+    message.page = 2;
+    PlauCtrlV2::JumpToField(message, &main, &tabs);
+    EXPECT_EQ(tabs.get_cur_sel(), 2);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
         def().SetEntryType(0, CVarDefEntry::Title);
         def().SetEntryType(1, CVarDefEntry::Text);
         sheet().m_pages.RemoveAll();
-        sheet().m_pages.AddText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
+        sheet().m_pages.add_text("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
     }
     // A variable entry typed in through the append row.
     void AddVariable(const std::string& desc, const std::string& name, const std::string& value)
@@ -259,7 +259,7 @@ TEST_F(VarDefPage, SheetSettingShowsTheSheetInTheEditorAndLeavesTheGrid)
     def().SetSize(1);
     def().SetEntryType(0, CVarDefEntry::Text);
     sheet().m_pages.RemoveAll();
-    sheet().m_pages.AddText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
+    sheet().m_pages.add_text("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Lagerbreite\\par}");
     page.UpdatePage(false);
     EXPECT_EQ(page.m_editor.document(), &sheet());
     EXPECT_EQ(sheet().m_pEditor, &page.m_editor);

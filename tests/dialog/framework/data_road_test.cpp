@@ -162,7 +162,7 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
         const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
         KVDOM_SetInt(result, "abbruch", 1);
     });
-    ProgDB::Instance().AddRecord(MakeRecord("TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc"));
+    ProgDB::instance().AddRecord(MakeRecord("TEST", "Fail", "Test", 1.0, "Vektra2005.exe", "FailingCalc"));
     data.m_sProgName = "TEST";
     data.m_sModuleName = "Fail";
     EXPECT_EQ(data.Recalc(0, 0).calcOk, 0);
@@ -174,7 +174,53 @@ TEST_F(DataRoad, FailedCalculationLeavesTheInputStale)
     EXPECT_EQ(data.m_bBusy, 0);
     ASSERT_FALSE(responder.boxes.empty());
     EXPECT_EQ(responder.boxes.back(), "Fehler in der Rechenroutine.");
-    ProgDB::Instance().remove_record("TEST", "Fail");
+    ProgDB::instance().remove_record("TEST", "Fail");
+}
+
+// The report of an older input stays under its name while the calculation
+// runs and is replaced only by the new one (an interrupt in between leaves
+// the old report, never none); a calculation refused by the input check
+// removes it, so that no report of an older input passes for this one's.
+std::string& report_seen_by_the_calculation()
+{
+    static std::string seen;
+    return seen;
+}
+
+TEST_F(DataRoad, AStaleReportIsReplacedOnlyByTheNewOne)
+{
+    const std::string report = data.GetResultFileName();
+    auto read = [](const std::string& name) {
+        std::ifstream in(name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return in ? text.str() : std::string("(none)");
+    };
+    std::ofstream(report) << "alt";
+    CCalcDLL::register_host_entry("ReportCalc", [](int32_t doc, int32_t) {
+        const std::string name = kvdom::get_complete_file_name(doc);
+        const std::string rtf = name.substr(0, name.rfind('.')) + ".rtf";
+        std::ifstream in(rtf);
+        std::stringstream text;
+        text << in.rdbuf();
+        report_seen_by_the_calculation() = in ? text.str() : "(none)";
+        std::ofstream(rtf + ".neu") << "neu";
+        fs::rename(rtf + ".neu", rtf);
+        KVDOM_SetInt(KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result"), "abbruch", 0);
+    });
+    ProgDB::instance().AddRecord(MakeRecord("TEST", "Rep", "Test", 1.0, "Vektra2005.exe", "ReportCalc"));
+    data.m_sProgName = "TEST";
+    data.m_sModuleName = "Rep";
+    EXPECT_EQ(data.Recalc(1, 0).calcOk, 1);
+    EXPECT_EQ(report_seen_by_the_calculation(), "alt");
+    EXPECT_EQ(read(report), "neu");
+
+    data.m_sFreeText += " geändert";
+    data.plausibilityMessages = {"Feld 1: Länge fehlt"};
+    EXPECT_EQ(data.Recalc(1, 0).calcOk, 0);
+    EXPECT_FALSE(fs::exists(report));
+    ProgDB::instance().remove_record("TEST", "Rep");
+    CCalcDLL::register_host_entry("ReportCalc", nullptr);
 }
 
 TEST_F(DataRoad, ImplausibleInputIsNotCalculated)

@@ -1,5 +1,6 @@
 // Main dialog base, control layout arithmetic and document templates.
 #include "dialog_base.h"
+#include "file_services.h"
 #include "kvdom.h"
 #include "reg_settings.h"
 #include "system.h"
@@ -25,16 +26,16 @@ TEST(CtrlLayout, Arithmetic)
     layout.Apply({0, 0, 500, 300});
     // 100 % of 500 is 499 (the factor 0.01 in single precision, truncated):
     // (5, 5) with size 489 x 289.
-    const CCtrlLayout::Rect r = layout.Placement(0);
+    const CCtrlLayout::Rect r = layout.placement(0);
     EXPECT_EQ(r.left, 5);
     EXPECT_EQ(r.top, 5);
     EXPECT_EQ(r.right - r.left, 489);
     EXPECT_EQ(r.bottom - r.top, 289);
-    EXPECT_EQ(layout.Placement(2).left, 249);  // 50 % of 500
+    EXPECT_EQ(layout.placement(2).left, 249);  // 50 % of 500
     EXPECT_EQ(moved, 3);
     layout.Apply({0, 0, 400, 300});
     // 100 % of 400 is 399: x from 319 to 394, y from 10 to 30.
-    const CCtrlLayout::Rect s = layout.Placement(1);
+    const CCtrlLayout::Rect s = layout.placement(1);
     EXPECT_EQ(s.left, 319);
     EXPECT_EQ(s.right, 394);
     EXPECT_EQ(s.top, 10);
@@ -109,12 +110,28 @@ TEST(Templates, PathAndRefusalWithoutTemplate)
     ASSERT_TRUE(CRegSettings::SetString("", "VorlagenDir", folder.path(), "software\\KVR\\INI\\start"));
     EXPECT_EQ(GetTemplatePath("LintraDINr", "Lintra"), folder.path() + "/KV-LintraDINr_Lintra Vorbelegung.kvx");
 
-    // No template: refused, and a read-only destination stays as it was.
+    // No template and no destination: no document, no file.
     const std::string destination = folder.path() + "/Pos.kvx";
-    std::ofstream(destination) << "alt";
-    fs::permissions(destination, fs::perms::owner_read);
     EXPECT_EQ(CreateDocFromTemplate("LintraDINr", "Lintra", destination), 0);
-    EXPECT_EQ(fs::status(destination).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_FALSE(fs::exists(destination));
+    // No template: a read-only destination is used as it stands, made
+    // writable (its time kept) and opened.
+    {
+        const int32_t old = KVDOM_CreateDoc("root");
+        KVDOM_SetString(KVDOM_GetRootElement(old), "progname", "Alt");
+        KVDOM_SetString(KVDOM_GetRootElement(old), "modulename", "Lintra");
+        ASSERT_EQ(KVDOM_SaveDocAs(old, destination.c_str()), 1);
+        KVDOM_CloseDoc(old);
+    }
+    fs::permissions(destination, fs::perms::owner_read);
+    const auto time = fs::last_write_time(destination);
+    const int32_t opened = CreateDocFromTemplate("LintraDINr", "Lintra", destination);
+    ASSERT_NE(opened, 0);
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetRootElement(opened), "progname"), "Alt");
+    KVDOM_CloseDoc(opened);
+    EXPECT_NE(fs::status(destination).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::last_write_time(destination), time);
+    fs::permissions(destination, fs::perms::owner_read);
 
     // With a template: copied over it, writable, opened.
     const int32_t doc = KVDOM_CreateDoc("root");
@@ -124,8 +141,34 @@ TEST(Templates, PathAndRefusalWithoutTemplate)
     KVDOM_CloseDoc(doc);
     const int32_t created = CreateDocFromTemplate("LintraDINr", "Lintra", destination);
     ASSERT_NE(created, 0);
+    EXPECT_EQ(kvdom::GetString(KVDOM_GetRootElement(created), "progname"), "LintraDINr");
     EXPECT_NE(fs::status(destination).permissions() & fs::perms::owner_write, fs::perms::none);
     KVDOM_CloseDoc(created);
     unsetenv("LINTRA_SETTINGS");
     sys::reload_settings();
+}
+
+// The buffered copy: an empty source gives an empty copy; a missing one
+// copies nothing; a copy takes the source's contents over a longer file.
+TEST(BufferedCopy, EmptyMissingAndOverwritten)
+{
+    sys::TempFolder folder;
+    const std::string empty = folder.path() + "/empty", copy = folder.path() + "/copy";
+    std::ofstream(empty).close();
+    EXPECT_TRUE(CopyFileBuffered(copy, empty));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::file_size(copy), 0u);
+    EXPECT_FALSE(CopyFileBuffered(folder.path() + "/other", folder.path() + "/missing"));
+    EXPECT_FALSE(fs::exists(folder.path() + "/other"));
+    // More than one block (64 KiB) over a longer destination.
+    const std::string source = folder.path() + "/source";
+    std::string bytes(65536 + 100, 'x');
+    bytes.back() = 'y';
+    std::ofstream(source, std::ios::binary) << bytes;
+    std::ofstream(copy, std::ios::binary) << std::string(200000, 'z');
+    EXPECT_TRUE(CopyFileBuffered(copy, source));
+    std::ifstream in(copy, std::ios::binary);
+    const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, bytes);
+    EXPECT_EQ(fs::last_write_time(copy), fs::last_write_time(source));
 }

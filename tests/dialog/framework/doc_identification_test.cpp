@@ -92,7 +92,7 @@ TEST(DocUpgrade, OnlyOnRequestAndDeleteAfterSave)
     sys::TempFolder folder;
     ProgDB db;
     db.AddRecord(MakeRecord("OLD", "A", "Alt", 1.0, "", ""));
-    auto& table = DocUpgradeTable::Instance();
+    auto& table = DocUpgradeTable::instance();
     table.Clear();
     table.Add("OLDA", std::make_unique<SetModuleNameHandler>("B", true));
     const std::string header = "<root progname=\"s:OLD\" modulename=\"s:A\" version=\"s:1\">\n</root>\n";

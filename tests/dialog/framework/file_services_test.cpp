@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -186,8 +187,23 @@ TEST(Help, ManualsAreAnsweredByTheSystemsOwnPages)
     EXPECT_NE(CBaseData::help_page("kv-etex.chm", "/Visual_Basic_Script.htm").find("kv-etex/Visual_Basic_Script.htm"),
               std::string::npos);
     EXPECT_NE(CBaseData::help_page("kv-etex.chm", "H_ufig_gestellte_Fragen.htm").find("H_ufig"), std::string::npos);
-    EXPECT_NE(CBaseData::help_page("script56.chm", "/html/vsgrpfeatures.htm").find("script56/vsgrpfeatures.htm"),
-              std::string::npos);
+    const std::string language = CBaseData::help_page("script56.chm", "/html/vsgrpfeatures.htm");
+    EXPECT_NE(language.find("script56/vsgrpfeatures.htm"), std::string::npos);
+    // The sheet's script page names the language page, which alone holds the
+    // description (one text, not two copies): its link leads to that file.
+    const std::string scripts = CBaseData::help_page("kv-etex.chm", "/Visual_Basic_Script.htm");
+    auto read = [](const std::string& name) {
+        std::ifstream in(name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string page = read(scripts);
+    const std::size_t link = page.find("href=\"../script56/vsgrpfeatures.htm\"");
+    ASSERT_NE(link, std::string::npos) << page;
+    EXPECT_TRUE(fs::equivalent(fs::path(scripts).parent_path() / "../script56/vsgrpfeatures.htm", language));
+    EXPECT_NE(read(language).find("<h2>Anweisungen</h2>"), std::string::npos);
+    EXPECT_EQ(page.find("<h2>Anweisungen</h2>"), std::string::npos);
     unsetenv("LINTRA_SETTINGS");
     sys::reload_settings();
 }

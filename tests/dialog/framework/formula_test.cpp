@@ -187,7 +187,7 @@ TEST(FormulaParser, UnknownVariableCountsAsZeroAndSucceeds)
 
 TEST(FormulaParser, AngleUnits)
 {
-    const int saved = CFormulaParser::AngleUnit();
+    const int saved = CFormulaParser::angle_unit();
     CFormulaParser::set_angle_unit(1);
     EXPECT_NEAR(Eval("sin(90)").value, 1.0, 1e-15);
     EXPECT_NEAR(Eval("atan(1)").value, 45.0, 1e-12);

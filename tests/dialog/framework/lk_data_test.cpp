@@ -304,7 +304,7 @@ TEST(LKDataBlock, GoldenOrder)
     EXPECT_EQ(back.lastfaelle.size(), 4u);
     EXPECT_EQ(back.kombinationsbeiwerte.size(), 12u);
     EXPECT_EQ(back.kombinationen.size(), 2u);
-    EXPECT_EQ(back.Gamma("gamma_g_unguenstig"), 1.35);
+    EXPECT_EQ(back.gamma_factor("gamma_g_unguenstig"), 1.35);
 }
 
 TEST(LKDataBlock, ModeOneWritesNoCategory)
@@ -594,10 +594,10 @@ TEST(LKData, FactorsOfEveryNormAndAssignment)
         d.ReadNormFactors();
         EXPECT_TRUE(d.normSet);
         EXPECT_FALSE(d.kombinationsbeiwerte.empty()) << norm;
-        EXPECT_EQ(d.Gamma("gamma_e0g_1"), 1.2);
-        EXPECT_EQ(d.Gamma("gamma_e0g_2"), 1.1);
-        EXPECT_EQ(d.Gamma("gamma_e0g_3"), 1.0);
-        EXPECT_EQ(d.Gamma("gamma_q_unguenstig"), 1.5) << norm;
+        EXPECT_EQ(d.gamma_factor("gamma_e0g_1"), 1.2);
+        EXPECT_EQ(d.gamma_factor("gamma_e0g_2"), 1.1);
+        EXPECT_EQ(d.gamma_factor("gamma_e0g_3"), 1.0);
+        EXPECT_EQ(d.gamma_factor("gamma_q_unguenstig"), 1.5) << norm;
     }
     CLKData a, b;
     a.SetNorm(3);

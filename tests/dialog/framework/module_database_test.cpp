@@ -311,7 +311,7 @@ TEST(ModuleCall, CallsTheInterfaceLibraryOnce)
 // The shipped description of this module is read and installed.
 TEST(ModuleDatabase, ShippedDescriptionOfThisModule)
 {
-    const ProgDBRecord* record = ProgDB::Instance().GetRecord("LintraDINr", "Lintra");
+    const ProgDBRecord* record = ProgDB::instance().GetRecord("LintraDINr", "Lintra");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->calcDLLName, "DlgLintra");
     EXPECT_EQ(record->calcProcName, "LINTRA_Calc");

@@ -64,8 +64,8 @@ TEST_F(QtTest, SheetWithFormulaTableAndDiameterCalculatedAndPrinted)
     const int colour = 0x00FF0D07;
     ASSERT_EQ(SubData::Calculate(&sheet.m_pages, &colour, &sheet, -1), 1);
     // l_eff = 1.05 * 5.0 = 5.25 m; As = 4 * pi * 0.8^2 = 8.04 cm2
-    EXPECT_DOUBLE_EQ(model.m_varTable.Records().at("l_eff")->m_dValue, 5.25);
-    EXPECT_NEAR(model.m_varTable.Records().at("As")->m_dValue, 8.0425, 1e-4);
+    EXPECT_DOUBLE_EQ(model.m_varTable.records().at("l_eff")->m_dValue, 5.25);
+    EXPECT_NEAR(model.m_varTable.records().at("As")->m_dValue, 8.0425, 1e-4);
 
     RichTextView view;
     view.resize(700, 420);

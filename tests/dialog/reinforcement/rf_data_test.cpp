@@ -30,7 +30,7 @@ TEST(RFDataTables, BarAndMeshTablesComeFromTheMaterialDatabase)
 // the order of their priorities and for each the record a lookup by name finds.
 TEST(RFDataTables, MaterialsOfOneLookupAreThoseOfTheLookupsByName)
 {
-    const CMateHandler& mate = CMateHandler::Instance();
+    const CMateHandler& mate = CMateHandler::instance();
     const char* const groups[][3] = {{"Bewehrung", "Betonstahl", "DIN 488"},
                                      {"Bewehrung", "Lagermatten", "DIN 488:2008"},
                                      {"Beton", "Normalbeton", "EC2"},

@@ -54,7 +54,7 @@ protected:
     void show(const std::string& body)
     {
         model.sheet().m_pages.RemoveAll();
-        model.sheet().m_pages.AddText(std::string(kHeader) + body + "}\r\n");
+        model.sheet().m_pages.add_text(std::string(kHeader) + body + "}\r\n");
         page.m_editor.StreamIn(model.sheet().m_pages, false);
     }
     std::string selected() const { return page.m_editor.editor().selected_text(); }
@@ -241,7 +241,7 @@ TEST_F(Dialogs, FormulaOverview)
 TEST_F(Dialogs, InputValuesAreWrittenIntoTheirFields)
 {
     SubData& sheet = model.sheet();
-    sheet.m_pages.AddText(std::string(kHeader) + "\\cf2 t = 1.000 [m]\\cf1\\par \\cf2 u = t*2\\cf1\\par }\r\n");
+    sheet.m_pages.add_text(std::string(kHeader) + "\\cf2 t = 1.000 [m]\\cf1\\par \\cf2 u = t*2\\cf1\\par }\r\n");
     EXPECT_FALSE(EditInputValues(sheet));
     EXPECT_TRUE(responder.modals.empty());
     sheet.m_inputValues = {{"Dicke", "t", "m", 0.0}, {"Fremd", "zz", "m", 0.0}};

@@ -28,14 +28,14 @@ struct Sheet {
     CVariableTable table;
     FormulaFieldList fields;
     int session = KVSCRIPT_StartSession();
-    explicit Sheet(const std::vector<std::string>& lines) { pages.AddText(sheet(lines)); }
+    explicit Sheet(const std::vector<std::string>& lines) { pages.add_text(sheet(lines)); }
     ~Sheet() { KVSCRIPT_EndSession(session); }
     void calculate()
     {
         fields.clear();
         CalcRtfFormulas(pages, kFormulaColour, fields, session, nullptr, &table);
     }
-    double value(const char* name) { return table.Records().at(name)->m_dValue; }
+    double value(const char* name) { return table.records().at(name)->m_dValue; }
     bool has(const std::string& text) const { return pages.Text(0).find(text) != std::string::npos; }
 };
 
@@ -209,14 +209,14 @@ TEST_F(FormulaFields, OnlyTheFormulaColourMakesFields)
     CRtfPages pages;
     std::string rtf = sheet({"b = 1"}, colours);
     rtf.insert(rtf.rfind('}'), "\\cf21 c = 2\\cf1 \\par\r\n");
-    pages.AddText(rtf);
+    pages.add_text(rtf);
     FormulaFieldList fields;
     FindFormulaFields(pages, fields, kFormulaColour);
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0].plain, "b = 1");  // the blank behind \\cf2 ends the word
     // without the colour in the table there are no fields
     CRtfPages plain;
-    plain.AddText(sheet({"b = 1"}, "\\red0\\green0\\blue0;"));
+    plain.add_text(sheet({"b = 1"}, "\\red0\\green0\\blue0;"));
     fields.clear();
     FindFormulaFields(plain, fields, kFormulaColour);
     EXPECT_TRUE(fields.empty());
@@ -230,7 +230,7 @@ TEST_F(FormulaFields, SymbolLettersAreNamedAndUnitsRead)
     ASSERT_EQ(s.fields.size(), 1u);
     EXPECT_EQ(s.fields[0].name, "alpha_c");
     EXPECT_EQ(s.fields[0].unit, "kN/m");
-    EXPECT_EQ(s.table.Records().at("alpha_c")->m_sUnit, "kN/m");
+    EXPECT_EQ(s.table.records().at("alpha_c")->m_sUnit, "kN/m");
 }
 
 TEST_F(FormulaFields, ScriptCallsGoThroughTheSessionAndTheirTextIsEscaped)

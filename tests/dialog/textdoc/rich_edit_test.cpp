@@ -75,7 +75,7 @@ TEST_F(RichEdit, MarkersFormulaColourAndCommandsAfterLoading)
 {
     RichEditCtrl c;
     CRtfPages page;
-    page.AddText(
+    page.add_text(
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 As $SYMBOL_D$ 16 $FC2$b = 1$FC0$ $R$rechts\\par "
         "$C_LT(\"Pos1\\\\Lager\\\\A\",\"A\") $C_X(\"1\")\\par}");
     c.StreamIn(page, false);

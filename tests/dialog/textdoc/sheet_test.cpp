@@ -136,7 +136,7 @@ TEST_F(Sheet, ReadingWithoutTextOrScriptAndOldImports)
 TEST_F(Sheet, CalculationSetsVariablesAndDropsExportsOfUnknownNames)
 {
     SubData& d = model.sheet();
-    d.m_pages.AddText(kPage);
+    d.m_pages.add_text(kPage);
     d.m_exportValues.push_back({"", "A", "m2", 0.0});
     d.m_exportValues.push_back({"Unbekannt", "nichtda * 2", "", 0.0});
     const int colour = 0x00FF0D07;
@@ -146,7 +146,7 @@ TEST_F(Sheet, CalculationSetsVariablesAndDropsExportsOfUnknownNames)
     EXPECT_NE(d.m_pages.Text(0).find("A = b*2 = 0.600"), std::string::npos) << d.m_pages.Text(0);
     ASSERT_EQ(d.m_exportValues.size(), 1u);
     EXPECT_DOUBLE_EQ(d.m_exportValues[0].value, 0.6);
-    EXPECT_EQ(model.m_varTable.Records().at("b")->m_sUnit, "m");
+    EXPECT_EQ(model.m_varTable.records().at("b")->m_sUnit, "m");
     // written to the exports tree with the variable name as description
     const int32_t exports = KVDOM_AddChildElement(root, "exports");
     d.WriteData(eTex(), exports);
@@ -220,7 +220,7 @@ TEST_F(Sheet, MacroFilesServeFormulaCalls)
     EXPECT_EQ(standard, macros);
     EXPECT_EQ(user.substr(user.size() - 16), "VBScriptUSER.bas");
     SubData& d = model.sheet();
-    d.m_pages.AddText(std::string(kPage).replace(std::string(kPage).find("b*2"), 3, "@Twice(b)"));
+    d.m_pages.add_text(std::string(kPage).replace(std::string(kPage).find("b*2"), 3, "@Twice(b)"));
     EXPECT_EQ(d.LoadMacros(false), 1);
     const int colour = 0x00FF0D07;
     SubData::Calculate(&d.m_pages, &colour, &d, 1);
@@ -236,7 +236,7 @@ TEST_F(Sheet, MacroFilesServeFormulaCalls)
 TEST_F(Sheet, ExportWritesTheMergedPageAsAReportPart)
 {
     SubData& d = model.sheet();
-    d.m_pages.AddText(std::string(kPage).insert(std::string(kPage).rfind('}'), "[Seitenumbruch]\\par\r\n"));
+    d.m_pages.add_text(std::string(kPage).insert(std::string(kPage).rfind('}'), "[Seitenumbruch]\\par\r\n"));
     const std::string file = folder->path() + "/pos1.tmp.rtf";
     ASSERT_TRUE(SubData::ExportRtf(file.c_str(), 1, 1, nullptr, &d.m_pages));
     std::ifstream in(file, std::ios::binary);

@@ -57,7 +57,7 @@ protected:
         const std::string settings = folder->path() + "/settings";
         setenv("LINTRA_SETTINGS", settings.c_str(), 1);
         sys::reload_settings();
-        model.sheet().m_pages.AddText(kSheet);
+        model.sheet().m_pages.add_text(kSheet);
         page.set_document(&model.sheet());
         ASSERT_TRUE(page.OnInitDialog());
     }
