@@ -352,8 +352,8 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
 
     // "Tragfähigkeitsnachweise" opens its dialog with its grids; OK keeps the settings.
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
-    auto* button =
-        qobject_cast<QPushButton*>(window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kUltimate));
+    auto* button = qobject_cast<QPushButton*>(
+        window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kUltimate));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     bool shown = false;

@@ -238,8 +238,8 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     // "Fertigteil" ticked on the control-values page, then the report tab again.
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
     app().processEvents();
-    auto* box =
-        qobject_cast<QCheckBox*>(window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kPrecast));
+    auto* box = qobject_cast<QCheckBox*>(
+        window.dialog_view().page_view(CLintraDlg::kControlTab).control_widget(SteuDlg::kPrecast));
     ASSERT_NE(box, nullptr);
     ASSERT_FALSE(box->isChecked());
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
