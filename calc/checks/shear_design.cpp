@@ -28,6 +28,7 @@
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
+#include "shear_strut_bounds.h"
 #include "term_products.h"
 
 namespace {
@@ -688,6 +689,7 @@ private:
         float shearLow = 0, shearHigh = 0;  // of the design shear's sum
         float shear = 0;                    // largest design shear the kernel hands back
         float effective = 0;                // largest max(V, V0)
+        float effectiveLow = 0;             // smallest max(V, V0)
         bool finite = true;                 // every bound a number
     };
     struct Reference {
@@ -700,6 +702,10 @@ private:
         // The minimum stirrups are those of every trial of the class within VRd,ct (for
         // both classes: the same float in each), not only a bound of them.
         bool exactMinimum = true;
+        // The strut-angle search of the class (of both classes for moments of either sign),
+        // for the tighter bound of a block's stirrups from its own range of E.
+        std::array<ShearStrutSearch, 2> search{};
+        int32_t searches = 0;
     };
 
     // The bounds that hold for the trials of both moment-sign classes (each reference of
@@ -715,10 +721,17 @@ private:
         both.stirrupsPerShear = std::max(sagging.stirrupsPerShear, hogging.stirrupsPerShear);
         both.exactMinimum = sagging.exactMinimum && hogging.exactMinimum &&
                             std::bit_cast<uint32_t>(sagging.aswMin) == std::bit_cast<uint32_t>(hogging.aswMin);
+        both.search[1] = hogging.search[0];
+        both.searches = sagging.searches == 1 && hogging.searches == 1 ? 2 : 0;
         return both;
     }
 
     static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
+    // The smallest magnitude of the values between lo and hi (0 when they take either sign).
+    static float smallest_magnitude(float lo, float hi)
+    {
+        return (lo <= 0.0f && hi >= 0.0f) ? 0.0f : std::min(std::fabs(lo), std::fabs(hi));
+    }
 
     // The range of a block from extremes(n, lo, hi), the bounds of its sum n.
     template <typename Extremes>
@@ -737,10 +750,12 @@ private:
         // design_trial's floor of a vanishing shear.
         r.shear = std::max(magnitude(r.shearLow, r.shearHigh), 0.00001f);
         r.effective = r.shear;
+        r.effectiveLow = smallest_magnitude(r.shearLow, r.shearHigh);
         if (face_ >= 0) {
             extremes(face_, lo, hi);
             finite(lo, hi);
             r.effective = std::max(r.effective, magnitude(lo, hi));
+            r.effectiveLow = std::max(r.effectiveLow, smallest_magnitude(lo, hi));
         }
         return r;
     }
@@ -816,6 +831,7 @@ private:
         in.gammaC = gammaC;
         in.gammaS = gammaS;
         in.psi1 = in.psi2 = 0.0f;
+        if (shear_strut_search(in, ref.search[0])) ref.searches = 1;
         QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
         ref.failed = failed_status(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
@@ -885,14 +901,40 @@ private:
     // bound, would be chosen by the choice as it stands.
     static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
     {
-        double bound = ref.aswMin;
-        if (!(r.shear <= ref.vRdCt || r.shear <= 0.001f))
-            bound = std::max(double(r.shear) * ref.stirrupsPerShear, double(ref.aswMin));
-        const double chosen = choice.chosen_asw();
-        // Below the chosen stirrups by more than the tolerance of their comparison.
-        if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
-        // Not above them, and a smaller shear than the chosen one.
-        return bound <= chosen && r.shear < choice.chosen_shear();
+        const bool withinConcreteShare = r.shear <= ref.vRdCt || r.shear <= 0.001f;
+        const auto below_choice = [&](double perShear) {
+            double bound = ref.aswMin;
+            if (!withinConcreteShare) bound = std::max(double(r.shear) * perShear, double(ref.aswMin));
+            const double chosen = choice.chosen_asw();
+            // Below the chosen stirrups by more than the tolerance of their comparison.
+            if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
+            // Not above them, and a smaller shear than the chosen one.
+            return bound <= chosen && r.shear < choice.chosen_shear();
+        };
+        // The reference's bound first; the block's own, dearer, only where that does not
+        // decide.
+        if (below_choice(ref.stirrupsPerShear)) return true;
+        if (withinConcreteShare) return false;
+        const double tight = tighter_stirrups_per_shear(r, ref);
+        return tight < ref.stirrupsPerShear && below_choice(tight);
+    }
+
+    // A bound of the stirrups per kN of design shear of the block's trials from the strut
+    // search's own bound over the block's range of E, which takes at most the one step of
+    // the search that range needs (the reference's bound takes the strut angle of the
+    // largest E the reference covers, less every step a smaller E may stop earlier or
+    // later); the reference's where the search gives none.
+    static double tighter_stirrups_per_shear(const Range& r, const Reference& ref)
+    {
+        double tight = 0.0;
+        for (int32_t n = 0; n < ref.searches; ++n) {
+            const double cot = shear_strut_cot_lower_bound(ref.search[std::size_t(n)], r.effectiveLow, r.effective);
+            if (!(cot > 0.0)) return ref.stirrupsPerShear;
+            tight = std::max(tight, ref.search[std::size_t(n)].stirrupFactor / cot);
+        }
+        if (ref.searches == 0 || !std::isfinite(tight)) return ref.stirrupsPerShear;
+        // The single-precision stirrups 1000 V / (fyd z cot) within the margin.
+        return tight * (1.0 + 1.0e-5);
     }
 
     const PointSetup& point_;
