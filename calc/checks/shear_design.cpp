@@ -630,6 +630,23 @@ public:
         return 0;
     }
 
+    bool enabled() const { return enabled_; }
+
+    // A designed trial that no block skip would pass over, whatever the block's bounds:
+    // one that fails (its block's reference fails too), or one whose stirrups reach the
+    // chosen ones within the tolerance of their comparison (so does every bound of a block
+    // that holds it), above the concrete share (no block of it is taken from its minimum
+    // stirrups) and either above the chosen stirrups or with a shear not below the chosen
+    // one.
+    static bool in_no_skippable_block(const Trial& t, const GoverningChoice& choice)
+    {
+        if (failed_status(t.out)) return true;
+        const double chosen = choice.chosen_asw();
+        const float v = std::fabs(t.vEd);
+        if (!(double(t.asw) >= 0.9998 * chosen) || !(v > t.out.vRdCt) || !(v > 0.001f)) return false;
+        return t.asw > choice.chosen_asw() || v >= choice.chosen_shear();
+    }
+
     // Every trial of the point within VRd,ct, none failing and each with the same minimum
     // stirrups: the choice, taking each trial as it comes, then ends with the last trial of
     // the largest design shear, whatever came before. That trial is taken from the exact
@@ -1062,22 +1079,40 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 // from the combinations' extremes alone; elsewhere the walk.
                 walked = search != ShearTrialSearch::SkipBlocks ||
                          !blocks.choose_within_concrete_share(walk, choice, chosen);
+                // Whether the walk's last arrangement was designed: the next one then
+                // likely is too, and is designed before its blocks are bounded.
+                bool lastDesigned = false;
                 while (walked) {
                     Trial t;
-                    float M = 0, V = 0, T = 0;
                     if (!walk.advance(t.combination)) break;
                     if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
+                    const auto design_current = [&] {
+                        float M = 0, V = 0, T = 0;
+                        walk.sums(M, V, T);
+                        t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
+                        t.tEd = T;
+                        design_trial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    };
+                    bool designed = false;
                     if (search == ShearTrialSearch::SkipBlocks) {
-                        const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
-                        if (skipped > 0) {
-                            trials += skipped - 1;
-                            continue;
+                        // Designed first: where the trial is one that no skippable block can
+                        // hold, its blocks are not bounded at all (the design is the one the
+                        // walk would make after them; the listing, which takes a line per
+                        // design, keeps to the trials designed as ever).
+                        if (lastDesigned && !point.listing && blocks.enabled() && choice.any()) {
+                            design_current();
+                            designed = true;
+                        }
+                        if (!designed || !TrialBlocks::in_no_skippable_block(t, choice)) {
+                            const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
+                            lastDesigned = skipped == 0;
+                            if (skipped > 0) {
+                                trials += skipped - 1;
+                                continue;
+                            }
                         }
                     }
-                    walk.sums(M, V, T);
-                    t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
-                    t.tEd = T;
-                    design_trial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    if (!designed) design_current();
                     if (choice.take(t)) {
                         chosen.pending = false;
                         std::memcpy(governingText, walk.text(), sizeof governingText);
