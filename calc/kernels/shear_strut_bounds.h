@@ -11,17 +11,17 @@
 // no chord inclination, no load near the support, no torsion) searches the strut angle with
 // these values and E = max(|V|, |V0|) alone.
 struct ShearStrutSearch {
-    bool usable = false;      // false: the input is not of that kind (no bound is given)
+    bool usable = false;  // false: the input is not of that kind (no bound is given)
     bool constantStart = false;
-    double start = 0;         // the search's start when it does not depend on E
-    double concreteShare = 0; // the share of the concrete in the start (MN), E in kN / 1000
-    double numerator = 0;     // the start is numerator / (1 - share / E), within the limits
+    double start = 0;          // the search's start when it does not depend on E
+    double concreteShare = 0;  // the share of the concrete in the start (MN), E in kN / 1000
+    double numerator = 0;      // the start is numerator / (1 - share / E), within the limits
     double cotMin = 0, cotMax = 0;
-    bool noStrength = false;  // a design strength too small for the start's formula
-    double resistance = 0;    // VRd,max = resistance / (cot + tan) (kN)
-    double flattestCot = 0;   // the cotangent of the flattest strut the code allows
-    double fixedCot = 0;      // a strut angle given in the input: its cotangent (else 0)
-    double stirrupFactor = 0; // stirrups (cm2/m) per kN of design shear and unit of cot theta: 1000 / (fyd z)
+    bool noStrength = false;   // a design strength too small for the start's formula
+    double resistance = 0;     // VRd,max = resistance / (cot + tan) (kN)
+    double flattestCot = 0;    // the cotangent of the flattest strut the code allows
+    double fixedCot = 0;       // a strut angle given in the input: its cotangent (else 0)
+    double stirrupFactor = 0;  // stirrups (cm2/m) per kN of design shear and unit of cot theta: 1000 / (fyd z)
 };
 
 // The search's values for the input in (its forces other than the moment's sign are not
