@@ -601,7 +601,13 @@ public:
     // the kernel's strut search of the governing one) they rarely spare it: 11 % fewer
     // instructions on 20 x 8 heavy, the same choices, since every trial designed is
     // designed as the full enumeration designs it.
-    int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen)
+    //
+    // A block whose trials all take one strut angle (their stirrups then never fall as
+    // their shear grows) is taken whole from its trial of the largest shear, designed by
+    // design(text, combination), which also offers it to the choice (see take_largest_shear).
+    template <typename DesignAndTake>
+    int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen,
+                 DesignAndTake design)
     {
         if (!enabled_) return 0;
         const int32_t terms = walk.block_terms();
@@ -626,13 +632,18 @@ public:
                 if (!take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen)) return 0;
                 return walk.skip_block(fixed);
             }
+            if (!either_sign(r) && !choice.failed() && ref.searches == 1 &&
+                shear_strut_angle_is_one(ref.search[0], r.effectiveLow, r.effective)) {
+                if (!take_largest_shear(walk, fixed, combination, design)) return 0;
+                return walk.skip_block(fixed);
+            }
         }
         return 0;
     }
 
     bool enabled() const { return enabled_; }
 
-    // A designed trial that no block skip would pass over, whatever the block's bounds:
+    // A designed trial that no block skip would pass over by the block's bounds:
     // one that fails (its block's reference fails too), or one whose stirrups reach the
     // chosen ones within the tolerance of their comparison (so does every bound of a block
     // that holds it), above the concrete share (no block of it is taken from its minimum
@@ -914,6 +925,35 @@ private:
         return true;
     }
 
+    // Every trial of the block fails nowhere (ref), is of one moment-sign class and takes one
+    // strut angle: its stirrups are a function of its design shear V alone that never falls
+    // as V grows (the kernel's single-precision 1000 V / (fyd z cot) with one denominator,
+    // or the minimum). Let m be the block's last trial of the largest |V|, in the order the
+    // trials come. A trial of the block the choice takes makes it take m too when m comes
+    // (stirrups not smaller, shear not smaller), and none after m (each has a smaller
+    // shear and stirrups not larger); a trial the choice would take before m from the
+    // choice's state before the block shows that it takes m from that state as well. So the
+    // choice, without a failure so far, ends the block with m when it takes m from its state
+    // before the block, and is left as it was otherwise: m is designed and offered to it
+    // (design). False when the shears are not numbers or vanish (the block is then walked).
+    template <typename DesignAndTake>
+    bool take_largest_shear(const PointArrangements& walk, int32_t fixed, int32_t combination,
+                            DesignAndTake design) const
+    {
+        float lo = 0, hi = 0;
+        walk.block_extremes(fixed, shear_, lo, hi);
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+        const float largest = std::max(std::fabs(lo), std::fabs(hi));
+        // design_trial's floor of a vanishing shear makes shears equal that are not.
+        if (!(largest >= 0.0001f)) return false;
+        const int64_t offset =
+            walk.last_in_block(fixed, shear_, lo, hi, std::fabs(lo) == largest, std::fabs(hi) == largest);
+        char text[ARRANGEMENT_LEN];
+        walk.block_text(fixed, offset, text);
+        design(text, combination);
+        return true;
+    }
+
     // No trial of the block, each failing nowhere (ref) and with stirrups at most the
     // bound, would be chosen by the choice as it stands.
     static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
@@ -1104,7 +1144,24 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                             designed = true;
                         }
                         if (!designed || !TrialBlocks::in_no_skippable_block(t, choice)) {
-                            const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
+                            const int64_t skipped = blocks.skip(
+                                walk, t.combination, choice, chosen, [&](const char* text, int32_t combination) {
+                                    // Designed from the sums of its arrangement, as the
+                                    // walk forms them.
+                                    Trial m;
+                                    m.combination = combination;
+                                    m.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
+                                    const PointArrangements::Forces& at = spanForces.of_arrangements(p);
+                                    const float M = walk.moment(at, text, combination);
+                                    const float V = walk.shear(at, text, combination);
+                                    m.tEd = walk.torsion(at, text, combination);
+                                    design_trial(m, point, M, V, text, TextForces{walk, spanForces, text, combination},
+                                                 designs);
+                                    if (choice.take(m)) {
+                                        chosen.pending = false;
+                                        std::memcpy(governingText, text, sizeof governingText);
+                                    }
+                                });
                             lastDesigned = skipped == 0;
                             if (skipped > 0) {
                                 trials += skipped - 1;

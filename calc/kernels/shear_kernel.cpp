@@ -967,36 +967,60 @@ double search_start(const ShearStrutSearch& s, double e)
 
 }  // namespace
 
-double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh)
+namespace {
+
+// What the bounds of a range of E read: the highest and the lowest start of the search
+// over the range and the largest cotangent (after the flattest strut's limit) whose struts
+// carry the range's largest E, each with its margin. False where no bound is known.
+struct StrutRange {
+    double startHigh = 0, startLow = 0, carried = 0;
+};
+bool strut_range(const ShearStrutSearch& s, double eLow, double eHigh, StrutRange& out)
 {
-    if (!s.usable || !(eLow >= 0.0) || !(eHigh >= eLow) || !std::isfinite(eHigh)) return 0.0;
-    if (s.fixedCot > 0.0) return s.fixedCot * (1.0 - kStrutMargin);
+    if (!s.usable || !(eLow >= 0.0) || !(eHigh >= eLow) || !std::isfinite(eHigh)) return false;
     // Near the start's switch at E = 1 kN the single-precision test may fall either way.
-    if (!s.constantStart && eHigh <= 1.01) return 0.0;
+    if (!s.constantStart && eHigh <= 1.01) return false;
     const double flatCap = double(kFlattestStrutCotangent);
     // The first cotangent the search tries, for every E of the range: at most startHigh
-    // (the start at eLow), at least startLow (at eHigh).
-    // (A start that does not depend on E is that float itself.)
-    double startHigh = std::min(s.start, flatCap), startLow = startHigh;
+    // (the start at eLow), at least startLow (at eHigh). A start that does not depend on E
+    // is that float itself.
+    out.startHigh = out.startLow = std::min(s.start, flatCap);
     if (!s.constantStart) {
-        startHigh = eLow <= 1.01 ? std::min(s.cotMax, flatCap)
-                                 : std::min(search_start(s, eLow) * (1.0 + kStrutMargin) + 1.0e-6, flatCap);
-        startLow = std::min(search_start(s, eHigh), flatCap) * (1.0 - kStrutMargin) - 1.0e-6;
+        out.startHigh = eLow <= 1.01 ? std::min(s.cotMax, flatCap)
+                                     : std::min(search_start(s, eLow) * (1.0 + kStrutMargin) + 1.0e-6, flatCap);
+        out.startLow = std::min(search_start(s, eHigh), flatCap) * (1.0 - kStrutMargin) - 1.0e-6;
     }
     // A start below 1 tries that angle alone.
-    if (startLow < 1.0) return 0.0;
+    if (out.startLow < 1.0) return false;
     // The struts carry eHigh at every cotangent (after the flattest strut's limit) whose
     // cot + tan is at most r: from the larger root of cot + 1 / cot = r.
     const double r = s.resistance * (1.0 - kStrutMargin) / eHigh;
-    if (!(r >= 2.0)) return 0.0;
-    const double carried = 0.5 * (r + std::sqrt(r * r - 4.0));
+    if (!(r >= 2.0)) return false;
+    out.carried = 0.5 * (r + std::sqrt(r * r - 4.0));
+    return true;
+}
+
+// Whether the struts of the search's first cotangent carry every E of the range.
+bool carried_at_start(const ShearStrutSearch& s, const StrutRange& range)
+{
+    return range.carried >= std::min(range.startHigh, s.flattestCot * (1.0 + kStrutMargin));
+}
+
+}  // namespace
+
+double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    if (s.usable && s.fixedCot > 0.0) return s.fixedCot * (1.0 - kStrutMargin);
+    StrutRange range;
+    if (!strut_range(s, eLow, eHigh, range)) return 0.0;
+    const double startHigh = range.startHigh, startLow = range.startLow, carried = range.carried;
     // The k-th cotangent tried lies within k steps of 0.02 (each rounded, the margin per
     // step) below the start, never below 1. The search ends at the first that carries E, at
     // the latest at the first step k whose highest cotangent carries eHigh.
     const double step = double(0.02f);
     const double stepLess = step - 1.0e-6, stepMore = step + 1.0e-6;
     int64_t k = 0;
-    if (carried < s.flattestCot * (1.0 + kStrutMargin)) {
+    if (!carried_at_start(s, range)) {
         k = std::max<int64_t>(0, int64_t(std::ceil((startHigh - carried) / stepLess)));
         while (std::max(startHigh - double(k) * stepLess, 1.0) > carried) ++k;
     }
@@ -1007,4 +1031,20 @@ double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, doubl
     // the range).
     lowest = std::max(lowest, std::min(startLow, std::max(carried - stepMore, 1.0)));
     return std::min(lowest, s.flattestCot) * (1.0 - kStrutMargin);
+}
+
+bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    if (s.usable && s.fixedCot > 0.0) return std::isfinite(eHigh);
+    StrutRange range;
+    if (!strut_range(s, eLow, eHigh, range) || !carried_at_start(s, range)) return false;
+    // Every search ends at its start: the same angle where the start is the same float
+    // (given, or the largest cotangent for every E of the range) or flatter than the
+    // flattest strut, which is then taken.
+    if (s.constantStart) return true;
+    const double ve = eHigh / 1000.0;
+    const bool startAtLargest =
+        !(s.numerator <= 0.0) && (s.noStrength || ve <= 0.00099 || 1.0 - s.concreteShare / ve <= 0.0 ||
+                                  s.numerator / (1.0 - s.concreteShare / ve) >= s.cotMax * (1.0 + kStrutMargin));
+    return startAtLargest || range.startLow >= s.flattestCot * (1.0 + kStrutMargin);
 }

@@ -37,3 +37,9 @@ bool shear_strut_search(const QBEM_EINGABE& in, ShearStrutSearch& s);
 // the whole range needs at most, from the resistance of the struts in closed form, with
 // margins far beyond the rounding of the procedure's single-precision arithmetic.
 double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh);
+
+// Whether every design shear with E between eLow and eHigh takes the same strut angle (the
+// same single-precision value): a given angle, or a search that ends at its start for every
+// E of the range, where that start is the same float or flatter than the flattest strut.
+// Its stirrups then never fall as its design shear grows.
+bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh);

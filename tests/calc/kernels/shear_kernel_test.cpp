@@ -944,7 +944,10 @@ TEST(ShearUnusableInput, NonFiniteInputIsRefusedWithAnErrorStatus)
 // 1.2 / (1 - 100 / 700) = 1.4 carries 1514 / (1.4 + 0.714) = 716 kN: the bound is 1.4. At
 // 800 kN cot0 = 1.371 carries 721 kN, and no cotangent carries 800 kN (cot + 1 / cot would
 // have to be 1514 / 800 = 1.89 < 2): no bound. Eurocode 2 with the recommended values starts
-// at 2.5 (0.54 x 0.85 x 25 / 1.5 x 142.5 = 1090 kN / 2.9 = 376 kN) and steps down above.
+// at 2.5, whose struts carry 1000 x 0.3 x 0.495 x 0.54 x 14.17 = 1136 kN / 2.9 = 392 kN
+// (z = 0.9 d without the covers' limit), and steps down above.
+// Where every search of the range ends at one start (the same float, or flatter than the
+// flattest strut), every design of the range takes the same angle to the bit.
 
 #include "shear_strut_bounds.h"
 
@@ -1010,6 +1013,17 @@ TEST(ShearStrutBound, HandValuesOfTheBeam)
     EXPECT_EQ(shear_strut_cot_lower_bound(s, 800.0, 800.0), 0.0);
     // A range takes the start of its largest E.
     EXPECT_NEAR(shear_strut_cot_lower_bound(s, 200.0, 700.0), 1.4, 1e-3);
+    // One angle where every start is the largest cotangent 3 (VRd,c / (E / 1000) >= 0.6,
+    // E up to 167 kN, carried there) and where it is flatter than the flattest strut; not
+    // where the starts differ (cot0 = 2.4 at 200 kN).
+    EXPECT_TRUE(shear_strut_angle_is_one(s, 20.0, 160.0));
+    EXPECT_FALSE(shear_strut_angle_is_one(s, 190.0, 200.0));
+    // Eurocode 2 with the recommended values starts at 2.5 whatever E: one angle up to
+    // 392 kN, steps beyond.
+    ShearStrutSearch recommended;
+    ASSERT_TRUE(shear_strut_search(Beam(6), recommended));
+    EXPECT_TRUE(shear_strut_angle_is_one(recommended, 20.0, 385.0));
+    EXPECT_FALSE(shear_strut_angle_is_one(recommended, 385.0, 400.0));
     // Inclined stirrups, an axial force or another procedure: not of that kind.
     QBEM_EINGABE inclined = Beam(3);
     inclined.alpha = 45.0f;
@@ -1026,7 +1040,7 @@ TEST(ShearStrutBound, HoldsForEveryShearOfTheRangeAndGivesAwayAtMostOneStep)
     for (const StrutCase& c : strut_cases()) {
         ShearStrutSearch s;
         ASSERT_TRUE(shear_strut_search(c.in, s)) << c.name;
-        int64_t ranges = 0;
+        int64_t ranges = 0, angles = 0;
         // Ranges of E from 0.1 % to 20 % wide, from 20 kN up to where the struts fail.
         for (const double width : {0.001, 0.01, 0.2}) {
             for (double eLow = 20.0; eLow < 1500.0; eLow *= 1.0 + std::max(width, 0.004)) {
@@ -1041,8 +1055,27 @@ TEST(ShearStrutBound, HoldsForEveryShearOfTheRangeAndGivesAwayAtMostOneStep)
                 // One step of 0.02 below the angle at the top of the range, at most two
                 // where the range straddles a step.
                 EXPECT_GT(bound, cotAtHigh - (width < 0.005 ? 0.0201 : 0.0401)) << c.name << " " << eLow;
+                const bool oneAngle = shear_strut_angle_is_one(s, eLow, eHigh);
+                angles += oneAngle ? 1 : 0;
+                float thetaAtHigh = 0;
+                {
+                    QBEM_EINGABE in = c.in;
+                    in.vEd = float(eHigh);
+                    QBEM_ERGEBNIS out{};
+                    BEMEQBEMX(&in, &out);
+                    thetaAtHigh = out.theta;
+                }
                 for (int n = 0; n <= 16; ++n) {
                     const float e = float(eLow + (eHigh - eLow) * n / 16.0);
+                    if (oneAngle) {
+                        QBEM_EINGABE in = c.in;
+                        in.vEd = 0.5f * e;
+                        in.vEdAuflager = e;
+                        QBEM_ERGEBNIS out{};
+                        BEMEQBEMX(&in, &out);
+                        EXPECT_EQ(std::memcmp(&out.theta, &thetaAtHigh, sizeof thetaAtHigh), 0)
+                            << c.name << " E = " << e << ": one angle in [" << eLow << ", " << eHigh << "]";
+                    }
                     // V = E, and V smaller than the support-face shear V0 = E.
                     for (const float v : {e, 0.9f * e}) {
                         float asw = 0;
@@ -1056,5 +1089,6 @@ TEST(ShearStrutBound, HoldsForEveryShearOfTheRangeAndGivesAwayAtMostOneStep)
             }
         }
         EXPECT_GT(ranges, 100) << c.name;
+        EXPECT_GT(angles, 10) << c.name;
     }
 }
