@@ -627,13 +627,19 @@ public:
                 return 0;
             }
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
-            if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
-            if ((r.shear <= ref.vRdCt || r.shear <= 0.001f) && ref.exactMinimum) {
+            // The reference's bound of the stirrups first.
+            if (choice.any() && cannot_be_chosen(r, ref, ref.stirrupsPerShear, choice)) return walk.skip_block(fixed);
+            if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
+                if (!ref.exactMinimum) continue;
                 if (!take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen)) return 0;
                 return walk.skip_block(fixed);
             }
-            if (!either_sign(r) && !choice.failed() && ref.searches == 1 &&
-                shear_strut_angle_is_one(ref.search[0], r.effectiveLow, r.effective)) {
+            // Then, where that does not decide, the strut search's own over the block's E.
+            const StrutBounds strut = strut_bounds(r, ref);
+            if (choice.any() && strut.stirrupsPerShear < ref.stirrupsPerShear &&
+                cannot_be_chosen(r, ref, strut.stirrupsPerShear, choice))
+                return walk.skip_block(fixed);
+            if (!either_sign(r) && !choice.failed() && strut.oneAngle) {
                 if (!take_largest_shear(walk, fixed, combination, design)) return 0;
                 return walk.skip_block(fixed);
             }
@@ -954,44 +960,49 @@ private:
         return true;
     }
 
-    // No trial of the block, each failing nowhere (ref) and with stirrups at most the
-    // bound, would be chosen by the choice as it stands.
-    static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
+    // No trial of the block, each failing nowhere (ref) and with stirrups at most
+    // stirrupsPerShear a kN of its shear, would be chosen by the choice as it stands.
+    static bool cannot_be_chosen(const Range& r, const Reference& ref, double stirrupsPerShear,
+                                 const GoverningChoice& choice)
     {
-        const bool withinConcreteShare = r.shear <= ref.vRdCt || r.shear <= 0.001f;
-        const auto below_choice = [&](double perShear) {
-            double bound = ref.aswMin;
-            if (!withinConcreteShare) bound = std::max(double(r.shear) * perShear, double(ref.aswMin));
-            const double chosen = choice.chosen_asw();
-            // Below the chosen stirrups by more than the tolerance of their comparison.
-            if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
-            // Not above them, and a smaller shear than the chosen one.
-            return bound <= chosen && r.shear < choice.chosen_shear();
-        };
-        // The reference's bound first; the block's own, dearer, only where that does not
-        // decide.
-        if (below_choice(ref.stirrupsPerShear)) return true;
-        if (withinConcreteShare) return false;
-        const double tight = tighter_stirrups_per_shear(r, ref);
-        return tight < ref.stirrupsPerShear && below_choice(tight);
+        double bound = ref.aswMin;
+        if (!(r.shear <= ref.vRdCt || r.shear <= 0.001f))
+            bound = std::max(double(r.shear) * stirrupsPerShear, double(ref.aswMin));
+        const double chosen = choice.chosen_asw();
+        // Below the chosen stirrups by more than the tolerance of their comparison.
+        if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
+        // Not above them, and a smaller shear than the chosen one.
+        return bound <= chosen && r.shear < choice.chosen_shear();
     }
 
-    // A bound of the stirrups per kN of design shear of the block's trials from the strut
-    // search's own bound over the block's range of E, which takes at most the one step of
-    // the search that range needs (the reference's bound takes the strut angle of the
-    // largest E the reference covers, less every step a smaller E may stop earlier or
-    // later); the reference's where the search gives none.
-    static double tighter_stirrups_per_shear(const Range& r, const Reference& ref)
+    // What the strut search's own bounds over the block's range of E give: a bound of the
+    // stirrups per kN of design shear of the block's trials, which takes at most the one
+    // step of the search that range needs (the reference's bound takes the strut angle of
+    // the largest E the reference covers, less every step a smaller E may stop earlier or
+    // later; it stays where the search gives none), and whether every trial of a class
+    // takes one strut angle.
+    struct StrutBounds {
+        double stirrupsPerShear = 0;
+        bool oneAngle = false;
+    };
+    static StrutBounds strut_bounds(const Range& r, const Reference& ref)
     {
+        StrutBounds b;
+        b.stirrupsPerShear = ref.stirrupsPerShear;
+        b.oneAngle = ref.searches == 1;
         double tight = 0.0;
         for (int32_t n = 0; n < ref.searches; ++n) {
-            const double cot = shear_strut_cot_lower_bound(ref.search[std::size_t(n)], r.effectiveLow, r.effective);
-            if (!(cot > 0.0)) return ref.stirrupsPerShear;
-            tight = std::max(tight, ref.search[std::size_t(n)].stirrupFactor / cot);
+            const ShearStrutSearch& search = ref.search[std::size_t(n)];
+            double cot = 0.0;
+            bool one = false;
+            shear_strut_bounds(search, r.effectiveLow, r.effective, cot, one);
+            b.oneAngle = b.oneAngle && one;
+            tight = cot > 0.0 && tight >= 0.0 ? std::max(tight, search.stirrupFactor / cot) : -1.0;
         }
-        if (ref.searches == 0 || !std::isfinite(tight)) return ref.stirrupsPerShear;
         // The single-precision stirrups 1000 V / (fyd z cot) within the margin.
-        return tight * (1.0 + 1.0e-5);
+        if (ref.searches > 0 && tight > 0.0 && std::isfinite(tight))
+            b.stirrupsPerShear = std::min(b.stirrupsPerShear, tight * (1.0 + 1.0e-5));
+        return b;
     }
 
     const PointSetup& point_;

@@ -1008,11 +1008,11 @@ bool carried_at_start(const ShearStrutSearch& s, const StrutRange& range)
 
 }  // namespace
 
-double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh)
+namespace {
+
+// The bound of shear_strut_cot_lower_bound from the range's values.
+double cot_lower_bound(const ShearStrutSearch& s, const StrutRange& range)
 {
-    if (s.usable && s.fixedCot > 0.0) return s.fixedCot * (1.0 - kStrutMargin);
-    StrutRange range;
-    if (!strut_range(s, eLow, eHigh, range)) return 0.0;
     const double startHigh = range.startHigh, startLow = range.startLow, carried = range.carried;
     // The k-th cotangent tried lies within k steps of 0.02 (each rounded, the margin per
     // step) below the start, never below 1. The search ends at the first that carries E, at
@@ -1033,11 +1033,10 @@ double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, doubl
     return std::min(lowest, s.flattestCot) * (1.0 - kStrutMargin);
 }
 
-bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh)
+// shear_strut_angle_is_one from the range's values.
+bool angle_is_one(const ShearStrutSearch& s, const StrutRange& range, double eHigh)
 {
-    if (s.usable && s.fixedCot > 0.0) return std::isfinite(eHigh);
-    StrutRange range;
-    if (!strut_range(s, eLow, eHigh, range) || !carried_at_start(s, range)) return false;
+    if (!carried_at_start(s, range)) return false;
     // Every search ends at its start: the same angle where the start is the same float
     // (given, or the largest cotangent for every E of the range) or flatter than the
     // flattest strut, which is then taken.
@@ -1047,4 +1046,37 @@ bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHi
         !(s.numerator <= 0.0) && (s.noStrength || ve <= 0.00099 || 1.0 - s.concreteShare / ve <= 0.0 ||
                                   s.numerator / (1.0 - s.concreteShare / ve) >= s.cotMax * (1.0 + kStrutMargin));
     return startAtLargest || range.startLow >= s.flattestCot * (1.0 + kStrutMargin);
+}
+
+}  // namespace
+
+void shear_strut_bounds(const ShearStrutSearch& s, double eLow, double eHigh, double& cotLow, bool& oneAngle)
+{
+    cotLow = 0.0;
+    oneAngle = false;
+    if (s.usable && s.fixedCot > 0.0) {
+        cotLow = s.fixedCot * (1.0 - kStrutMargin);
+        oneAngle = std::isfinite(eHigh);
+        return;
+    }
+    StrutRange range;
+    if (!strut_range(s, eLow, eHigh, range)) return;
+    cotLow = cot_lower_bound(s, range);
+    oneAngle = angle_is_one(s, range, eHigh);
+}
+
+double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    double cot = 0.0;
+    bool one = false;
+    shear_strut_bounds(s, eLow, eHigh, cot, one);
+    return cot;
+}
+
+bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    double cot = 0.0;
+    bool one = false;
+    shear_strut_bounds(s, eLow, eHigh, cot, one);
+    return one;
 }

@@ -43,3 +43,6 @@ double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, doubl
 // E of the range, where that start is the same float or flatter than the flattest strut.
 // Its stirrups then never fall as its design shear grows.
 bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh);
+
+// Both of the above at once.
+void shear_strut_bounds(const ShearStrutSearch& s, double eLow, double eHigh, double& cotLow, bool& oneAngle);
