@@ -11,7 +11,7 @@
 
 namespace shear {
 
-void Normalise(const QBEM_EINGABE& in, Work& w)
+void normalise(const QBEM_EINGABE& in, Work& w)
 {
     w.vEd = std::fabs(in.vEd);
     w.vEdLast = std::fabs(in.vEdLast);
@@ -301,7 +301,7 @@ void write_cleared(QBEM_ERGEBNIS& out, bool withParts)
 bool common_steps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
                   int32_t& fehler)
 {
-    shear::Normalise(in, w);
+    shear::normalise(in, w);
     status = -1;
     fehler = 0;
     bool ok = shear::design_section(in, w, fehler);
@@ -345,7 +345,7 @@ bool common_steps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules
 
 // kappa1 of the concrete share of lightweight and normal concrete in the
 // resistance without shear reinforcement (DIN 1045-1 10.3.3 (1), Eq. (70)).
-float Kappa1(float d)
+float kappa1(float d)
 {
     if (d <= 60.0f) return 0.0525f;
     if (d >= 80.0f) return 0.0375f;
@@ -459,7 +459,7 @@ bool strut_angle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightwe
 // Eq. (9.4)); the additional tensile force 0.5 VEd (cot theta -
 // cot alpha) and the shift a_l = 0.5 z (cot theta - cot alpha) (DIN 1045-1
 // 10.3.4 (7) and 13.2.2 (3); EN 1992-1-1 6.2.3 (7), Eq. (6.18), and 9.2.1.3 (2)).
-void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
+void stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
               float& aswMin, QBEM_ERGEBNIS& out)
 {
     asw = 0.0f;
@@ -561,7 +561,7 @@ float concrete_share_din(const QBEM_EINGABE& in, const Work& w, float eta1, floa
     const float vct1 =
         ((0.15f / in.gammaC) * kappa * eta1 * cube_root_of_ratio(100.0f * w.rho * in.fck) - 0.12f * sigma) *
         (0.01f * w.bw) * (0.01f * w.d);
-    const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
+    const float vmin = (kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
     const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
     float vRdCt = 1000.0f * std::max(vct1, vct2);
     if (w.bauteil == 2) vRdCt = 0.0f;
@@ -605,7 +605,7 @@ float concrete_share_eurocode(const QBEM_EINGABE& in, const Work& w, float eta1,
     if (annex) {
         cRdc = 0.15f / in.gammaC;
         k1 = 0.12f;
-        vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
+        vmin = (kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
     } else if (w.betonArt == 'L') {
         // EN 1992-1-1 11.6.1 (1), Eq. (11.6.2) with the recommended values
         // ClRd,c = 0.15 / gamma_c, vl,min = 0.028 k^1.5 flck^0.5, k1 = 0.15.
@@ -769,7 +769,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     }
 
     float asw = 0, aswMin = 0;
-    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+    stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
     spacings_din(in, w, s.vRdMax, out);
     if (status == 0) clear_for_status_zero(asw, out);
 
@@ -830,7 +830,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
     // E9.
     float asw = 0, aswMin = 0;
-    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+    stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
 
     // E10: spacings.
     spacings_eurocode(in, w, annex, s.vRdMax, vRdCt, out);
