@@ -22,6 +22,7 @@
 #include "model.h"
 #include "analysis.h"
 #include "numeric_helpers.h"
+#include "point_access.h"
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
@@ -110,11 +111,6 @@ std::string failure_text(int32_t status)
 {
     const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
     return section_block_text(line, kFailureTextLength);
-}
-
-float SpanLength(int32_t span)
-{
-    return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
 }
 
 float partial_assembly(float value, float area) { return value < 0.0f ? std::fabs(value) * area * 0.001f : value; }
@@ -304,7 +300,7 @@ void span_rules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t
     const Steuerdaten& S = STEUERDATEN;
     const int32_t n = point_record_count(span);
     if (n < 1) return;
-    const float L = SpanLength(span);
+    const float L = span_length(span);
     UEBERGABESATZ first, last, largest;
     ReadPointRecord(span, 1, first);
     ReadPointRecord(span, n, last);
@@ -386,7 +382,7 @@ void area_table()
     section_write_line(2);
     section_write_line(3);
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
-        const float L = SpanLength(s);
+        const float L = span_length(s);
         bool firstRow = true;
         for (int32_t j = 1; j <= point_record_count(s); ++j) {
             UEBERGABESATZ r;

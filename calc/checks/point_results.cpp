@@ -24,7 +24,7 @@ const std::string& write_failed_text()
 
 // A point of the beam whose record the driver created: the records end one
 // before EINHEITEN.endRecord.
-bool ValidPoint(int32_t span, int32_t j)
+bool valid_point(int32_t span, int32_t j)
 {
     if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= point_record_count(span)))
         return false;
@@ -49,14 +49,14 @@ int32_t point_record_count(int32_t span)
 void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
 {
     std::memset(&rec, 0, sizeof rec);
-    if (!ValidPoint(span, j)) MELDSTOP(read_failed_text());
+    if (!valid_point(span, j)) MELDSTOP(read_failed_text());
     if (ftn::read_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
         MELDSTOP(read_failed_text());
 }
 
 void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec)
 {
-    if (!ValidPoint(span, j)) MELDSTOP(write_failed_text());
+    if (!valid_point(span, j)) MELDSTOP(write_failed_text());
     // The bytes of the 256-byte record beyond the point data are not used:
     // the write pads them with zeros, as the driver created them.
     if (ftn::write_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)

@@ -25,6 +25,7 @@
 #include "messages.h"
 #include "model.h"
 #include "numeric_helpers.h"
+#include "point_access.h"
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
@@ -75,18 +76,13 @@ struct SpanFrame {
     float leftDims[9] = {}, rightDims[9] = {};
 };
 
-float SpanLength(int32_t span)
-{
-    return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
-}
-
 float left_node(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
 
 SpanFrame frame_of_span(int32_t span)
 {
     const Steuerdaten& S = STEUERDATEN;
     SpanFrame f;
-    f.L = SpanLength(span);
+    f.L = span_length(span);
     const float hLeft = HOEHE(left_node(span) + 0.01f);
     const float hRight = HOEHE(S.XKNOT[S.KNEND[span]] - 0.01f);
     f.xA = S.HBL[span] + 0.02f * hLeft;
@@ -225,7 +221,7 @@ void search_load_near_support(const SpanPointLoads& loads, int32_t span, int32_t
     if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
     const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
     if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
-    const float L = SpanLength(span);
+    const float L = span_length(span);
     LoadGroups groups;
     loads.groups(combination, flags, flagLength, groups);
     float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
