@@ -8,8 +8,6 @@
 #include "point_results.h"
 #include "units.h"
 
-int32_t point_record_number(int32_t span, int32_t j) { return PointRecordNumber(span, j); }
-
 namespace {
 
 bool valid_point(int32_t span, int32_t j)

@@ -15,7 +15,7 @@
 constexpr int kSlabIndicatorDim = 4;
 
 // Record number of the j-th point (from 1) of span s (from 1).
-int32_t PointRecordNumber(int32_t span, int32_t j);
+int32_t point_record_number(int32_t span, int32_t j);
 // Number of point records of span s.
 int32_t point_record_count(int32_t span);
 

@@ -51,8 +51,8 @@ protected:
 
 TEST_F(PointRecords, SecondSpanFollowsTheFirstSpansRecords)
 {
-    EXPECT_EQ(PointRecordNumber(1, 1), 5);
-    EXPECT_EQ(PointRecordNumber(2, 1), 16);
+    EXPECT_EQ(point_record_number(1, 1), 5);
+    EXPECT_EQ(point_record_number(2, 1), 16);
     EXPECT_EQ(point_record_count(1), 11);
 }
 
