@@ -46,7 +46,7 @@ int32_t point_record_count(int32_t span)
     return XWERTE.NXPKT[span];
 }
 
-void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
+void read_point_record(int32_t span, int32_t j, UEBERGABESATZ& rec)
 {
     std::memset(&rec, 0, sizeof rec);
     if (!valid_point(span, j)) MELDSTOP(read_failed_text());
@@ -54,7 +54,7 @@ void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
         MELDSTOP(read_failed_text());
 }
 
-void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec)
+void write_point_record(int32_t span, int32_t j, const UEBERGABESATZ& rec)
 {
     if (!valid_point(span, j)) MELDSTOP(write_failed_text());
     // The bytes of the 256-byte record beyond the point data are not used:

@@ -1102,7 +1102,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             int32_t region = 0, thetaMode = 0;
             BEWE_IJ(span, p, d2, d1, as2, as1, region, spare1, spare2, thetaMode, regionTheta);
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float thetaValue = thetaMode == 1 ? -1.0f : (thetaMode == 2 ? regionTheta : 0.0f);
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
@@ -1273,7 +1273,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             rec.asUnten += 0.5f * largestAslT;
             if (rec.kzMax <= 0.001f) rec.kzMax = 1.0f;
             if (rec.kzMin <= 0.001f) rec.kzMin = 1.0f;
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
         }
     }
     RTF_ENDTABLE();
@@ -1282,10 +1282,10 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
         for (int32_t j = 1; j <= point_record_count(span); ++j) {
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             rec.versatzOben = shift_length(0.9f * (h - rec.bwd2), rec.theta);
             rec.versatzUnten = shift_length(0.9f * (h - rec.bwd1), rec.theta);
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
         }
 }

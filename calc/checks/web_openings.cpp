@@ -398,7 +398,7 @@ void ZELMLOCH(int32_t /*flag*/)
         for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s)
             for (int32_t j = 1; j <= point_record_count(s); ++j) {
                 UEBERGABESATZ rec;
-                ReadPointRecord(s, j, rec);
+                read_point_record(s, j, rec);
                 const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
                 if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
                 char text[ARRANGEMENT_LEN];
@@ -417,7 +417,7 @@ void ZELMLOCH(int32_t /*flag*/)
         if (chosenSpan == 0) continue;
 
         UEBERGABESATZ rec;
-        ReadPointRecord(chosenSpan, chosenJ, rec);
+        read_point_record(chosenSpan, chosenJ, rec);
         if (opening_geometry_fault(i, rec.depth) != 0) {
             section_write_line(kRefused, {n});
             continue;

@@ -62,7 +62,7 @@ Design design(const std::string& position, ShearTrialSearch search)
                 for (int32_t span = 1; span <= STEUERDATEN.NSPAN; ++span)
                     for (int32_t j = 1; j <= point_record_count(span); ++j) {
                         UEBERGABESATZ rec;
-                        ReadPointRecord(span, j, rec);
+                        read_point_record(span, j, rec);
                         d.records.push_back(rec);
                     }
                 d.ran = true;
