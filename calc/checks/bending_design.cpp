@@ -22,6 +22,7 @@
 #include "model.h"
 #include "analysis.h"
 #include "numeric_helpers.h"
+#include "point_access.h"
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
@@ -100,7 +101,7 @@ void list_span_areas(int32_t span)
     listing_line(" I    x     Monto   Montu    Mino    Minu    erfo    erfu   vorho   vorhu");
     for (int32_t j = 1; j <= point_record_count(span); ++j) {
         UEBERGABESATZ rec;
-        ReadPointRecord(span, j, rec);
+        read_point_record(span, j, rec);
         listing_format("(I2,F7.3,8F8.2)", span, rec.x, rec.bwas2, rec.bwas1, rec.asDuktOben, rec.asDuktUnten,
                        rec.asOben, rec.asUnten, rec.asMindOben, rec.asMindUnten);
     }
@@ -110,11 +111,6 @@ std::string failure_text(int32_t status)
 {
     const int line = kFailureText1 + std::clamp(status, 1, 3) - 1;
     return section_block_text(line, kFailureTextLength);
-}
-
-float SpanLength(int32_t span)
-{
-    return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
 }
 
 float partial_assembly(float value, float area) { return value < 0.0f ? std::fabs(value) * area * 0.001f : value; }
@@ -305,11 +301,11 @@ void span_rules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t
     const Steuerdaten& S = STEUERDATEN;
     const int32_t n = point_record_count(span);
     if (n < 1) return;
-    const float L = SpanLength(span);
+    const float L = span_length(span);
     UEBERGABESATZ first, last, largest;
-    ReadPointRecord(span, 1, first);
-    ReadPointRecord(span, n, last);
-    ReadPointRecord(span, std::max(ext.largestPoint, 1), largest);
+    read_point_record(span, 1, first);
+    read_point_record(span, n, last);
+    read_point_record(span, std::max(ext.largestPoint, 1), largest);
 
     const DesignCode code = position_design_code();
     float ductBottom = minimum_area(code, largest, true);
@@ -362,7 +358,7 @@ void span_rules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t
 
     for (int32_t j = 1; j <= n; ++j) {
         UEBERGABESATZ rec;
-        ReadPointRecord(span, j, rec);
+        read_point_record(span, j, rec);
         rec.asDuktUnten = ductBottom;
         rec.asMindUnten = carried;
         if (rec.x <= zone1 + edge) rec.asDuktOben = ductTopLeft;
@@ -374,7 +370,7 @@ void span_rules(int32_t span, const SpanExtremes& ext, int32_t selector, int32_t
         // annex keeps its quarter of the span.
         if (!code.minimumFromCrackingMoment && rec.mEdMin < -kTensionMomentTolerance)
             rec.asDuktOben = std::max(rec.asDuktOben, minimum_area(code, rec, false));
-        WritePointRecord(span, j, rec);
+        write_point_record(span, j, rec);
     }
 }
 
@@ -387,11 +383,11 @@ void area_table()
     section_write_line(2);
     section_write_line(3);
     for (int32_t s = 1; s <= S.NSPAN; ++s) {
-        const float L = SpanLength(s);
+        const float L = span_length(s);
         bool firstRow = true;
         for (int32_t j = 1; j <= point_record_count(s); ++j) {
             UEBERGABESATZ r;
-            ReadPointRecord(s, j, r);
+            read_point_record(s, j, r);
             if (!(r.x <= 0.001f || r.x > L - 0.001f || r.xkenn[1] == '1')) continue;
             section_write_line(
                 4, {firstRow ? span_text(s) : std::string("  "), r.x, r.asOben, r.bwas2, r.asDuktOben, r.asMindOben,
@@ -460,7 +456,7 @@ void ZELMMBEM()
             int32_t region = 0, thetaMode = 0;
             BEWE_IJ(span, p, d2, d1, asTopInput, asBottomInput, region, spare1, spare2, thetaMode, theta);
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             list_design_point(span, rec, Mmin, Mmax, h, d2, d1);
             if (j == 1) slabAtFirst = point_slab_indicator(rec);
@@ -545,7 +541,7 @@ void ZELMMBEM()
                 ext.fcdAtLargest = fcdMax;
                 ext.fydAtLargest = fydMax;
             }
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
 
             if (S.PROTBIEGE != 0 && rec.xkenn[1] == '1') {
                 const int32_t roundedAt = rounding_support(span, p);
@@ -588,12 +584,12 @@ void ZELMMBEM()
         for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
             for (int32_t j = 1; j <= point_record_count(span); ++j) {
                 UEBERGABESATZ rec;
-                ReadPointRecord(span, j, rec);
+                read_point_record(span, j, rec);
                 rec.asEndOben = resulting_top_area(rec);
                 rec.asEndUnten = resulting_bottom_area(rec);
                 rec.asOben = std::max(rec.asOben, rec.asEndOben);
                 rec.asUnten = std::max(rec.asUnten, rec.asEndUnten);
-                WritePointRecord(span, j, rec);
+                write_point_record(span, j, rec);
             }
         if (S.PROTERFAS == 2 && S.PROTBIEGE != 0) {
             area_table();

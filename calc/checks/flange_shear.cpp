@@ -19,6 +19,7 @@
 #include "ftnrt.h"
 #include "messages.h"
 #include "model.h"
+#include "point_access.h"
 #include "report.h"
 #include "report_sections.h"
 #include "sections_common.h"
@@ -48,8 +49,7 @@ constexpr float kCompressionFlangeTheta = 39.8f;
 constexpr float kTensionFlangeTheta = 45.0f;
 
 float left_node(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
-float SpanLength(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - left_node(span); }
-float BeamEnd()
+float beam_end()
 {
     const int32_t n = STEUERDATEN.NSPAN;
     return n >= 1 ? STEUERDATEN.XKNOT[STEUERDATEN.KNEND[n]] : 0.0f;
@@ -129,7 +129,7 @@ float FLANSCHANTEILVERHAELTNIS(float x, int32_t kind, int32_t flange, float& hf)
 
 float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end)
 {
-    const float L = SpanLength(span);
+    const float L = span_length(span);
     const int32_t n = XWERTE.NXPKT[span];
     auto value = [&](int32_t j) {
         const int32_t p = XWERTE.IXSORT[span][j];
@@ -281,7 +281,7 @@ bool ZELMFLAN()
     for (int32_t flange = 1; flange <= 2; ++flange)
         for (int32_t k = 1; k <= S.NSPAN + 1; ++k) {
             const float x1 = k == 1 ? 0.0f : GETMOMENTENNULLPKT(k - 1, 2, 2);
-            const float x2 = k == S.NSPAN + 1 ? BeamEnd() : GETMOMENTENNULLPKT(k, 2, 1);
+            const float x2 = k == S.NSPAN + 1 ? beam_end() : GETMOMENTENNULLPKT(k, 2, 1);
             CALCFLAN(2, k, x1, x2, S.XKNOT[k], flange, count);
         }
     FLANSCHWERTE.count = count;

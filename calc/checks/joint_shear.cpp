@@ -150,7 +150,7 @@ void ZELMSCHUBFUGE()
             const float x = XWERTE.XPKT[span][p];
             if (x < xL || x > xR) continue;
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             const float dTop = h - rec.bwd2, dBottom = h - rec.bwd1;
             const float b = joint_width(rec);
@@ -220,7 +220,7 @@ void ZELMSCHUBFUGE()
                 for (std::size_t i = entries.size() - 2; i < entries.size(); ++i)
                     entries[i].print = static_cast<int>(i) == pointBest;
             }
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
         }
     }
 

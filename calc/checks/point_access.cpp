@@ -8,8 +8,6 @@
 #include "point_results.h"
 #include "units.h"
 
-int32_t point_record_number(int32_t span, int32_t j) { return PointRecordNumber(span, j); }
-
 namespace {
 
 bool valid_point(int32_t span, int32_t j)
@@ -24,7 +22,7 @@ bool read_point(int32_t span, int32_t j, PointRecord& rec)
     rec = PointRecord{};
     if (!valid_point(span, j)) return false;
     UEBERGABESATZ r;
-    ReadPointRecord(span, j, r);
+    read_point_record(span, j, r);
     rec.x = r.x;
     std::memcpy(rec.ortsKennung, r.xkenn, sizeof rec.ortsKennung);
     rec.mEd = r.mEd;
@@ -47,11 +45,11 @@ bool write_point(int32_t span, int32_t j, const PointRecord& rec)
 {
     if (!valid_point(span, j)) return false;
     UEBERGABESATZ r;
-    ReadPointRecord(span, j, r);
+    read_point_record(span, j, r);
     r.asOben = rec.asOben;
     r.asUnten = rec.asUnten;
     r.asw = rec.asw;
-    WritePointRecord(span, j, r);
+    write_point_record(span, j, r);
     return true;
 }
 

@@ -24,17 +24,17 @@ const std::string& write_failed_text()
 
 // A point of the beam whose record the driver created: the records end one
 // before EINHEITEN.endRecord.
-bool ValidPoint(int32_t span, int32_t j)
+bool valid_point(int32_t span, int32_t j)
 {
     if (!(span >= 1 && span <= STEUERDATEN.NSPAN && span <= MAX_SPANS && j >= 1 && j <= point_record_count(span)))
         return false;
-    const int32_t number = PointRecordNumber(span, j);
+    const int32_t number = point_record_number(span, j);
     return number >= 5 && number < EINHEITEN.endRecord[0];
 }
 
 }  // namespace
 
-int32_t PointRecordNumber(int32_t span, int32_t j)
+int32_t point_record_number(int32_t span, int32_t j)
 {
     if (span < 1 || span > MAX_SPANS) return 0;
     return EINHEITEN.firstRecord[static_cast<std::size_t>(span - 1)] + j - 1;
@@ -46,20 +46,20 @@ int32_t point_record_count(int32_t span)
     return XWERTE.NXPKT[span];
 }
 
-void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec)
+void read_point_record(int32_t span, int32_t j, UEBERGABESATZ& rec)
 {
     std::memset(&rec, 0, sizeof rec);
-    if (!ValidPoint(span, j)) MELDSTOP(read_failed_text());
-    if (ftn::read_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
+    if (!valid_point(span, j)) MELDSTOP(read_failed_text());
+    if (ftn::read_record(EINHEITEN.ng1, point_record_number(span, j), &rec, sizeof rec) != ftn::kOk)
         MELDSTOP(read_failed_text());
 }
 
-void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec)
+void write_point_record(int32_t span, int32_t j, const UEBERGABESATZ& rec)
 {
-    if (!ValidPoint(span, j)) MELDSTOP(write_failed_text());
+    if (!valid_point(span, j)) MELDSTOP(write_failed_text());
     // The bytes of the 256-byte record beyond the point data are not used:
     // the write pads them with zeros, as the driver created them.
-    if (ftn::write_record(EINHEITEN.ng1, PointRecordNumber(span, j), &rec, sizeof rec) != ftn::kOk)
+    if (ftn::write_record(EINHEITEN.ng1, point_record_number(span, j), &rec, sizeof rec) != ftn::kOk)
         MELDSTOP(write_failed_text());
 }
 

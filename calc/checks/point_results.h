@@ -15,17 +15,17 @@
 constexpr int kSlabIndicatorDim = 4;
 
 // Record number of the j-th point (from 1) of span s (from 1).
-int32_t PointRecordNumber(int32_t span, int32_t j);
+int32_t point_record_number(int32_t span, int32_t j);
 // Number of point records of span s.
 int32_t point_record_count(int32_t span);
 
 // Reads the record of the j-th point of span s whole; a failed read stops
 // the run ("Fehler beim Lesen der Übergabedatei").
-void ReadPointRecord(int32_t span, int32_t j, UEBERGABESATZ& rec);
+void read_point_record(int32_t span, int32_t j, UEBERGABESATZ& rec);
 // Writes the record back whole (the unused rest of the 256-byte record as
 // zeros); a point whose record the driver did not create, or a failed write,
 // stops the run ("Fehler beim Schreiben der Übergabedatei").
-void WritePointRecord(int32_t span, int32_t j, const UEBERGABESATZ& rec);
+void write_point_record(int32_t span, int32_t j, const UEBERGABESATZ& rec);
 
 // Slab indicator of the record: 1 for a rectangle marked as a slab, else 0.
 int32_t point_slab_indicator(const UEBERGABESATZ& rec);

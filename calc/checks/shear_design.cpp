@@ -25,9 +25,11 @@
 #include "messages.h"
 #include "model.h"
 #include "numeric_helpers.h"
+#include "point_access.h"
 #include "point_results.h"
 #include "report.h"
 #include "sections_common.h"
+#include "shear_strut_bounds.h"
 #include "term_products.h"
 
 namespace {
@@ -74,18 +76,13 @@ struct SpanFrame {
     float leftDims[9] = {}, rightDims[9] = {};
 };
 
-float SpanLength(int32_t span)
-{
-    return STEUERDATEN.XKNOT[STEUERDATEN.KNEND[span]] - STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
-}
-
 float left_node(int32_t span) { return STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]]; }
 
 SpanFrame frame_of_span(int32_t span)
 {
     const Steuerdaten& S = STEUERDATEN;
     SpanFrame f;
-    f.L = SpanLength(span);
+    f.L = span_length(span);
     const float hLeft = HOEHE(left_node(span) + 0.01f);
     const float hRight = HOEHE(S.XKNOT[S.KNEND[span]] - 0.01f);
     f.xA = S.HBL[span] + 0.02f * hLeft;
@@ -224,7 +221,7 @@ void search_load_near_support(const SpanPointLoads& loads, int32_t span, int32_t
     if (span < 1 || span > S.NSPAN || j < 1 || j > XWERTE.NXPKT[span]) return;
     const float x = XWERTE.XPKT[span][XWERTE.IXSORT[span][j]];
     if (!(x <= xA || x >= xB) || combination < 1 || combination > MAX_COMBINATIONS) return;
-    const float L = SpanLength(span);
+    const float L = span_length(span);
     LoadGroups groups;
     loads.groups(combination, flags, flagLength, groups);
     float aLeft = 9999.9f, fLeft = 0.0f, aRight = -9999.9f, fRight = 0.0f;
@@ -600,7 +597,13 @@ public:
     // the kernel's strut search of the governing one) they rarely spare it: 11 % fewer
     // instructions on 20 x 8 heavy, the same choices, since every trial designed is
     // designed as the full enumeration designs it.
-    int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen)
+    //
+    // A block whose trials all take one strut angle (their stirrups then never fall as
+    // their shear grows) is taken whole from its trial of the largest shear, designed by
+    // design(text, combination), which also offers it to the choice (see take_largest_shear).
+    template <typename DesignAndTake>
+    int64_t skip(PointArrangements& walk, int32_t combination, GoverningChoice& choice, ChosenFromBounds& chosen,
+                 DesignAndTake design)
     {
         if (!enabled_) return 0;
         const int32_t terms = walk.block_terms();
@@ -620,13 +623,41 @@ public:
                 return 0;
             }
             if (!(double(r.effective) * (1.0 + 1.0e-4) <= double(ref.shear))) continue;
-            if (choice.any() && cannot_be_chosen(r, ref, choice)) return walk.skip_block(fixed);
-            if ((r.shear <= ref.vRdCt || r.shear <= 0.001f) && ref.exactMinimum) {
+            // The reference's bound of the stirrups first.
+            if (choice.any() && cannot_be_chosen(r, ref, ref.stirrupsPerShear, choice)) return walk.skip_block(fixed);
+            if (r.shear <= ref.vRdCt || r.shear <= 0.001f) {
+                if (!ref.exactMinimum) continue;
                 if (!take_minimum_stirrups(walk, fixed, combination, ref, choice, chosen)) return 0;
+                return walk.skip_block(fixed);
+            }
+            // Then, where that does not decide, the strut search's own over the block's E.
+            const StrutBounds strut = strut_bounds(r, ref);
+            if (choice.any() && strut.stirrupsPerShear < ref.stirrupsPerShear &&
+                cannot_be_chosen(r, ref, strut.stirrupsPerShear, choice))
+                return walk.skip_block(fixed);
+            if (!either_sign(r) && !choice.failed() && strut.oneAngle) {
+                if (!take_largest_shear(walk, fixed, combination, design)) return 0;
                 return walk.skip_block(fixed);
             }
         }
         return 0;
+    }
+
+    bool enabled() const { return enabled_; }
+
+    // A designed trial that no block skip would pass over by the block's bounds:
+    // one that fails (its block's reference fails too), or one whose stirrups reach the
+    // chosen ones within the tolerance of their comparison (so does every bound of a block
+    // that holds it), above the concrete share (no block of it is taken from its minimum
+    // stirrups) and either above the chosen stirrups or with a shear not below the chosen
+    // one.
+    static bool in_no_skippable_block(const Trial& t, const GoverningChoice& choice)
+    {
+        if (failed_status(t.out)) return true;
+        const double chosen = choice.chosen_asw();
+        const float v = std::fabs(t.vEd);
+        if (!(double(t.asw) >= 0.9998 * chosen) || !(v > t.out.vRdCt) || !(v > 0.001f)) return false;
+        return t.asw > choice.chosen_asw() || v >= choice.chosen_shear();
     }
 
     // Every trial of the point within VRd,ct, none failing and each with the same minimum
@@ -688,6 +719,7 @@ private:
         float shearLow = 0, shearHigh = 0;  // of the design shear's sum
         float shear = 0;                    // largest design shear the kernel hands back
         float effective = 0;                // largest max(V, V0)
+        float effectiveLow = 0;             // smallest max(V, V0)
         bool finite = true;                 // every bound a number
     };
     struct Reference {
@@ -700,6 +732,10 @@ private:
         // The minimum stirrups are those of every trial of the class within VRd,ct (for
         // both classes: the same float in each), not only a bound of them.
         bool exactMinimum = true;
+        // The strut-angle search of the class (of both classes for moments of either sign),
+        // for the tighter bound of a block's stirrups from its own range of E.
+        std::array<ShearStrutSearch, 2> search{};
+        int32_t searches = 0;
     };
 
     // The bounds that hold for the trials of both moment-sign classes (each reference of
@@ -715,10 +751,17 @@ private:
         both.stirrupsPerShear = std::max(sagging.stirrupsPerShear, hogging.stirrupsPerShear);
         both.exactMinimum = sagging.exactMinimum && hogging.exactMinimum &&
                             std::bit_cast<uint32_t>(sagging.aswMin) == std::bit_cast<uint32_t>(hogging.aswMin);
+        both.search[1] = hogging.search[0];
+        both.searches = sagging.searches == 1 && hogging.searches == 1 ? 2 : 0;
         return both;
     }
 
     static float magnitude(float lo, float hi) { return std::max(std::fabs(lo), std::fabs(hi)); }
+    // The smallest magnitude of the values between lo and hi (0 when they take either sign).
+    static float smallest_magnitude(float lo, float hi)
+    {
+        return (lo <= 0.0f && hi >= 0.0f) ? 0.0f : std::min(std::fabs(lo), std::fabs(hi));
+    }
 
     // The range of a block from extremes(n, lo, hi), the bounds of its sum n.
     template <typename Extremes>
@@ -737,10 +780,12 @@ private:
         // design_trial's floor of a vanishing shear.
         r.shear = std::max(magnitude(r.shearLow, r.shearHigh), 0.00001f);
         r.effective = r.shear;
+        r.effectiveLow = smallest_magnitude(r.shearLow, r.shearHigh);
         if (face_ >= 0) {
             extremes(face_, lo, hi);
             finite(lo, hi);
             r.effective = std::max(r.effective, magnitude(lo, hi));
+            r.effectiveLow = std::max(r.effectiveLow, smallest_magnitude(lo, hi));
         }
         return r;
     }
@@ -816,6 +861,7 @@ private:
         in.gammaC = gammaC;
         in.gammaS = gammaS;
         in.psi1 = in.psi2 = 0.0f;
+        if (shear_strut_search(in, ref.search[0])) ref.searches = 1;
         QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
         ref.failed = failed_status(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
@@ -881,18 +927,78 @@ private:
         return true;
     }
 
-    // No trial of the block, each failing nowhere (ref) and with stirrups at most the
-    // bound, would be chosen by the choice as it stands.
-    static bool cannot_be_chosen(const Range& r, const Reference& ref, const GoverningChoice& choice)
+    // Every trial of the block fails nowhere (ref), is of one moment-sign class and takes one
+    // strut angle: its stirrups are a function of its design shear V alone that never falls
+    // as V grows (the kernel's single-precision 1000 V / (fyd z cot) with one denominator,
+    // or the minimum). Let m be the block's last trial of the largest |V|, in the order the
+    // trials come. A trial of the block the choice takes makes it take m too when m comes
+    // (stirrups not smaller, shear not smaller), and none after m (each has a smaller
+    // shear and stirrups not larger); a trial the choice would take before m from the
+    // choice's state before the block shows that it takes m from that state as well. So the
+    // choice, without a failure so far, ends the block with m when it takes m from its state
+    // before the block, and is left as it was otherwise: m is designed and offered to it
+    // (design). False when the shears are not numbers or vanish (the block is then walked).
+    template <typename DesignAndTake>
+    bool take_largest_shear(const PointArrangements& walk, int32_t fixed, int32_t combination,
+                            DesignAndTake design) const
+    {
+        float lo = 0, hi = 0;
+        walk.block_extremes(fixed, shear_, lo, hi);
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+        const float largest = std::max(std::fabs(lo), std::fabs(hi));
+        // design_trial's floor of a vanishing shear makes shears equal that are not.
+        if (!(largest >= 0.0001f)) return false;
+        const int64_t offset =
+            walk.last_in_block(fixed, shear_, lo, hi, std::fabs(lo) == largest, std::fabs(hi) == largest);
+        char text[ARRANGEMENT_LEN];
+        walk.block_text(fixed, offset, text);
+        design(text, combination);
+        return true;
+    }
+
+    // No trial of the block, each failing nowhere (ref) and with stirrups at most
+    // stirrupsPerShear a kN of its shear, would be chosen by the choice as it stands.
+    static bool cannot_be_chosen(const Range& r, const Reference& ref, double stirrupsPerShear,
+                                 const GoverningChoice& choice)
     {
         double bound = ref.aswMin;
         if (!(r.shear <= ref.vRdCt || r.shear <= 0.001f))
-            bound = std::max(double(r.shear) * ref.stirrupsPerShear, double(ref.aswMin));
+            bound = std::max(double(r.shear) * stirrupsPerShear, double(ref.aswMin));
         const double chosen = choice.chosen_asw();
         // Below the chosen stirrups by more than the tolerance of their comparison.
         if (chosen > 0.001 && bound < 0.9998 * chosen) return true;
         // Not above them, and a smaller shear than the chosen one.
         return bound <= chosen && r.shear < choice.chosen_shear();
+    }
+
+    // What the strut search's own bounds over the block's range of E give: a bound of the
+    // stirrups per kN of design shear of the block's trials, which takes at most the one
+    // step of the search that range needs (the reference's bound takes the strut angle of
+    // the largest E the reference covers, less every step a smaller E may stop earlier or
+    // later; it stays where the search gives none), and whether every trial of a class
+    // takes one strut angle.
+    struct StrutBounds {
+        double stirrupsPerShear = 0;
+        bool oneAngle = false;
+    };
+    static StrutBounds strut_bounds(const Range& r, const Reference& ref)
+    {
+        StrutBounds b;
+        b.stirrupsPerShear = ref.stirrupsPerShear;
+        b.oneAngle = ref.searches == 1;
+        double tight = 0.0;
+        for (int32_t n = 0; n < ref.searches; ++n) {
+            const ShearStrutSearch& search = ref.search[std::size_t(n)];
+            double cot = 0.0;
+            bool one = false;
+            shear_strut_bounds(search, r.effectiveLow, r.effective, cot, one);
+            b.oneAngle = b.oneAngle && one;
+            tight = cot > 0.0 && tight >= 0.0 ? std::max(tight, search.stirrupFactor / cot) : -1.0;
+        }
+        // The single-precision stirrups 1000 V / (fyd z cot) within the margin.
+        if (ref.searches > 0 && tight > 0.0 && std::isfinite(tight))
+            b.stirrupsPerShear = std::min(b.stirrupsPerShear, tight * (1.0 + 1.0e-5));
+        return b;
     }
 
     const PointSetup& point_;
@@ -996,7 +1102,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             int32_t region = 0, thetaMode = 0;
             BEWE_IJ(span, p, d2, d1, as2, as1, region, spare1, spare2, thetaMode, regionTheta);
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float thetaValue = thetaMode == 1 ? -1.0f : (thetaMode == 2 ? regionTheta : 0.0f);
             char kenn[XKENN_LEN];
             std::memcpy(kenn, EXTREMWERTE.XKENN[span][p], sizeof kenn);
@@ -1020,22 +1126,57 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
                 // from the combinations' extremes alone; elsewhere the walk.
                 walked = search != ShearTrialSearch::SkipBlocks ||
                          !blocks.choose_within_concrete_share(walk, choice, chosen);
+                // Whether the walk's last arrangement was designed: the next one then
+                // likely is too, and is designed before its blocks are bounded.
+                bool lastDesigned = false;
                 while (walked) {
                     Trial t;
-                    float M = 0, V = 0, T = 0;
                     if (!walk.advance(t.combination)) break;
                     if (trials++ >= capacity) MELDSTOP("zuviel Kombinationen beim Schubnachweis");
+                    const auto design_current = [&] {
+                        float M = 0, V = 0, T = 0;
+                        walk.sums(M, V, T);
+                        t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
+                        t.tEd = T;
+                        design_trial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    };
+                    bool designed = false;
                     if (search == ShearTrialSearch::SkipBlocks) {
-                        const int64_t skipped = blocks.skip(walk, t.combination, choice, chosen);
-                        if (skipped > 0) {
-                            trials += skipped - 1;
-                            continue;
+                        // Designed first: where the trial is one that no skippable block can
+                        // hold, its blocks are not bounded at all (the design is the one the
+                        // walk would make after them; the listing, which takes a line per
+                        // design, keeps to the trials designed as ever).
+                        if (lastDesigned && !point.listing && blocks.enabled() && choice.any()) {
+                            design_current();
+                            designed = true;
+                        }
+                        if (!designed || !TrialBlocks::in_no_skippable_block(t, choice)) {
+                            const int64_t skipped = blocks.skip(
+                                walk, t.combination, choice, chosen, [&](const char* text, int32_t combination) {
+                                    // Designed from the sums of its arrangement, as the
+                                    // walk forms them.
+                                    Trial m;
+                                    m.combination = combination;
+                                    m.situation = LASTDATEN.KOMBART[combination] == 2 ? 2 : 1;
+                                    const PointArrangements::Forces& at = spanForces.of_arrangements(p);
+                                    const float M = walk.moment(at, text, combination);
+                                    const float V = walk.shear(at, text, combination);
+                                    m.tEd = walk.torsion(at, text, combination);
+                                    design_trial(m, point, M, V, text, TextForces{walk, spanForces, text, combination},
+                                                 designs);
+                                    if (choice.take(m)) {
+                                        chosen.pending = false;
+                                        std::memcpy(governingText, text, sizeof governingText);
+                                    }
+                                });
+                            lastDesigned = skipped == 0;
+                            if (skipped > 0) {
+                                trials += skipped - 1;
+                                continue;
+                            }
                         }
                     }
-                    walk.sums(M, V, T);
-                    t.situation = LASTDATEN.KOMBART[t.combination] == 2 ? 2 : 1;
-                    t.tEd = T;
-                    design_trial(t, point, M, V, walk.text(), WalkedForces{walk, spanForces}, designs);
+                    if (!designed) design_current();
                     if (choice.take(t)) {
                         chosen.pending = false;
                         std::memcpy(governingText, walk.text(), sizeof governingText);
@@ -1132,7 +1273,7 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
             rec.asUnten += 0.5f * largestAslT;
             if (rec.kzMax <= 0.001f) rec.kzMax = 1.0f;
             if (rec.kzMin <= 0.001f) rec.kzMin = 1.0f;
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
         }
     }
     RTF_ENDTABLE();
@@ -1141,10 +1282,10 @@ void design_shear_along_beam(ShearTrialSearch search, std::vector<ShearTrialChoi
     for (int32_t span = 1; span <= S.NSPAN && span <= MAX_SPANS; ++span)
         for (int32_t j = 1; j <= point_record_count(span); ++j) {
             UEBERGABESATZ rec;
-            ReadPointRecord(span, j, rec);
+            read_point_record(span, j, rec);
             const float h = DICKE_D(rec.sectionKind, rec.dims);
             rec.versatzOben = shift_length(0.9f * (h - rec.bwd2), rec.theta);
             rec.versatzUnten = shift_length(0.9f * (h - rec.bwd1), rec.theta);
-            WritePointRecord(span, j, rec);
+            write_point_record(span, j, rec);
         }
 }

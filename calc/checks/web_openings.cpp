@@ -54,24 +54,6 @@ constexpr int kKernelIterations = 10;
 constexpr float kLargestRatioPercent = 8.0f;
 constexpr float kChordStrutAngle = 39.8f;
 
-float WebWidth(int32_t form, const float* s)
-{
-    switch (form) {
-    case 1:
-        return s[0];
-    case 2:
-        return std::min(s[0], s[2]);
-    case 3:
-        return s[0];
-    case 4:
-        return s[3];
-    case 5:
-        return std::min(s[0] + s[1], s[2] + s[3]);
-    default:
-        return 0.0f;
-    }
-}
-
 // Least total area of a chord in compression: 0.15 |N| / fyd.
 float compression_chord_minimum(float N, float fyd) { return 0.15f * std::fabs(N) / (fyd * 0.1f); }
 
@@ -205,7 +187,7 @@ int32_t opening_geometry_fault(int32_t i, float sectionHeight)
 
 LochSchnitt CALCRESTQUERSCHNITT(int32_t chord, float ho, float hu, int32_t form, const float* s)
 {
-    const float bw = WebWidth(form, s);
+    const float bw = web_width(form, s);
     float bo = 0, hfo = 0, bu = 0, hfu = 0;
     if (form == 2 || form == 4) {
         bo = s[0];
@@ -416,7 +398,7 @@ void ZELMLOCH(int32_t /*flag*/)
         for (int32_t s = 1; s <= S.NSPAN && s <= MAX_SPANS; ++s)
             for (int32_t j = 1; j <= point_record_count(s); ++j) {
                 UEBERGABESATZ rec;
-                ReadPointRecord(s, j, rec);
+                read_point_record(s, j, rec);
                 const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
                 if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
                 char text[ARRANGEMENT_LEN];
@@ -435,7 +417,7 @@ void ZELMLOCH(int32_t /*flag*/)
         if (chosenSpan == 0) continue;
 
         UEBERGABESATZ rec;
-        ReadPointRecord(chosenSpan, chosenJ, rec);
+        read_point_record(chosenSpan, chosenJ, rec);
         if (opening_geometry_fault(i, rec.depth) != 0) {
             section_write_line(kRefused, {n});
             continue;
@@ -485,7 +467,7 @@ void ZELMLOCH(int32_t /*flag*/)
             if (zk > 0.0f) f.z[c] = zk;
         }
         list_opening_forces(chosenSpan, chosenJ, x, f);
-        const float bw = WebWidth(rec.sectionKind, rec.dims);
+        const float bw = web_width(rec.sectionKind, rec.dims);
         const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
         const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
         float shareUpper = Io + Iu > 0.0f ? Io / (Io + Iu) : 0.5f;

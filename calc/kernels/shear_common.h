@@ -27,7 +27,7 @@ struct Work {
 };
 
 // C1: magnitudes, stirrup inclination, concrete kind.
-void Normalise(const QBEM_EINGABE& in, Work& w);
+void normalise(const QBEM_EINGABE& in, Work& w);
 // C2: section values of the design section; false for an invalid section.
 // A negative haunch of shape 2 sets fehler 1 and still returns true.
 bool design_section(const QBEM_EINGABE& in, Work& w, int32_t& fehler);

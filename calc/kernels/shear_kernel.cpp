@@ -3,6 +3,7 @@
 #include "numeric_helpers.h"
 #include "section_values.h"
 #include "shear_common.h"
+#include "shear_strut_bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@
 
 namespace shear {
 
-void Normalise(const QBEM_EINGABE& in, Work& w)
+void normalise(const QBEM_EINGABE& in, Work& w)
 {
     w.vEd = std::fabs(in.vEd);
     w.vEdLast = std::fabs(in.vEdLast);
@@ -300,7 +301,7 @@ void write_cleared(QBEM_ERGEBNIS& out, bool withParts)
 bool common_steps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules& rules, int32_t& status,
                   int32_t& fehler)
 {
-    shear::Normalise(in, w);
+    shear::normalise(in, w);
     status = -1;
     fehler = 0;
     bool ok = shear::design_section(in, w, fehler);
@@ -344,7 +345,7 @@ bool common_steps(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, Work& w, const CodeRules
 
 // kappa1 of the concrete share of lightweight and normal concrete in the
 // resistance without shear reinforcement (DIN 1045-1 10.3.3 (1), Eq. (70)).
-float Kappa1(float d)
+float kappa1(float d)
 {
     if (d <= 60.0f) return 0.0525f;
     if (d >= 80.0f) return 0.0375f;
@@ -458,7 +459,7 @@ bool strut_angle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightwe
 // Eq. (9.4)); the additional tensile force 0.5 VEd (cot theta -
 // cot alpha) and the shift a_l = 0.5 z (cot theta - cot alpha) (DIN 1045-1
 // 10.3.4 (7) and 13.2.2 (3); EN 1992-1-1 6.2.3 (7), Eq. (6.18), and 9.2.1.3 (2)).
-void Stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
+void stirrups(const QBEM_EINGABE& in, const Work& w, const Strut& s, float vRdCt, float rhoWMin, float& asw,
               float& aswMin, QBEM_ERGEBNIS& out)
 {
     asw = 0.0f;
@@ -560,7 +561,7 @@ float concrete_share_din(const QBEM_EINGABE& in, const Work& w, float eta1, floa
     const float vct1 =
         ((0.15f / in.gammaC) * kappa * eta1 * cube_root_of_ratio(100.0f * w.rho * in.fck) - 0.12f * sigma) *
         (0.01f * w.bw) * (0.01f * w.d);
-    const float vmin = (Kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
+    const float vmin = (kappa1(w.d) / in.gammaC) * std::sqrt(kappa * kappa * kappa * in.fck);
     const float vct2 = (vmin * eta1 - 0.12f * sigma) * (0.01f * w.bw) * (0.01f * w.d);
     float vRdCt = 1000.0f * std::max(vct1, vct2);
     if (w.bauteil == 2) vRdCt = 0.0f;
@@ -570,10 +571,14 @@ float concrete_share_din(const QBEM_EINGABE& in, const Work& w, float eta1, floa
 // D3, D4.1: start of the strut-angle search of DIN 1045-1, the upper bound
 // of the cotangent from the concrete share VRd,c (DIN 1045-1 10.3.4 (3),
 // Eq. (73) and (74)).
+float strut_start_share_din(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
+{
+    return 0.24f * eta1 * cube_root_of_strength(in.fck) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) *
+           (0.01f * w.z);
+}
 float strut_start_din(const QBEM_EINGABE& in, const Work& w, float eta1, float sigma)
 {
-    const float vRdc =
-        0.24f * eta1 * cube_root_of_strength(in.fck) * (1.0f + 1.2f * sigma / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+    const float vRdc = strut_start_share_din(in, w, eta1, sigma);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     const float cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
@@ -600,7 +605,7 @@ float concrete_share_eurocode(const QBEM_EINGABE& in, const Work& w, float eta1,
     if (annex) {
         cRdc = 0.15f / in.gammaC;
         k1 = 0.12f;
-        vmin = (Kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
+        vmin = (kappa1(w.d) / in.gammaC) * k15 * std::sqrt(fck);
     } else if (w.betonArt == 'L') {
         // EN 1992-1-1 11.6.1 (1), Eq. (11.6.2) with the recommended values
         // ClRd,c = 0.15 / gamma_c, vl,min = 0.028 k^1.5 flck^0.5, k1 = 0.15.
@@ -650,11 +655,14 @@ Efficiency efficiency_eurocode(float fck, float eta1, char betonArt, bool annex)
 // axial stress compression positive and tension negative (EN 1992-1-1 with
 // the German annex, 6.2.3 (2), Eq. (6.7aDE) and (6.7bDE)), so that tension
 // lowers the bound.
+float strut_start_share_german_annex(const QBEM_EINGABE& in, const Work& w, float sigmaP)
+{
+    return 0.24f * cube_root_of_strength(in.fck) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+}
 float strut_start_german_annex(const QBEM_EINGABE& in, const Work& w)
 {
     const float sigmaP = -10.0f * in.nEd / w.Ac;
-    const float vRdcc =
-        0.24f * cube_root_of_strength(in.fck) * (1.0f - 1.2f * sigmaP / w.fcd) * (0.01f * w.bw) * (0.01f * w.z);
+    const float vRdcc = strut_start_share_german_annex(in, w, sigmaP);
     const float ve = std::max(w.VEd, w.v0) / 1000.0f;
     return (ve <= 0.001f || w.fcd <= 0.001f)
                ? 3.0f
@@ -761,7 +769,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     }
 
     float asw = 0, aswMin = 0;
-    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+    stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
     spacings_din(in, w, s.vRdMax, out);
     if (status == 0) clear_for_status_zero(asw, out);
 
@@ -822,7 +830,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
     // E9.
     float asw = 0, aswMin = 0;
-    Stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
+    stirrups(in, w, s, vRdCt, rhoWMin, asw, aswMin, out);
 
     // E10: spacings.
     spacings_eurocode(in, w, annex, s.vRdMax, vRdCt, out);
@@ -878,4 +886,197 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     if (in->norm != kNormDin1045_1 && in->norm != kNormEurocode2 && !shear::finite_result(*in, *out, in->norm))
         shear::clear_unusable_result(*in, *out, in->norm);
     return 0;
+}
+
+bool shear_strut_search(const QBEM_EINGABE& input, ShearStrutSearch& s)
+{
+    s = ShearStrutSearch{};
+    QBEM_EINGABE in = input;
+    const bool eurocode = in.norm == kNormEurocode2;
+    if ((in.norm != kNormDin1045_1 && !eurocode) || in.nEd != 0.0f || !shear::finite_input(in)) return false;
+    if (std::fabs(in.mEd) <= 0.001f) in.mEd = 1e-7f;  // as the dispatcher
+    Work w;
+    QBEM_ERGEBNIS out{};
+    int32_t status = -1, fehler = 0;
+    if (!common_steps(in, out, w, {eurocode, eurocode ? in.anhang : 0}, status, fehler) || !w.vertical) return false;
+    const bool annex = eurocode && in.anhang == 1;
+    const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
+    float density = in.rohdichte;
+    const float eta1 = BEME_ETA1(&lightweight, &density);
+    const bool lightweightLimit = eurocode ? annex : true;
+    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
+    constexpr double kPi = 3.14159265358979323846;
+    s.flattestCot = 1.0 / std::tan(double(minAngle) * kPi / 180.0);
+    s.stirrupFactor = 1000.0 / (double(w.fyd) * double(w.z));
+    s.noStrength = w.fcd <= 0.001f;
+    if (eurocode) {
+        const Efficiency eff = efficiency_eurocode(in.fck, eta1, w.betonArt, annex);
+        s.resistance = 1000.0f * 1.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * eff.nu1 * w.fcd;
+        s.cotMin = kCotMinEurocode;
+        s.cotMax = 3.0f;
+        if (annex) {
+            const float sigmaP = -10.0f * in.nEd / w.Ac;
+            s.concreteShare = strut_start_share_german_annex(in, w, sigmaP);
+            s.numerator = 1.2f + 1.4f * sigmaP / w.fcd;
+        } else {
+            s.constantStart = true;
+            s.start = 2.5;
+        }
+    } else {
+        const float sigma = in.nEd * 10.0f / w.Ac;
+        s.resistance = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * (0.75f * eta1) * w.fcd;
+        s.concreteShare = strut_start_share_din(in, w, eta1, sigma);
+        s.numerator = 1.2f - 1.4f * sigma / w.fcd;
+        s.cotMin = kCotMinDin;
+        s.cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
+    }
+    const float minusOne = -1.0f;
+    if (in.theta > 0.01f) {
+        if (!shear::usable_strut_angle(in.theta)) return false;
+        s.fixedCot = 1.0 / std::tan(double(in.theta) * kPi / 180.0);
+    } else if (CIRCA(in.theta, minusOne)) {
+        s.constantStart = true;
+        s.start = 1.0;
+    }
+    s.usable = std::isfinite(s.stirrupFactor) && s.stirrupFactor > 0.0 && std::isfinite(s.resistance) &&
+               s.resistance > 0.0 && std::isfinite(s.concreteShare) && std::isfinite(s.numerator);
+    return s.usable;
+}
+
+namespace {
+
+// Relative margin of every bound below: the procedure's single-precision steps stay far
+// inside it (the start about 4e-7: a handful of roundings of 6e-8, the division by its
+// denominator at most 2.5 times; the angle's cotangent and tangent about 3e-7: the
+// arc tangent, the degrees and back, the tangent, each within an ulp; the 0.02 steps have
+// a margin of their own).
+constexpr double kStrutMargin = 1.0e-5;
+
+// The start of the search for E (kN) in exact arithmetic (strut_start_din and
+// strut_start_german_annex); it does not grow with E.
+double search_start(const ShearStrutSearch& s, double e)
+{
+    if (s.constantStart) return s.start;
+    const double ve = e / 1000.0;
+    if (ve <= 0.001 || s.noStrength) return s.cotMax;
+    if (s.numerator <= 0.0) return s.cotMin;
+    const double denominator = 1.0 - s.concreteShare / ve;
+    if (denominator <= 0.0) return s.cotMax;
+    return std::clamp(s.numerator / denominator, s.cotMin, s.cotMax);
+}
+
+}  // namespace
+
+namespace {
+
+// What the bounds of a range of E read: the highest and the lowest start of the search
+// over the range and the largest cotangent (after the flattest strut's limit) whose struts
+// carry the range's largest E, each with its margin. False where no bound is known.
+struct StrutRange {
+    double startHigh = 0, startLow = 0, carried = 0;
+};
+bool strut_range(const ShearStrutSearch& s, double eLow, double eHigh, StrutRange& out)
+{
+    if (!s.usable || !(eLow >= 0.0) || !(eHigh >= eLow) || !std::isfinite(eHigh)) return false;
+    // Near the start's switch at E = 1 kN the single-precision test may fall either way.
+    if (!s.constantStart && eHigh <= 1.01) return false;
+    const double flatCap = double(kFlattestStrutCotangent);
+    // The first cotangent the search tries, for every E of the range: at most startHigh
+    // (the start at eLow), at least startLow (at eHigh). A start that does not depend on E
+    // is that float itself.
+    out.startHigh = out.startLow = std::min(s.start, flatCap);
+    if (!s.constantStart) {
+        out.startHigh = eLow <= 1.01 ? std::min(s.cotMax, flatCap)
+                                     : std::min(search_start(s, eLow) * (1.0 + kStrutMargin) + 1.0e-6, flatCap);
+        out.startLow = std::min(search_start(s, eHigh), flatCap) * (1.0 - kStrutMargin) - 1.0e-6;
+    }
+    // A start below 1 tries that angle alone.
+    if (out.startLow < 1.0) return false;
+    // The struts carry eHigh at every cotangent (after the flattest strut's limit) whose
+    // cot + tan is at most r: from the larger root of cot + 1 / cot = r.
+    const double r = s.resistance * (1.0 - kStrutMargin) / eHigh;
+    if (!(r >= 2.0)) return false;
+    out.carried = 0.5 * (r + std::sqrt(r * r - 4.0));
+    return true;
+}
+
+// Whether the struts of the search's first cotangent carry every E of the range.
+bool carried_at_start(const ShearStrutSearch& s, const StrutRange& range)
+{
+    return range.carried >= std::min(range.startHigh, s.flattestCot * (1.0 + kStrutMargin));
+}
+
+}  // namespace
+
+namespace {
+
+// The bound of shear_strut_cot_lower_bound from the range's values.
+double cot_lower_bound(const ShearStrutSearch& s, const StrutRange& range)
+{
+    const double startHigh = range.startHigh, startLow = range.startLow, carried = range.carried;
+    // The k-th cotangent tried lies within k steps of 0.02 (each rounded, the margin per
+    // step) below the start, never below 1. The search ends at the first that carries E, at
+    // the latest at the first step k whose highest cotangent carries eHigh.
+    const double step = double(0.02f);
+    const double stepLess = step - 1.0e-6, stepMore = step + 1.0e-6;
+    int64_t k = 0;
+    if (!carried_at_start(s, range)) {
+        k = std::max<int64_t>(0, int64_t(std::ceil((startHigh - carried) / stepLess)));
+        while (std::max(startHigh - double(k) * stepLess, 1.0) > carried) ++k;
+    }
+    double lowest = std::max(startLow - double(k) * stepMore, 1.0);
+    // Over a wide range of E the starts lie far apart: each E's search either ends at its
+    // start or steps past cotangents that do not carry it, and then ends at the first that
+    // does, within a step below `carried` at the latest (its cotangent carries every E of
+    // the range).
+    lowest = std::max(lowest, std::min(startLow, std::max(carried - stepMore, 1.0)));
+    return std::min(lowest, s.flattestCot) * (1.0 - kStrutMargin);
+}
+
+// shear_strut_angle_is_one from the range's values.
+bool angle_is_one(const ShearStrutSearch& s, const StrutRange& range, double eHigh)
+{
+    if (!carried_at_start(s, range)) return false;
+    // Every search ends at its start: the same angle where the start is the same float
+    // (given, or the largest cotangent for every E of the range) or flatter than the
+    // flattest strut, which is then taken.
+    if (s.constantStart) return true;
+    const double ve = eHigh / 1000.0;
+    const bool startAtLargest =
+        !(s.numerator <= 0.0) && (s.noStrength || ve <= 0.00099 || 1.0 - s.concreteShare / ve <= 0.0 ||
+                                  s.numerator / (1.0 - s.concreteShare / ve) >= s.cotMax * (1.0 + kStrutMargin));
+    return startAtLargest || range.startLow >= s.flattestCot * (1.0 + kStrutMargin);
+}
+
+}  // namespace
+
+void shear_strut_bounds(const ShearStrutSearch& s, double eLow, double eHigh, double& cotLow, bool& oneAngle)
+{
+    cotLow = 0.0;
+    oneAngle = false;
+    if (s.usable && s.fixedCot > 0.0) {
+        cotLow = s.fixedCot * (1.0 - kStrutMargin);
+        oneAngle = std::isfinite(eHigh);
+        return;
+    }
+    StrutRange range;
+    if (!strut_range(s, eLow, eHigh, range)) return;
+    cotLow = cot_lower_bound(s, range);
+    oneAngle = angle_is_one(s, range, eHigh);
+}
+
+double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    double cot = 0.0;
+    bool one = false;
+    shear_strut_bounds(s, eLow, eHigh, cot, one);
+    return cot;
+}
+
+bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh)
+{
+    double cot = 0.0;
+    bool one = false;
+    shear_strut_bounds(s, eLow, eHigh, cot, one);
+    return one;
 }

@@ -59,7 +59,7 @@ void tension_edge(const QBEM_EINGABE& in, Work& w, float coverWithout)
 void sia_frame(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, bool table)
 {
     Work w;
-    shear::Normalise(in, w);
+    shear::normalise(in, w);
     int32_t status = 3, fehler = 0;
     const QBEM_ERGEBNIS none{};
     if (!shear::design_section(in, w, fehler) || !shear::usable_materials(in, true)) {
@@ -391,7 +391,7 @@ void BEMEQBEM2(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
     }
 
     Work w;
-    shear::Normalise(in, w);
+    shear::normalise(in, w);
     e.axial = -in.nEd;
     if (!env_section(in, w)) {
         out.fehler = 1;

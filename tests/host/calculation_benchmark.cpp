@@ -104,4 +104,13 @@ void BM_LargestBeam(benchmark::State& state)
 }
 BENCHMARK(BM_LargestBeam)->ArgNames({"loads"})->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The dearest beam measured: 20 spans with 8 actions (the last with every arrangement
+// tried), heavy loads and the output at 40 divisions per span, next to the same beam with
+// 9 actions; "every beam the input allows" is to stay under 50 ms.
+void BM_DearestBeam(benchmark::State& state)
+{
+    run(state, kMaxSpans, int(state.range(0)), kLargestBeamDivisions, false, 2);
+}
+BENCHMARK(BM_DearestBeam)->ArgNames({"actions"})->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -51,8 +51,8 @@ protected:
 
 TEST_F(PointRecords, SecondSpanFollowsTheFirstSpansRecords)
 {
-    EXPECT_EQ(PointRecordNumber(1, 1), 5);
-    EXPECT_EQ(PointRecordNumber(2, 1), 16);
+    EXPECT_EQ(point_record_number(1, 1), 5);
+    EXPECT_EQ(point_record_number(2, 1), 16);
     EXPECT_EQ(point_record_count(1), 11);
 }
 
@@ -64,14 +64,14 @@ TEST_F(PointRecords, WriteAndReadBackWhole)
     ASSERT_EQ(tail.write(TRANSFER_UNIT, 17), ftn::kOk);
 
     UEBERGABESATZ rec;
-    ReadPointRecord(2, 2, rec);
+    read_point_record(2, 2, rec);
     rec.asOben = 12.5f;
     rec.asw = 3.25f;
     rec.versatzUnten = 40.0f;
-    WritePointRecord(2, 2, rec);
+    write_point_record(2, 2, rec);
 
     UEBERGABESATZ back;
-    ReadPointRecord(2, 2, back);
+    read_point_record(2, 2, back);
     EXPECT_EQ(std::memcmp(&rec, &back, sizeof rec), 0);
     ftn::Record raw(TRANSFER_RECORD_LENGTH);
     ASSERT_EQ(raw.read(TRANSFER_UNIT, 17), ftn::kOk);
@@ -88,17 +88,17 @@ TEST_F(PointRecords, FailedReadOrWriteStopsTheRun)
     UEBERGABESATZ rec{};
     // A point beyond the span's points, a span beyond the beam, a record the
     // file does not hold, and a closed file: each stops with the message.
-    EXPECT_THROW(ReadPointRecord(2, 4, rec), CalcStop);
-    EXPECT_THROW(ReadPointRecord(3, 1, rec), CalcStop);
-    EXPECT_THROW(WritePointRecord(0, 1, rec), CalcStop);
+    EXPECT_THROW(read_point_record(2, 4, rec), CalcStop);
+    EXPECT_THROW(read_point_record(3, 1, rec), CalcStop);
+    EXPECT_THROW(write_point_record(0, 1, rec), CalcStop);
     XWERTE.NXPKT[2] = 5;  // records 19 and 20 were never created
-    EXPECT_THROW(ReadPointRecord(2, 5, rec), CalcStop);
-    EXPECT_THROW(WritePointRecord(2, 5, rec), CalcStop);
+    EXPECT_THROW(read_point_record(2, 5, rec), CalcStop);
+    EXPECT_THROW(write_point_record(2, 5, rec), CalcStop);
     EINHEITEN.endRecord[0] = 21;  // a record the file does not hold
-    EXPECT_THROW(ReadPointRecord(2, 5, rec), CalcStop);
+    EXPECT_THROW(read_point_record(2, 5, rec), CalcStop);
     ftn::close_unit(TRANSFER_UNIT);
     try {
-        ReadPointRecord(1, 1, rec);
+        read_point_record(1, 1, rec);
         FAIL() << "a read of a closed transfer file must stop";
     } catch (const CalcStop& stop) {
         EXPECT_NE(stop.message.find("bergabedatei"), std::string::npos);  // the driver shows it

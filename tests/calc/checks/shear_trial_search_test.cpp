@@ -62,7 +62,7 @@ Design design(const std::string& position, ShearTrialSearch search)
                 for (int32_t span = 1; span <= STEUERDATEN.NSPAN; ++span)
                     for (int32_t j = 1; j <= point_record_count(span); ++j) {
                         UEBERGABESATZ rec;
-                        ReadPointRecord(span, j, rec);
+                        read_point_record(span, j, rec);
                         d.records.push_back(rec);
                     }
                 d.ran = true;
@@ -153,12 +153,13 @@ TEST(ShearTrialSearch, GeneratedBeamsGetTheGoverningTrialsOfTheFullSearch)
         generated_beam::LoadLevel loads;
     };
     for (const Beam& b :
-         {Beam{2, 6, false, kLightLoads}, Beam{5, 6, false, kLightLoads}, Beam{5, 9, false, kLightLoads},
+         {Beam{2, 6, false, kLightLoads},  Beam{5, 6, false, kLightLoads},  Beam{5, 9, false, kLightLoads},
           Beam{10, 7, false, kLightLoads}, Beam{10, 8, false, kLightLoads}, Beam{20, 8, false, kLightLoads},
-          Beam{3, 2, true, kLightLoads}, Beam{5, 2, true, kLightLoads}, Beam{8, 2, true, kLightLoads},
-          Beam{10, 2, true, kLightLoads}, Beam{4, 3, true, kLightLoads}, Beam{2, 8, false, kHeavyLoads},
-          Beam{5, 8, false, kHeavyLoads}, Beam{20, 8, false, kHeavyLoads}, Beam{10, 8, false, kMediumLoads},
-          Beam{5, 2, true, kHeavyLoads}, Beam{10, 2, true, kHeavyLoads}, Beam{9, 2, true, kMediumLoads}}) {
+          Beam{3, 2, true, kLightLoads},   Beam{5, 2, true, kLightLoads},   Beam{8, 2, true, kLightLoads},
+          Beam{10, 2, true, kLightLoads},  Beam{4, 3, true, kLightLoads},   Beam{2, 8, false, kHeavyLoads},
+          Beam{5, 8, false, kHeavyLoads},  Beam{20, 8, false, kHeavyLoads}, Beam{10, 8, false, kMediumLoads},
+          Beam{5, 2, true, kHeavyLoads},   Beam{10, 2, true, kHeavyLoads},  Beam{9, 2, true, kMediumLoads},
+          Beam{10, 8, false, kHeavyLoads}, Beam{10, 7, false, kHeavyLoads}, Beam{8, 2, true, kHeavyLoads}}) {
         const std::string name = std::to_string(b.spans) + " spans, " + std::to_string(b.actions) + " actions" +
                                  (b.everySpan ? ", every span loaded" : "") + ", " + b.loads.name + " loads";
         const std::vector<ShearTrialChoice> choices =

@@ -933,3 +933,162 @@ TEST(ShearUnusableInput, NonFiniteInputIsRefusedWithAnErrorStatus)
         EXPECT_EQ(in.vEd, 0.0f);
     }
 }
+
+// ---------------------------------------------------------------------------
+// The bound of the strut angle over a range of shears (shear_strut_bounds.h): every design
+// with E = max(|V|, |V0|) in the range takes stirrups of at most 1000 V / (fyd z cot) with
+// the bound's cot, and the bound gives away at most one step of the search (two where the
+// range straddles a step). By hand for the beam above (DIN 1045-1): the struts' resistance
+// is 1000 x 0.3 x 0.475 x 0.75 x 14.167 = 1514 kN / (cot + tan). At 200 kN the search
+// starts at cot0 = 2.4, which carries 537.5 kN: the bound is 2.4. At 700 kN cot0 =
+// 1.2 / (1 - 100 / 700) = 1.4 carries 1514 / (1.4 + 0.714) = 716 kN: the bound is 1.4. At
+// 800 kN cot0 = 1.371 carries 721 kN, and no cotangent carries 800 kN (cot + 1 / cot would
+// have to be 1514 / 800 = 1.89 < 2): no bound. Eurocode 2 with the recommended values starts
+// at 2.5, whose struts carry 1000 x 0.3 x 0.495 x 0.54 x 14.17 = 1136 kN / 2.9 = 392 kN
+// (z = 0.9 d without the covers' limit), and steps down above.
+// Where every search of the range ends at one start (the same float, or flatter than the
+// flattest strut), every design of the range takes the same angle to the bit.
+
+#include "shear_strut_bounds.h"
+
+namespace {
+
+struct StrutCase {
+    const char* name;
+    QBEM_EINGABE in;
+};
+
+std::vector<StrutCase> strut_cases()
+{
+    std::vector<StrutCase> cases;
+    for (const float m : {100.0f, -100.0f}) {
+        QBEM_EINGABE din = Beam(3);
+        din.mEd = m;
+        cases.push_back({"DIN 1045-1", din});
+        QBEM_EINGABE light = din;
+        light.betonArt = 'L';
+        light.rohdichte = 1800.0f;
+        cases.push_back({"DIN 1045-1, lightweight", light});
+        QBEM_EINGABE annex = Beam(6);
+        annex.mEd = m;
+        annex.anhang = 1;
+        cases.push_back({"Eurocode 2, German annex", annex});
+        QBEM_EINGABE recommended = Beam(6);
+        recommended.mEd = m;
+        cases.push_back({"Eurocode 2", recommended});
+        QBEM_EINGABE given = din;
+        given.theta = 30.0f;
+        cases.push_back({"DIN 1045-1, given strut angle", given});
+        QBEM_EINGABE fortyFive = din;
+        fortyFive.theta = -1.0f;
+        cases.push_back({"DIN 1045-1, 45 degrees", fortyFive});
+    }
+    return cases;
+}
+
+// The kernel's stirrups of the shear V with the support-face shear V0, and its strut angle's
+// cotangent; false where the design fails.
+bool design(QBEM_EINGABE in, float v, float v0, float& asw, double& cot)
+{
+    in.vEd = v;
+    in.vEdAuflager = v0;
+    QBEM_ERGEBNIS out{};
+    BEMEQBEMX(&in, &out);
+    if (out.status == 2 || out.fehler != 0) return false;
+    // The stirrups of the shear where they exceed the minimum (which holds at any angle).
+    asw = v > out.vRdCt && out.aswErf > out.aswMin ? out.aswErf : 0.0f;
+    cot = 1.0 / std::tan(double(out.theta) * 3.14159265358979323846 / 180.0);
+    return true;
+}
+
+}  // namespace
+
+TEST(ShearStrutBound, HandValuesOfTheBeam)
+{
+    ShearStrutSearch s;
+    ASSERT_TRUE(shear_strut_search(Beam(3), s));
+    EXPECT_NEAR(s.stirrupFactor, 1000.0 / (500.0 / 1.15 * 47.5), 1e-6);
+    EXPECT_NEAR(shear_strut_cot_lower_bound(s, 200.0, 200.0), 2.4, 1e-3);
+    EXPECT_NEAR(shear_strut_cot_lower_bound(s, 700.0, 700.0), 1.4, 1e-3);
+    EXPECT_EQ(shear_strut_cot_lower_bound(s, 800.0, 800.0), 0.0);
+    // A range takes the start of its largest E.
+    EXPECT_NEAR(shear_strut_cot_lower_bound(s, 200.0, 700.0), 1.4, 1e-3);
+    // One angle where every start is the largest cotangent 3 (VRd,c / (E / 1000) >= 0.6,
+    // E up to 167 kN, carried there) and where it is flatter than the flattest strut; not
+    // where the starts differ (cot0 = 2.4 at 200 kN).
+    EXPECT_TRUE(shear_strut_angle_is_one(s, 20.0, 160.0));
+    EXPECT_FALSE(shear_strut_angle_is_one(s, 190.0, 200.0));
+    // Eurocode 2 with the recommended values starts at 2.5 whatever E: one angle up to
+    // 392 kN, steps beyond.
+    ShearStrutSearch recommended;
+    ASSERT_TRUE(shear_strut_search(Beam(6), recommended));
+    EXPECT_TRUE(shear_strut_angle_is_one(recommended, 20.0, 385.0));
+    EXPECT_FALSE(shear_strut_angle_is_one(recommended, 385.0, 400.0));
+    // Inclined stirrups, an axial force or another procedure: not of that kind.
+    QBEM_EINGABE inclined = Beam(3);
+    inclined.alpha = 45.0f;
+    EXPECT_FALSE(shear_strut_search(inclined, s));
+    QBEM_EINGABE axial = Beam(3);
+    axial.nEd = 10.0f;
+    EXPECT_FALSE(shear_strut_search(axial, s));
+    EXPECT_FALSE(shear_strut_search(Beam(1), s));
+    EXPECT_EQ(shear_strut_cot_lower_bound(s, 200.0, 200.0), 0.0);
+}
+
+TEST(ShearStrutBound, HoldsForEveryShearOfTheRangeAndGivesAwayAtMostOneStep)
+{
+    for (const StrutCase& c : strut_cases()) {
+        ShearStrutSearch s;
+        ASSERT_TRUE(shear_strut_search(c.in, s)) << c.name;
+        int64_t ranges = 0, angles = 0;
+        // Ranges of E from 0.1 % to 20 % wide, from 20 kN up to where the struts fail.
+        for (const double width : {0.001, 0.01, 0.2}) {
+            for (double eLow = 20.0; eLow < 1500.0; eLow *= 1.0 + std::max(width, 0.004)) {
+                const double eHigh = eLow * (1.0 + width);
+                const double bound = shear_strut_cot_lower_bound(s, eLow, eHigh);
+                if (bound == 0.0) continue;
+                ++ranges;
+                double cotAtHigh = 0;
+                float aswAtHigh = 0;
+                // A given angle whose struts do not carry the shear fails (no bound is asked).
+                if (!design(c.in, float(eHigh), 0.0f, aswAtHigh, cotAtHigh)) continue;
+                // One step of 0.02 below the angle at the top of the range, at most two
+                // where the range straddles a step.
+                EXPECT_GT(bound, cotAtHigh - (width < 0.005 ? 0.0201 : 0.0401)) << c.name << " " << eLow;
+                const bool oneAngle = shear_strut_angle_is_one(s, eLow, eHigh);
+                angles += oneAngle ? 1 : 0;
+                float thetaAtHigh = 0;
+                {
+                    QBEM_EINGABE in = c.in;
+                    in.vEd = float(eHigh);
+                    QBEM_ERGEBNIS out{};
+                    BEMEQBEMX(&in, &out);
+                    thetaAtHigh = out.theta;
+                }
+                for (int n = 0; n <= 16; ++n) {
+                    const float e = float(eLow + (eHigh - eLow) * n / 16.0);
+                    if (oneAngle) {
+                        QBEM_EINGABE in = c.in;
+                        in.vEd = 0.5f * e;
+                        in.vEdAuflager = e;
+                        QBEM_ERGEBNIS out{};
+                        BEMEQBEMX(&in, &out);
+                        EXPECT_EQ(std::memcmp(&out.theta, &thetaAtHigh, sizeof thetaAtHigh), 0)
+                            << c.name << " E = " << e << ": one angle in [" << eLow << ", " << eHigh << "]";
+                    }
+                    // V = E, and V smaller than the support-face shear V0 = E.
+                    for (const float v : {e, 0.9f * e}) {
+                        float asw = 0;
+                        double cot = 0;
+                        ASSERT_TRUE(design(c.in, v, e, asw, cot)) << c.name << " " << e;
+                        EXPECT_GE(cot, bound) << c.name << " E = " << e << " in [" << eLow << ", " << eHigh << "]";
+                        EXPECT_LE(double(asw), s.stirrupFactor * double(v) / bound * (1.0 + 1.0e-5))
+                            << c.name << " E = " << e;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(ranges, 100) << c.name;
+        EXPECT_GT(angles, 10) << c.name;
+    }
+}

@@ -1,0 +1,48 @@
+// Bounds of the strut angle the shear design of DIN 1045-1 and Eurocode 2 (procedures 3 and
+// 6) takes, from the forces alone: for callers that must tell, without designing each, which
+// of many sets of forces can need the most stirrups.
+#pragma once
+
+#include "design_kernels.h"
+
+// What the strut-angle search of procedures 3 and 6 depends on besides the shear, for one
+// input with vertical stirrups and no axial force: the design of such an input with another
+// design shear V and support-face shear V0 (the same moment sign, partial factors, section,
+// no chord inclination, no load near the support, no torsion) searches the strut angle with
+// these values and E = max(|V|, |V0|) alone.
+struct ShearStrutSearch {
+    bool usable = false;  // false: the input is not of that kind (no bound is given)
+    bool constantStart = false;
+    double start = 0;          // the search's start when it does not depend on E
+    double concreteShare = 0;  // the share of the concrete in the start (MN), E in kN / 1000
+    double numerator = 0;      // the start is numerator / (1 - share / E), within the limits
+    double cotMin = 0, cotMax = 0;
+    bool noStrength = false;   // a design strength too small for the start's formula
+    double resistance = 0;     // VRd,max = resistance / (cot + tan) (kN)
+    double flattestCot = 0;    // the cotangent of the flattest strut the code allows
+    double fixedCot = 0;       // a strut angle given in the input: its cotangent (else 0)
+    double stirrupFactor = 0;  // stirrups (cm2/m) per kN of design shear and unit of cot theta: 1000 / (fyd z)
+};
+
+// The search's values for the input in (its forces other than the moment's sign are not
+// read). False, with s unusable, for any other procedure, inclined stirrups, an axial force
+// or an input the procedure rejects.
+bool shear_strut_search(const QBEM_EINGABE& in, ShearStrutSearch& s);
+
+// A lower bound of the cotangent of the strut angle the procedure takes for every design
+// shear with E = max(|V|, |V0|) between eLow and eHigh (kN), where it finds an angle whose
+// struts carry E; 0 when no bound is known (then nothing may be concluded). The search
+// starts at a cotangent that falls as E grows and steps down by 0.02 until the struts carry
+// E, so the angles of two shears may differ by one step either way; the bound takes the step
+// the whole range needs at most, from the resistance of the struts in closed form, with
+// margins far beyond the rounding of the procedure's single-precision arithmetic.
+double shear_strut_cot_lower_bound(const ShearStrutSearch& s, double eLow, double eHigh);
+
+// Whether every design shear with E between eLow and eHigh takes the same strut angle (the
+// same single-precision value): a given angle, or a search that ends at its start for every
+// E of the range, where that start is the same float or flatter than the flattest strut.
+// Its stirrups then never fall as its design shear grows.
+bool shear_strut_angle_is_one(const ShearStrutSearch& s, double eLow, double eHigh);
+
+// Both of the above at once.
+void shear_strut_bounds(const ShearStrutSearch& s, double eLow, double eHigh, double& cotLow, bool& oneAngle);
