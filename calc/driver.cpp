@@ -45,7 +45,7 @@ void delete_run_file(std::string_view name)
     if (!path.empty()) std::remove(path.c_str());
 }
 
-void Annotation(std::string_view key) { ANNOTATE_WRITE_2005(SITZUNG.inputElement, key, 1, 0); }
+void annotate_input(std::string_view key) { ANNOTATE_WRITE_2005(SITZUNG.inputElement, key, 1, 0); }
 
 // Library instance handle: the base address of this library.
 const void* library_instance()
@@ -226,19 +226,19 @@ void write_input_echo(int32_t document)
     RTF_OPEN_2005(document, run_switches.reportPage, position_free_text, 0, "Lintrdw", reportFile, vardefFile,
                   SITZUNG.noOutput);
     AUSGANF();
-    Annotation("var");
-    Annotation("steu");
+    annotate_input("var");
+    annotate_input("steu");
     PLOTAUSG1(kDrawSystem);
-    Annotation("syst");
+    annotate_input("syst");
     AUSGFELD();
     AUSGEISP();
     AUSGEXPO_DIN();
-    Annotation("quer");
+    annotate_input("quer");
     AUSGQUER();
     AUSGMATE();
     PLOTAUSG1(kDrawSections);
     AUSGLOCH();
-    Annotation("last");
+    annotate_input("last");
     AUSGLAST();
     AUSGKOMB();
 }
@@ -265,7 +265,7 @@ void write_transfer_file()
 {
     EINHEITEN.ng1 = TRANSFER_UNIT;
     QUERSPRUNG();
-    WriteTransferFile();
+    write_transfer_records();
 }
 
 void redistribute_and_react()
@@ -301,7 +301,7 @@ void analyse()
 
 void design(int32_t flag)
 {
-    Annotation("resu");
+    annotate_input("resu");
     ZELMMBEM();
     ZELMBRAND();
     BEREINIGEASLAGERMITTE();

@@ -364,7 +364,7 @@ int main(int argc, char** argv)
         case Action::Check:
             return host::check_position(op[0]);
         case Action::SilentCalc:
-            return host::SilentCalc(op[0]);
+            return host::silent_calc(op[0]);
         case Action::Export:
             return host::export_position(op[0], op.size() == 3 ? op[1] : "", op.size() == 3 ? op[2] : "");
         default:

@@ -214,7 +214,7 @@ int check_position(const std::string& file)
     return kFailure;
 }
 
-int SilentCalc(const std::string& file)
+int silent_calc(const std::string& file)
 {
     sys::install_interrupt_cleanup();
     const int32_t doc = open_beam_position(file);

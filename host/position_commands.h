@@ -12,7 +12,7 @@ namespace host {
 // messages to standard error.
 int new_position(const std::string& file);
 int check_position(const std::string& file);
-int SilentCalc(const std::string& file);
+int silent_calc(const std::string& file);
 // With an empty target the possible targets are listed.
 int export_position(const std::string& file, const std::string& target, const std::string& newFile);
 

@@ -4,6 +4,8 @@
 #   - the project's own style: snake_case (`read_input`);
 #   - a kept name, listed in tools/names-kept.txt (the routine, class-member and
 #     interface names this program keeps from its design documents);
+#   - an exported C entry of the delivered libraries, `LINTRA_` and PascalCase as the
+#     design's `LINTRA_Calc` (hosts bind them by name);
 #   - a constructor, destructor or operator;
 #   - in the Qt front end (dialog/qtfrontend, qtloads, qttextdoc, qtbeam) and host/gui, the
 #     toolkit's camelCase (overrides such as `paintEvent`);
@@ -25,7 +27,7 @@ if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctag
     exit 2
 fi
 # How many older names the folders' names-older.txt lists hold together; only ever lowered.
-older_total=163
+older_total=133
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -54,6 +56,7 @@ awk -F'\t' '
         name = $1; file = $2; class = $3
         if (name ~ /^[a-z][a-z0-9_]*$/) next                       # snake_case
         if (name in kept) next
+        if (name ~ /^LINTRA_[A-Z][A-Za-z]*$/) next                 # exported C entries
         if (name == class || name ~ /^~/ || name ~ /^operator/) next
         if (file ~ /^(dialog\/qt(frontend|loads|textdoc|beam)|host\/gui)\// && name ~ /^[a-z]+([A-Z][a-z0-9]*)+$/) next
         if (name ~ /^[A-Z][A-Z0-9_]*$/) {

@@ -147,7 +147,7 @@ void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
 {
     if (!f) return;
     std::fprintf(f, "\nZustandsLininen (Ravo)\n");
-    for (int32_t i = 1; i < m.Komb().get_action_count(); ++i) {
+    for (int32_t i = 1; i < m.combinations().get_action_count(); ++i) {
         std::fprintf(f, "\nEinwirkung %d\n", i);
         for (int32_t stab = 1; stab <= m.maxStab; ++stab) {
             RavoStab rec{};

@@ -1,5 +1,5 @@
 // Units of the run's files (EINHEITEN), the run initialisation INIZELM and
-// the record of the transfer file (written by the model, WriteTransferFile).
+// the record of the transfer file (written by the model, write_transfer_records).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -26,7 +26,7 @@ struct Einheiten {
     std::array<int16_t, 20> firstRecord{};  // first point record of each span
     std::array<int16_t, 20> endRecord{};    // one past the last point record (same in every entry)
 };
-// Filled by read_input (run files) and analyse (write_transfer_file); read by calc/frame, calc/model,
+// Filled by read_input (run files) and analyse (write_transfer_records); read by calc/frame, calc/model,
 // calc/report, calc/checks and the driver.
 extern Einheiten EINHEITEN;
 

@@ -186,8 +186,8 @@ public:
     int32_t GetAuflagerArt(int32_t iKnot, int32_t richtung);
     bool IsAuflagerKnoten(int32_t iKnot);
 
-    C1Komb& Komb() { return komb; }
-    const C1Komb& Komb() const { return komb; }
+    C1Komb& combinations() { return komb; }
+    const C1Komb& combinations() const { return komb; }
     // The model's diagnostic file (developer switch and a diagnostic base
     // only), opened on first use; null otherwise.
     std::FILE* dump_file();

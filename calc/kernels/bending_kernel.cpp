@@ -195,15 +195,15 @@ void general_section_design(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
 
 namespace {
 
-bool Usable(float v) { return std::isfinite(v) && v > 0.0f; }
+bool usable_value(float v) { return std::isfinite(v) && v > 0.0f; }
 
 // Strengths, forces and (parabola-rectangle procedure) the steel's modulus
 // and strains the procedures divide by or integrate with.
 bool usable_input(const MBEM_EINGABE& in)
 {
-    if (!Usable(in.fc) || !Usable(in.fy) || !std::isfinite(in.mEd) || !std::isfinite(in.nEd)) return false;
+    if (!usable_value(in.fc) || !usable_value(in.fy) || !std::isfinite(in.mEd) || !std::isfinite(in.nEd)) return false;
     if (in.norm == kNormDin1045_1988) return true;
-    return Usable(in.es) && Usable(in.epsYd) && Usable(in.epsSu) && std::isfinite(in.epsCu);
+    return usable_value(in.es) && usable_value(in.epsYd) && usable_value(in.epsSu) && std::isfinite(in.epsCu);
 }
 
 bool finite_result(const MBEM_ERGEBNIS& r)
@@ -215,7 +215,7 @@ bool finite_result(const MBEM_ERGEBNIS& r)
 }
 
 // A design the kernel cannot give: status 1 with every result word 0.
-void Failed(MBEM_ERGEBNIS& out)
+void mark_failed(MBEM_ERGEBNIS& out)
 {
     out = MBEM_ERGEBNIS{};
     out.status = 1;
@@ -308,7 +308,7 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
     // A strength of 0 or less, or a value that is not a number, has no
     // design (not even by the general section design).
     if (!usable_input(*in)) {
-        Failed(*out);
+        mark_failed(*out);
         return 0;
     }
     if (in->norm == kNormDin1045_1988)
@@ -317,7 +317,7 @@ extern "C" int32_t BEMEMBEMX(const MBEM_EINGABE* in, MBEM_ERGEBNIS* out)
         BEMEMBEM3(*in, *out);
     if (out->status > 0) general_section_design(*in, *out);
     if (in->norm != kNormDin1045_1988) settle_compressed_rectangle_plane(*in, *out);
-    if (!finite_result(*out)) Failed(*out);
+    if (!finite_result(*out)) mark_failed(*out);
     return 0;
 }
 
@@ -611,7 +611,7 @@ void BEMEMBEM1(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
             r = BIEGRECH(s, b);
             if (flanged && (r.kz <= 0.0f || r.kx * d <= hf)) break;
             if (designs > maxDesigns) {
-                Failed(out);
+                mark_failed(out);
                 return;
             }
             const float bi = ERSATZB(layers, r.kx, r.epsB, s);

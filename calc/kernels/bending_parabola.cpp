@@ -121,7 +121,7 @@ struct PlaneState {
     float z = 0, Fr = 0, r = 0, T = 0;
 };
 
-PlaneState Plane(const Design& g, float epsC, float epsS)
+PlaneState plane_state(const Design& g, float epsC, float epsS)
 {
     PlaneState s;
     const float sum = epsC + epsS;
@@ -145,7 +145,7 @@ PlaneState Plane(const Design& g, float epsC, float epsS)
 
 // Design stress of the steel at a strain (per mille, kN/cm2): below the
 // yield strain the steel does not reach fyd.
-float SteelStress(const Design& g, float eps) { return g.Es * std::min(std::fabs(eps), g.epsYd) / 1000.0f; }
+float steel_stress(const Design& g, float eps) { return g.Es * std::min(std::fabs(eps), g.epsYd) / 1000.0f; }
 
 void singly_reinforced(const Design& g, const PlaneState& s, float epsC, float epsS, Outcome& o)
 {
@@ -153,7 +153,7 @@ void singly_reinforced(const Design& g, const PlaneState& s, float epsC, float e
     o.epsS = epsS;
     o.x = s.block.x;
     o.z = s.z;
-    if (s.T > 0.0f) o.as1 = s.T / SteelStress(g, epsS);
+    if (s.T > 0.0f) o.as1 = s.T / steel_stress(g, epsS);
 }
 
 // Root of a monotone residual on [lo, hi] whose ends have opposite signs,
@@ -298,7 +298,7 @@ bool compressed_member(const Design& g, float F, float a, Outcome& o)
 
 // The whole section at 2 per mille: the concrete at its full strength
 // acting at the centroid, the moment a couple of the layers.
-bool Centric(const Design& g, Outcome& o)
+bool design_centric(const Design& g, Outcome& o)
 {
     o.epsC = o.eps1 = 2.0f;
     o.epsS = o.epsS2 = 2.0f;
@@ -390,7 +390,7 @@ void turning_plane(const Design& g, Outcome& o)
     Outcome turning = o;
     compressed_member(g, res.F, res.a, turning);
     Outcome uniform;
-    if (Centric(g, uniform) && uniform.status == 0 && uniform.as1 + uniform.as2 <= turning.as1 + turning.as2) {
+    if (design_centric(g, uniform) && uniform.status == 0 && uniform.as1 + uniform.as2 <= turning.as1 + turning.as2) {
         o = uniform;
     } else {
         o = turning;
@@ -405,7 +405,7 @@ bool doubly_reinforced(const Design& g, float epsS, Outcome& o)
     const float epsC = g.epsCu;
     const float ae = std::fabs(g.e);
     for (int32_t i = 1;; ++i) {
-        const PlaneState s = Plane(g, epsC, epsS);
+        const PlaneState s = plane_state(g, epsC, epsS);
         const float x = s.block.x;
         if (g.h - x < g.ct) o.status = 1;
         if (x < g.cc) {
@@ -430,7 +430,7 @@ bool doubly_reinforced(const Design& g, float epsS, Outcome& o)
         o.x = x;
         o.z = s.z;
         if (T <= 0.0f) return true;
-        o.as1 = T / SteelStress(g, epsS);
+        o.as1 = T / steel_stress(g, epsS);
         const float s2 = std::min(epsS2, g.epsYd);
         o.as2 = (s2 > 0.0f) ? Fs2 / (g.Es * s2) * 1000.0f : 0.0f;
         return true;
@@ -442,7 +442,7 @@ bool doubly_reinforced(const Design& g, float epsS, Outcome& o)
 // within the reach of that plane's concrete resultant, no tension).
 bool compressed_member_trial(const Design& g)
 {
-    const PlaneState trial = Plane(g, g.epsCu, 0.0f);
+    const PlaneState trial = plane_state(g, g.epsCu, 0.0f);
     return trial.T < 0.0f && std::fabs(g.e) < g.ae - trial.res.a;
 }
 
@@ -476,7 +476,7 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
 {
     const bool noMoment = std::fabs(g.M) <= 0.0001f;
     if (noMoment && g.N < 0.0f) {
-        Centric(g, o);
+        design_centric(g, o);
         return;
     }
     if (noMoment && g.N > 0.0f) return small_eccentricity_tension(g, o);
@@ -487,10 +487,10 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
 
     // Steel at its limit strain: the plane with the concrete strain that
     // balances the moment, between eps_c = 0 (no concrete) and eps_cu.
-    const PlaneState first = Plane(g, g.epsCu, g.epsLim);
+    const PlaneState first = plane_state(g, g.epsCu, g.epsLim);
     if (first.r <= 0.0f) return small_eccentricity_tension(g, o);
     if (first.r <= 1.0f) {
-        auto steelLimit = [&](float epsC) { return Plane(g, epsC, g.epsLim); };
+        auto steelLimit = [&](float epsC) { return plane_state(g, epsC, g.epsLim); };
         if (!balanced_plane(g, steelLimit, g.epsCu, 0.0f, -g.Ms, s, at)) {
             o.unconverged = true;
             return;
@@ -507,10 +507,10 @@ void BIEGE_EC_PRD3(const Design& g, Outcome& o)
         o.status = 1;
         return;
     }
-    const PlaneState start = Plane(g, g.epsCu, epsStart);
+    const PlaneState start = plane_state(g, g.epsCu, epsStart);
     if (start.r > 1.0f || start.T <= 0.0f || epsStart >= g.epsLim)
         return compressed_or_doubly_reinforced(g, epsStart, o);
-    auto concreteLimit = [&](float epsS) { return Plane(g, g.epsCu, epsS); };
+    auto concreteLimit = [&](float epsS) { return plane_state(g, g.epsCu, epsS); };
     if (!balanced_plane(g, concreteLimit, epsStart, g.epsLim, first.res.F * first.z - g.Ms, s, at)) {
         o.unconverged = true;
         return;

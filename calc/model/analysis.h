@@ -68,7 +68,7 @@ void RAVOINIT();
 
 // Writes the transfer file of the run on TRANSFER_UNIT (after the frame
 // analysis); an open failure stops with "Fehler beim öffnen der Übergabedatei".
-void WriteTransferFile();
+void write_transfer_records();
 // Turns the prepared beam into the frame model (joints, members, springs, loads).
 void ZELMUP(int32_t first, int32_t second);
 

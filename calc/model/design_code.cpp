@@ -44,7 +44,7 @@ constexpr Clause kClauses[] = {
     {DesignCheck::Fatigue, "10.8", "6.8"},         {DesignCheck::LateralBuckling, "8.6.8", "5.9"},
 };
 
-const char* CheckName(DesignCheck check)
+const char* check_name(DesignCheck check)
 {
     switch (check) {
     case DesignCheck::Bending:
@@ -201,7 +201,7 @@ bool check_has_procedure(const DesignCode& code, DesignCheck check)
 
 std::string missing_procedure_text(const DesignCode& code, DesignCheck check)
 {
-    return std::string(CheckName(check)) + ": kein Verfahren nach " + code_name(code) +
+    return std::string(check_name(check)) + ": kein Verfahren nach " + code_name(code) +
            " vorhanden, der Nachweis wird nicht geführt.";
 }
 
@@ -256,7 +256,7 @@ float code_minimum_longitudinal_area(const DesignCode& code, float fctm, float s
 
 void note_missing_procedure(DesignCheck check)
 {
-    const std::string name = CheckName(check);
+    const std::string name = check_name(check);
     if (g_missing.find(name) != std::string::npos) return;
     if (!g_missing.empty()) g_missing += ", ";
     g_missing += name;

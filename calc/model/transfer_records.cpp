@@ -30,7 +30,7 @@ void check_edge_distances(int span, float x, float xBeam, float h, float d2, flo
 
 }  // namespace
 
-void WriteTransferFile()
+void write_transfer_records()
 {
     const int unit = EINHEITEN.ng1;  // the transfer-file unit, 352 from Phase 5 on
     // The transfer file lies beside the document: it is created under a unique

@@ -65,7 +65,7 @@ Parameter read_parameter(int32_t root, int index)
     return p;
 }
 
-int SetData(CLintraDlg& dlg, int32_t document)
+int bind_document(CLintraDlg& dlg, int32_t document)
 {
     LintraData& data = dlg.m_data;
     if (document != data.m_hDoc) {
@@ -84,7 +84,7 @@ int SetData(CLintraDlg& dlg, int32_t document)
     return 1;
 }
 
-int GetData(CLintraDlg& dlg, int32_t document)
+int store_dialog(CLintraDlg& dlg, int32_t document)
 {
     LintraData& data = dlg.m_data;
     if (document == 0 || document != data.m_hDoc) return 1;
@@ -94,7 +94,7 @@ int GetData(CLintraDlg& dlg, int32_t document)
     return 1;
 }
 
-int CreateEmptyDoc(CLintraDlg& dlg)
+int create_empty_document(CLintraDlg& dlg)
 {
     LintraData& data = dlg.m_data;
     data.SetDefaults();
@@ -110,7 +110,7 @@ int CreateEmptyDoc(CLintraDlg& dlg)
 
 // Calculates without any window. 1 only when the calculation ran (now or
 // before, with the input unchanged since) and ended with "abbruch" 0.
-int SilentCalc(int32_t document)
+int calculate_silently(int32_t document)
 {
     const int32_t root = KVDOM_GetRootElement(document);
     if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0) return 0;
@@ -130,7 +130,7 @@ int SilentCalc(int32_t document)
     return result && kvdom_get_int_p(result, "abbruch", &abbruch) == 1 && abbruch == 0 ? 1 : 0;
 }
 
-int CheckPlausibility(int32_t document, std::string* text)
+int check_plausibility_text(int32_t document, std::string* text)
 {
     const int32_t root = KVDOM_GetRootElement(document);
     if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0 || text == nullptr) return 0;
@@ -143,18 +143,18 @@ int CheckPlausibility(int32_t document, std::string* text)
     return ok ? 1 : 0;
 }
 
-int Annotation(CLintraDlg& dlg, std::string& text, bool set)
+int exchange_annotation(CLintraDlg& dlg, std::string& text, bool set)
 {
     const int tab = dlg.m_nCurrentTab;
     if (tab < 0 || tab > 5) return 1;
     if (set)
-        dlg.m_data.Annotation(tab) = text;
+        dlg.m_data.annotation_text(tab) = text;
     else
-        text = dlg.m_data.Annotation(tab);
+        text = dlg.m_data.annotation_text(tab);
     return 1;
 }
 
-int CanExportTo(std::vector<ExportTargetRecord>& targets, std::string* unused)
+int list_export_targets(std::vector<ExportTargetRecord>& targets, std::string* unused)
 {
     targets.clear();
     if (unused)
@@ -181,16 +181,16 @@ int run_command(const std::string& action, const std::vector<Parameter>& p)
         CLintraDlg* input = host_objects::input_dialog(p[1].value);
         return input ? host_objects::add_preview(*input) : 0;
     }
-    if (action == "SilentCalc") return SilentCalc(p[0].value);
+    if (action == "SilentCalc") return calculate_silently(p[0].value);
     if (action == "RegisterShowRtfTip") {
         if (ShowRtfTipFunction f = host_objects::tip_function(p[0].value)) register_tip_function(f);
         return 1;
     }
     if (action == "CanExportTo") {
         auto* targets = host_objects::export_targets(p[0].value);
-        return targets ? CanExportTo(*targets, host_objects::Text(p[1].value)) : 0;
+        return targets ? list_export_targets(*targets, host_objects::Text(p[1].value)) : 0;
     }
-    if (action == "CheckPlausibility") return CheckPlausibility(p[0].value, host_objects::Text(p[1].value));
+    if (action == "CheckPlausibility") return check_plausibility_text(p[0].value, host_objects::Text(p[1].value));
     if (action == "Export") {
         const std::string* program = host_objects::Text(p[1].value);
         const std::string* module = host_objects::Text(p[2].value);
@@ -201,12 +201,12 @@ int run_command(const std::string& action, const std::vector<Parameter>& p)
     // The commands of the input dialog act only on an input dialog.
     CLintraDlg* dlg = host_objects::input_dialog(p[0].value);
     if (dlg == nullptr) return action == "CreateEmptyDoc" ? 0 : 1;
-    if (action == "SetData") return SetData(*dlg, p[1].value);
-    if (action == "GetData") return GetData(*dlg, p[1].value);
-    if (action == "CreateEmptyDoc") return CreateEmptyDoc(*dlg);
+    if (action == "SetData") return bind_document(*dlg, p[1].value);
+    if (action == "GetData") return store_dialog(*dlg, p[1].value);
+    if (action == "CreateEmptyDoc") return create_empty_document(*dlg);
     std::string* text = host_objects::Text(p[1].value);
     if (text == nullptr) return 1;
-    if (action == "Annotation") return Annotation(*dlg, *text, p[2].value != 0);
+    if (action == "Annotation") return exchange_annotation(*dlg, *text, p[2].value != 0);
     if (p[2].value)
         dlg->m_data.m_sPosAnnotation = *text;
     else

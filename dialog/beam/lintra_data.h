@@ -189,7 +189,7 @@ public:
                                 std::vector<float>* floats);
 
     // The annotation texts of the chapters (0 .. 5) and of the position.
-    std::string& Annotation(int index) { return m_annotations.at(static_cast<std::size_t>(index)).text; }
+    std::string& annotation_text(int index) { return m_annotations.at(static_cast<std::size_t>(index)).text; }
     std::string m_sPosAnnotation;
 
     int nachweis = 0;

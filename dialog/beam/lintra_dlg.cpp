@@ -357,13 +357,13 @@ std::string CLintraDlg::OnHelp()
 void CLintraDlg::SetTabAnnotation(const std::string& text)
 {
     const int tab = m_tab.get_cur_sel();
-    if (tab >= 0 && tab < kTabCount) m_data.Annotation(tab) = text;
+    if (tab >= 0 && tab < kTabCount) m_data.annotation_text(tab) = text;
 }
 
 void CLintraDlg::GetTabAnnotation(std::string& text) const
 {
     const int tab = m_tab.get_cur_sel();
-    if (tab >= 0 && tab < kTabCount) text = const_cast<LintraData&>(m_data).Annotation(tab);
+    if (tab >= 0 && tab < kTabCount) text = const_cast<LintraData&>(m_data).annotation_text(tab);
 }
 
 CPlauMessages CLintraDlg::plausibility_messages(const std::vector<std::string>& texts)

@@ -65,7 +65,7 @@ LintraGuiWindow::LintraGuiWindow()
     file->addSeparator();
     file->addAction("&Beenden", QKeySequence::Quit, this, [this] { close(); });
     QMenu* position = menuBar()->addMenu("&Position");
-    position->addAction(QString::fromUtf8("&Plausibilität prüfen"), this, [this] { CheckPlausibility(); });
+    position->addAction(QString::fromUtf8("&Plausibilität prüfen"), this, [this] { check_plausibility(); });
     position->addAction("&Berechnen", QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
     position->addAction("&Vorschau", QKeySequence(Qt::Key_F11), this, [this] { show_preview(CPreviewDlg::kViewXZ); });
     QMenu* view = menuBar()->addMenu("&Ansicht");
@@ -200,7 +200,7 @@ bool LintraGuiWindow::save_as(const QString& path)
     return true;
 }
 
-bool LintraGuiWindow::CheckPlausibility()
+bool LintraGuiWindow::check_plausibility()
 {
     store_dialog();
     const int32_t text = host_objects::add_text("");
@@ -230,7 +230,7 @@ bool LintraGuiWindow::CheckPlausibility()
 
 bool LintraGuiWindow::Calculate(bool openReport)
 {
-    if (!CheckPlausibility()) return false;
+    if (!check_plausibility()) return false;
     if (m_path.isEmpty()) {
         ui::MessageBox("Bitte speichern Sie die Position vor der Berechnung: der Bericht liegt neben ihr.");
         if (!save()) return false;

@@ -35,7 +35,7 @@ public:
     bool save();
     bool save_as(const QString& path);
     // The check with its messages; true when the position can be calculated.
-    bool CheckPlausibility();
+    bool check_plausibility();
     // Check, calculate and show the report in the preview; true when the
     // calculation ran.
     bool Calculate(bool openReport = true);

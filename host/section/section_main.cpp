@@ -37,7 +37,7 @@ std::string clock_now()
 constexpr const char* kUsageLine =
     "Aufruf: lintra-section [EINGABEDATEI [AUSGABEDATEI]] | lintra-section -c STEUERDATEI\n";
 
-int Usage()
+int print_usage()
 {
     std::fputs(kUsageLine, stderr);
     return 2;
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     set_listing_unit(kScreen, stdout);
 
     if (argc >= 2 && std::strcmp(argv[1], "-c") == 0) {
-        if (argc != 3) return Usage();
+        if (argc != 3) return print_usage();
         c.control = std::fopen(argv[2], "r");
         if (c.control == nullptr) {
             std::fprintf(stderr, "lintra-section: Die Steuerdatei \"%s\" kann nicht geoeffnet werden.\n", argv[2]);
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
             return 2;
         }
     } else if (argc >= 2) {
-        if (argc > 3 || argv[1][0] == '\0') return Usage();
+        if (argc > 3 || argv[1][0] == '\0') return print_usage();
         if (std::strcmp(argv[1], "-") == 0) {
             c.input = stdin;
             c.keyboard = nullptr;  // standard input is the input file: no dialogue after a read error

@@ -285,7 +285,7 @@ TEST_F(LintraGui, TheTwoSpanExampleEnteredByHandCalculatesLikeTheShippedOne)
         for (const auto& item : dialog.get_dlg_item(PlauCtrlV2::kTree)->tree_items()) messages += item.text + "; ";
         return ui::IDCANCEL;
     };
-    ASSERT_TRUE(window.CheckPlausibility()) << messages;
+    ASSERT_TRUE(window.check_plausibility()) << messages;
     ASSERT_TRUE(window.Calculate(false)) << ::testing::PrintToString(answers.boxes);
     EXPECT_TRUE(fs::exists(window.report_file()));
     // The file on disk holds the results and exports of the calculation.
@@ -672,7 +672,7 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         return plau.Result();
     };
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
-    EXPECT_FALSE(window.CheckPlausibility());
+    EXPECT_FALSE(window.check_plausibility());
     EXPECT_EQ(window.dialog().current_tab(), CLintraDlg::kSystemTab);
     EXPECT_EQ(window.dialog_view().tabs().currentIndex(), CLintraDlg::kSystemTab);
 }

@@ -264,9 +264,9 @@ TEST_F(Builder, ReanalysisKeepsCombinations)
     m->SetLastStrecke(1, 1, 0.0, -2000.0, 3.0, 3.0, "SGZ");
     ASSERT_EQ(m->Calc(1, 1, 0), 1);
     const double first = m->CalcStab(2, 1, 1.0, 11, 1, 1);
-    const int32_t combinations = m->Komb().get_combination_count();
+    const int32_t combinations = m->combinations().get_combination_count();
     ASSERT_EQ(m->Calc(0, 1, 0), 1);
-    EXPECT_EQ(m->Komb().get_combination_count(), combinations);
+    EXPECT_EQ(m->combinations().get_combination_count(), combinations);
     EXPECT_EQ(m->nCacheFehl, 1);
     EXPECT_DOUBLE_EQ(m->CalcStab(2, 1, 1.0, 11, 1, 1), first);
     EXPECT_EQ(m->nCacheFehl, 2);

@@ -78,7 +78,7 @@ TEST_F(Combinations, ExtremeOverCombinationsWithPartialFactors)
     std::string pattern;
     const double largest = m->CalcXZ(1, 1, "STAB", 1, x, KIND_MY, 1, 1, komb, pattern);
     EXPECT_NEAR(largest, (1.35 * 9 * g + 1.5 * 12 * q) * unit, 0.005 * largest);
-    EXPECT_EQ(m->Komb().get_combination(komb)->Art, 1);
+    EXPECT_EQ(m->combinations().get_combination(komb)->Art, 1);
     // Load case 1 is g, 2 and 3 are q on spans 1 and 2.
     EXPECT_EQ(pattern.substr(1, 3), "110");
     const double smallest = m->CalcXZ(2, 1, "STAB", 1, x, KIND_MY, 1, 1, komb, pattern);
@@ -184,8 +184,8 @@ TEST_F(Combinations, TimberDeformationFactors)
     m->iNutzungsklasse = 1;
     double kind5[12], kind1[12];
     m->CalcXKomb(1, "max", "STAB", 1, 2.0, 1, 1, kind1);
-    const int32_t quasi = m->Komb().get_combination_count() - 1;
-    ASSERT_EQ(m->Komb().get_combination(quasi)->Art, 5);
+    const int32_t quasi = m->combinations().get_combination_count() - 1;
+    ASSERT_EQ(m->combinations().get_combination(quasi)->Art, 5);
     m->CalcXKomb(quasi, "max", "STAB", 1, 2.0, 1, 1, kind5);
     m->iMateArt = 0;
     double plain5[12];

@@ -74,7 +74,7 @@ TEST_F(ContinuousBeam, TwoSpansUnderUniformLoadMatchTheHandValues)
     m->SetEinwirkung(1, 'G', 0, 1, "Eigengewicht", 0, 0, 0);
     ASSERT_EQ(m->SetLastStrecke(1, 1, 0.0, -2000.0, q, q, "SGZ"), 1);
     ASSERT_EQ(m->Calc(1, 1, 1), 1);
-    const int32_t lf = m->Komb().GetEinwirkungPtr(1)->Lf[1];
+    const int32_t lf = m->combinations().GetEinwirkungPtr(1)->Lf[1];
 
     const double r1 = m->CalcKnot(1, lf, KIND_VZ, S1, S2), r2 = m->CalcKnot(2, lf, KIND_VZ, S1, S2),
                  r3 = m->CalcKnot(3, lf, KIND_VZ, S1, S2);
@@ -111,7 +111,7 @@ TEST_F(ContinuousBeam, ChainLoadAcrossMembersKeepsItsResultant)
     // From x = 2 over 9 m, 4 kN/m rising to 13 kN/m: resultant 9 * 8.5.
     m->SetLastStrecke(1, 1, 2.0, 9.0, 4.0, 13.0, "SLZ");
     m->Calc(1, 1, 0);
-    const int32_t lf = m->Komb().GetEinwirkungPtr(1)->Lf[1];
+    const int32_t lf = m->combinations().GetEinwirkungPtr(1)->Lf[1];
     double total = 0;
     for (int32_t k = 1; k <= 4; ++k) total += m->CalcKnot(k, lf, KIND_VZ, S1, S2);
     EXPECT_NEAR(std::fabs(total), 9 * 8.5, 1e-6);
@@ -232,7 +232,7 @@ TEST_F(ContinuousBeam, LoadCasesRunningOutAreReported)
     Build(80);
     m->SetEinwirkung(1, 'Q', 1, 1, "Nutzlast", 0, 0, 0);
     for (int32_t s = 1; s <= 78; ++s) ASSERT_GT(m->SetLastStrecke(1, -s, 0.0, L, 1.0, 1.0, "SGZ"), 0) << s;
-    EXPECT_EQ(m->Komb().get_load_case_count(), 79);
+    EXPECT_EQ(m->combinations().get_load_case_count(), 79);
     EXPECT_THROW(m->SetLastStrecke(1, -79, 0.0, L, 1.0, 1.0, "SGZ"), C1Exception);
     // An undefined action writes nothing.
     EXPECT_EQ(m->SetLastStrecke(9, -1, 0.0, L, 1.0, 1.0, "SGZ"), 0);

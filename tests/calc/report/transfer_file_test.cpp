@@ -131,7 +131,7 @@ protected:
 TEST_F(FrameTransferFile, OneSpanWithThreePoints)
 {
     Beam({6.0f}, {3});
-    WriteTransferFile();
+    write_transfer_records();
     Expected e(7);
     e.i16(1, 0, 1);
     e.i16(1, 2, 5);
@@ -157,7 +157,7 @@ TEST_F(FrameTransferFile, OneSpanWithThreePoints)
 TEST_F(FrameTransferFile, TwoSpansFollowEachOtherWithoutGaps)
 {
     Beam({4.0f, 5.5f}, {4, 6});
-    WriteTransferFile();
+    write_transfer_records();
     Expected e(4 + 4 + 6);
     e.i16(1, 0, 2);
     e.i16(1, 2, 5);
@@ -177,7 +177,7 @@ TEST_F(FrameTransferFile, OpenFailureStopsTheRun)
 {
     Beam({6.0f}, {3});
     ftn::text_assign(std::span<char>(EINHEITEN.transferName), folder.file("kein/Ordner/pos.kvc"));
-    EXPECT_EQ(StopMessageOf([] { WriteTransferFile(); }), "Fehler beim öffnen der Übergabedatei");
+    EXPECT_EQ(StopMessageOf([] { write_transfer_records(); }), "Fehler beim öffnen der Übergabedatei");
 }
 
 TEST(FrameTransferRecord, FieldOffsets)

@@ -131,7 +131,7 @@ TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
     data.phi.SetText("1+1");
     data.bewehrung[0].theta = 40.0;
     data.bewehrung[0].indexTheta = 2;
-    data.Annotation(3) = "Lasten geprüft";
+    data.annotation_text(3) = "Lasten geprüft";
     data.m_sPosAnnotation = "Position 1";
     Written w(data);
     LintraData back;
@@ -149,7 +149,7 @@ TEST_F(BeamDocument, WrittenAndReadBackTheModelIsTheSame)
     EXPECT_EQ(back.protVerformung, 1);
     EXPECT_EQ(back.phi.GetFormulaText(), "1+1");
     EXPECT_EQ(back.bewehrung[0].indexTheta, 2);
-    EXPECT_EQ(back.Annotation(3), "Lasten geprüft");
+    EXPECT_EQ(back.annotation_text(3), "Lasten geprüft");
     EXPECT_EQ(back.m_sPosAnnotation, "Position 1");
     EXPECT_EQ(back.m_lkData.einwirkungen.size(), 1u);
     EXPECT_EQ(back.beton.name, data.beton.name);

@@ -103,7 +103,7 @@ TEST_F(HostInterface, CreateEmptyDocSetDataGetDataAndAnnotations)
     dlg->m_nCurrentTab = 2;
     const int32_t text = host_objects::add_text("Auflager geprüft");
     EXPECT_EQ(Call("Annotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
-    EXPECT_EQ(dlg->m_data.Annotation(2), "Auflager geprüft");
+    EXPECT_EQ(dlg->m_data.annotation_text(2), "Auflager geprüft");
     *host_objects::Text(text) = "Position";
     EXPECT_EQ(Call("PosAnnotation").Param("CWnd*", dialog).Param("CString*", text).Param("BOOL", 1).Run(), 1);
     *host_objects::Text(text) = "";

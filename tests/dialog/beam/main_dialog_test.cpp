@@ -155,7 +155,7 @@ TEST_F(MainDialog, TabAnnotationsBelongToTheCurrentTab)
     OpenTwoSpans(dlg);
     dlg.choose_tab(3);
     dlg.SetTabAnnotation("Lasten nach Statik");
-    EXPECT_EQ(dlg.m_data.Annotation(3), "Lasten nach Statik");
+    EXPECT_EQ(dlg.m_data.annotation_text(3), "Lasten nach Statik");
     std::string text;
     dlg.choose_tab(2);
     dlg.GetTabAnnotation(text);
