@@ -13,7 +13,7 @@ struct LintraExport {
     void* address;
 };
 
-std::span<const LintraExport> DesignExports();   // calc/kernels
-std::span<const LintraExport> SectionExports();  // calc/section
+std::span<const LintraExport> DesignExports();    // calc/kernels
+std::span<const LintraExport> section_exports();  // calc/section
 
 extern "C" void* LINTRA_FindExport(const char* name);
