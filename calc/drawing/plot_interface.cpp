@@ -218,7 +218,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 int32_t PlotT_SetZ(int32_t line, float position, float value)
 {
     return Guarded("PlotT_SetZ", 1, [&] {
-        if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->Count(), position, value);
+        if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->point_count(), position, value);
         return 1;
     });
 }
