@@ -111,7 +111,7 @@ CCellKindInfo* CInputGrid::Lookup(int row, int col) const
     return it == m_cellKinds.end() ? nullptr : it->second.get();
 }
 
-CCellKindInfo& CInputGrid::Record(int row, int col)
+CCellKindInfo& CInputGrid::cell_kind_info(int row, int col)
 {
     auto& slot = m_cellKinds[cell_key(row, col)];
     if (!slot) {
@@ -139,7 +139,7 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             remove_record(row, col);
             return 0;
         }
-        CCellKindInfo& info = Record(row, col);
+        CCellKindInfo& info = cell_kind_info(row, col);
         info.kind = kind;
         if (kind == kKindInt) info.scanFormat = info.printFormat = "%ld";
         if (kind == kKindValue && !info.value) info.value = std::make_unique<CFormulaValue>();
@@ -155,13 +155,13 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemState(row, col, GVIS_READONLY);
             SetItemBkColour(row, col, kDisabledBk);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindCombo:
     case kKindList:
         if (!is_class(cell, "CGridCellCombo")) CGridCtrl::SetCellType(row, col, std::make_unique<CGridCellCombo>());
         static_cast<CGridCellCombo*>(GetCell(row, col))->SetStyle(kind == kKindCombo ? 2 : 3);
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindButton:
         if (!is_class(cell, "CGridCellButton")) {
@@ -170,7 +170,7 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemFormat(row, col, kCentredFormat);
             SetItemBkColour(row, col, CLR_DEFAULT);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindRadio:
         if (!is_class(cell, "CKVRGridCellRadio")) {
@@ -178,11 +178,11 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemState(row, col, GVIS_READONLY);
             SetItemBkColour(row, col, kDisabledBk);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindRich:
         if (!is_class(cell, "CKVRGridCellRich")) CGridCtrl::SetCellType(row, col, std::make_unique<CKVRGridCellRich>());
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     default:
         break;

@@ -135,7 +135,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!cell) return f;
     const bool fixed = index.row() < m_grid.get_fixed_row_count() || index.column() < m_grid.get_fixed_column_count();
     if (!fixed) f |= Qt::ItemIsSelectable;
-    if (!fixed && cell->IsEditable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
+    if (!fixed && cell->is_editable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
         f |= Qt::ItemIsEditable;
     return f;
 }

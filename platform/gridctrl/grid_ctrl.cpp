@@ -245,7 +245,7 @@ void CGridCtrl::EndEditing()
 void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
 {
     CGridCell* cell = GetCell(row, col);
-    if (!cell || !cell->IsEditable() || row < m_nFixedRows || col < m_nFixedCols) return;
+    if (!cell || !cell->is_editable() || row < m_nFixedRows || col < m_nFixedCols) return;
     if (std::string(cell->class_name()) != "CGridCell" && std::string(cell->class_name()) != "CGridCellCombo") return;
     if (m_edit.is_valid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
     m_edit = {row, col};
@@ -277,7 +277,7 @@ void CGridCtrl::click_cell(int row, int col, int x, int y)
     if (x < 0) x = (rect.right - rect.left) / 2;
     if (y < 0) y = (rect.bottom - rect.top) / 2;
     if (cell->on_click(*this, row, col, x, y)) return;
-    if (m_bSingleClickEdit && cell->IsEditable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
+    if (m_bSingleClickEdit && cell->is_editable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
 }
 
 void CGridCtrl::press_space(int row, int col)
@@ -288,7 +288,7 @@ void CGridCtrl::press_space(int row, int col)
 void CGridCtrl::choose_combo_entry(int row, int col, int index)
 {
     auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
-    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
+    if (!combo || !combo->is_editable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
     combo->text = combo->get_options()[index];
     OnComboSelChanged(row, col, index);
     Changed();
@@ -315,7 +315,7 @@ bool CGridCtrl::press_tab(bool bBackward)
         int r = index / m_nCols;
         int c = index % m_nCols;
         if (r < m_nFixedRows || c < m_nFixedCols || m_rowHeights[r] == 0 || m_colWidths[c] == 0) continue;
-        if (!m_cells[r][c]->IsEditable()) continue;
+        if (!m_cells[r][c]->is_editable()) continue;
         m_focus = {r, c};
         OnFocusCellChanged(r, c);
         OnKeyDownDone(r, c, VK_TAB);

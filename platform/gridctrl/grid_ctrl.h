@@ -58,7 +58,7 @@ public:
     virtual ~CGridCell() = default;
     // The runtime class name; a grid replaces a cell only when it changes.
     virtual const char* class_name() const { return "CGridCell"; }
-    virtual bool IsEditable() const { return (state & GVIS_READONLY) == 0; }
+    virtual bool is_editable() const { return (state & GVIS_READONLY) == 0; }
     // A click at a point relative to the cell's top-left corner; true when
     // the cell used it.
     virtual bool on_click(CGridCtrl& grid, int row, int col, int x, int y);
@@ -79,7 +79,7 @@ public:
 class CGridCellCheck : public CGridCell {
 public:
     const char* class_name() const override { return "CGridCellCheck"; }
-    bool IsEditable() const override { return m_inactive == 0; }
+    bool is_editable() const override { return m_inactive == 0; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
     int SetCheck(int checked);
@@ -109,7 +109,7 @@ private:
 class CGridCellButton : public CGridCell {
 public:
     const char* class_name() const override { return "CGridCellButton"; }
-    bool IsEditable() const override { return true; }
+    bool is_editable() const override { return true; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
 };
