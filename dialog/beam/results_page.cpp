@@ -236,7 +236,7 @@ void ResultsDlg::OnReinforcement()
         ok = runReinforcementDialog(*rfData);
     } else {
         DlgHRF dialog;
-        dialog.SetData(rfData);
+        dialog.set_data(rfData);
         ok = dialog.DoModal() == ui::IDOK;
     }
     if (ok) {

@@ -507,8 +507,8 @@ bool DlgHRF::OnInitDialog()
 {
     if (RFData::BarTable.empty()) RFData::LoadBarTable();
     if (RFData::MeshTable.empty()) RFData::LoadMeshTable();
-    m_rebarGrid.SetData(m_pData);
-    m_stirrupGrid.SetData(m_pData);
+    m_rebarGrid.set_data(m_pData);
+    m_stirrupGrid.set_data(m_pData);
     if (m_pData) {
         m_stirrupGrid.set_list(&m_pData->stirrups);
         m_stirrupGrid.set_curves(&m_pData->reqShear, &m_pData->exShear);

@@ -285,7 +285,7 @@ void create_reinforcement_report(int32_t element, int32_t flag)
             }
             kvrrtfx_write_paragraph(0, "");
         }
-        if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(report_table_sink());
+        if (data.bOutputTable && tables[i].row_count() > 2) tables[i].Write(report_table_sink());
     }
     kvrrtfx_close_report(0);
 

@@ -328,7 +328,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
     data.rfData.ReadRequiredCurves(doc);
     {
         DlgHRF dialog;
-        dialog.SetData(&data.rfData);
+        dialog.set_data(&data.rfData);
         dialog.OnInitDialog();
         // The window as the program shows it: the diagram y upwards, the
         // bottom layer below its axis with each tick label beside its tick.

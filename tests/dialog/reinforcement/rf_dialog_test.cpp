@@ -49,7 +49,7 @@ protected:
 TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     ASSERT_EQ(g.get_row_count(), 2);  // header and the trailing row
@@ -67,7 +67,7 @@ TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
 TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     g.choose_combo_entry(1, RFRebarGrid::kType, 1);  // "Matten"
@@ -108,7 +108,7 @@ TEST_F(ReinforcementDialog, CountAndDiameterBoxesExcludeEachOther)
     r.dia = 12;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kCount));  // the proposal counts
@@ -130,7 +130,7 @@ TEST_F(ReinforcementDialog, UnknownDiameterShowsTheFirstTypeAndIsStoredWithIt)
     r.num = 5;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_rebarGrid.GetCellChoice(1, RFRebarGrid::kDia), 0);
     dlg.OnOK();
@@ -148,7 +148,7 @@ TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
     s.dist = 15.0;
     data.stirrups = {s};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     dlg.SelectTab(DlgHRF::kStirrupTab);
     EXPECT_TRUE(dlg.get_dlg_item(DlgHRF::kStirrupGrid)->is_window_visible());
@@ -170,7 +170,7 @@ TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
 TEST_F(ReinforcementDialog, SwitchingTabsStoresTheBottomListFirst)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kTo, "10");
     dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kRemark, "unten");  // taken at the next store
@@ -191,7 +191,7 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
 {
     data.pictureWidth = 37.4 / 6.25;
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_FALSE(dlg.get_dlg_item(DlgHRF::kReport)->is_window_enabled());
     std::string caption;
@@ -258,7 +258,7 @@ TEST_F(ReinforcementDialog, ReportShowsTheEditedBars)
     r.dia = 10;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     g.choose_combo_entry(1, RFRebarGrid::kDia, BarIndex(16));
@@ -309,7 +309,7 @@ TEST_F(ReinforcementDialog, BarsAreLaidInThePositionsSection)
     r.dia = 20;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_rebarGrid.GetCellInt(1, RFRebarGrid::kCount), 8);
     EXPECT_EQ(data.bot[0].layers, 2);
