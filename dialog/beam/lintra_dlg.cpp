@@ -182,7 +182,7 @@ int CLintraDlg::open_load_dialog(int button)
     if (button == LastDlg::kActions) {
         // The dialog edits the actions in place and puts its copy back on Cancel.
         LKDlg dialog;
-        dialog.SetData(&m_data.m_lkData);
+        dialog.set_data(&m_data.m_lkData);
         result = dialog.DoModal();
     } else if (button == LastDlg::kClimateLoads) {
         // The dialog edits the climate block in place and restores it on Cancel.

@@ -635,7 +635,7 @@ DlgVarDef::DlgVarDef() : CLintraPage(IDD)
     // (only these: the page needs none of the takeover windows).
     const auto import_values = [](CBaseData& data) {
         DlgImportVal dialog;
-        dialog.SetData(&data);
+        dialog.set_data(&data);
         return dialog.DoModal() == ui::IDOK;
     };
     m_grid.runImportDialog = import_values;

@@ -333,7 +333,7 @@ LKDlg::LKDlg() : ui::CDialog(IDD)
     get_dlg_item(kViewRules)->onEvent = [this] { on_view_rules(); };
 }
 
-void LKDlg::SetData(CLKData* data)
+void LKDlg::set_data(CLKData* data)
 {
     m_pData = data;
     if (data) m_copy = *data;
@@ -401,7 +401,7 @@ void LKDlg::on_view_rules()
     if (!m_pData->Generate(1)) return;
     m_bGenerated = true;
     CLKKollektivDlg view;
-    view.SetData(m_pData);
+    view.set_data(m_pData);
     view.DoModal();
 }
 

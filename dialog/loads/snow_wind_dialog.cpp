@@ -130,7 +130,7 @@ void CSchneeWindGrid::BuildChoiceLists(int norm, int annex)
     const bool eurocodeWithoutAnnex = norm == 1 && annex != 1;
     auto fill = [](CKlimaTableNode& list, std::initializer_list<const char*> texts) {
         list.Clear();
-        for (const char* t : texts) list.Add(list.Count(), tr(t));
+        for (const char* t : texts) list.Add(list.entry_count(), tr(t));
     };
     fill(m_norms, {"DIN 1055", "DIN EN 1991"});
     fill(m_annexes, {"global", "Deutschland"});

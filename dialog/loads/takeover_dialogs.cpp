@@ -159,7 +159,7 @@ void CLUGrid::OnButtonClicked(int row, int col)
     LUData& record = (*m_pList)[row - 1];
     record.m_nNumber = row;
     CLUEditDlg dialog;
-    dialog.SetData(m_pData, &record, m_pList);
+    dialog.set_data(m_pData, &record, m_pList);
     if (dialog.DoModal() == ui::IDOK) UpdateData(false);
     OnCellChanged(row, kColEdit, kKindButton);
 }
@@ -186,7 +186,7 @@ LUDlg::LUDlg() : ui::CDialog(IDD)
     get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
-void LUDlg::SetData(CBaseData* data)
+void LUDlg::set_data(CBaseData* data)
 {
     m_pData = data;
     LUDataArray* list = data ? takeover_list_of(*data) : nullptr;
@@ -234,7 +234,7 @@ void LUDlg::on_help() { CBaseData::OpenProgramFile(tr("help\\Lastübernahme Gesa
 
 // ---- the action mapping ----------------------------------------------------------------
 
-void CLUEinwGrid::SetData(CBaseData* data, LUData* record)
+void CLUEinwGrid::set_data(CBaseData* data, LUData* record)
 {
     m_pData = data;
     m_pRecord = record;
@@ -392,7 +392,7 @@ CLUEditDlg::CLUEditDlg() : ui::CDialog(IDD)
     get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
-void CLUEditDlg::SetData(CBaseData* data, LUData* record, LUDataArray* list)
+void CLUEditDlg::set_data(CBaseData* data, LUData* record, LUDataArray* list)
 {
     m_pData = data;
     m_pRecord = record;
@@ -442,7 +442,7 @@ bool CLUEditDlg::OnInitDialog()
     m_distance = number_text("%1.2f", r.e);
     m_factor = number_text("%1.2f", r.Faktor);
     UpdateData(false);
-    m_grid.SetData(m_pData, m_pRecord);
+    m_grid.set_data(m_pData, m_pRecord);
     m_grid.FillGrid();
     m_grid.SetReadOnly(r.einwMod == 0);
     r.OpenSource();
@@ -651,7 +651,7 @@ void CLUEditDlg::on_show_loads()
     m_grid.UpdateData(true);
     Recalculate(false);
     CLULoadsDlg dialog;
-    dialog.SetData(m_pData, m_pRecord);
+    dialog.set_data(m_pData, m_pRecord);
     dialog.DoModal();
 }
 
@@ -797,7 +797,7 @@ CLULoadsDlg::CLULoadsDlg() : ui::CDialog(IDD)
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
-void CLULoadsDlg::SetData(CBaseData* data, LUData* record)
+void CLULoadsDlg::set_data(CBaseData* data, LUData* record)
 {
     m_pData = data;
     m_pRecord = record;

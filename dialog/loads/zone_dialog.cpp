@@ -63,7 +63,7 @@ bool CommonZonenDlg::ReadZoneFile()
     return false;
 }
 
-std::string CommonZonenDlg::Selected(int id)
+std::string CommonZonenDlg::selected_text(int id)
 {
     ui::CControl* box = get_dlg_item(id);
     const int i = box->get_cur_sel();
@@ -84,13 +84,13 @@ bool CommonZonenDlg::OnInitDialog()
     fill_districts();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
     return true;
 }
 
 // A state counts as chosen past the placeholder; every district and town of the
 // lists is a real entry (the first district, too, can be chosen).
-void CommonZonenDlg::Enable()
+void CommonZonenDlg::enable_controls()
 {
     const bool state = get_dlg_item(kStateCombo)->get_cur_sel() > 0;
     const bool district = state && get_dlg_item(kDistrictCombo)->get_cur_sel() >= 0;
@@ -109,8 +109,8 @@ void CommonZonenDlg::fill_districts()
         box->reset_content();
         return;
     }
-    const CKlimaTableNode districts = zone_district_list(m_records, Selected(kStateCombo));
-    districts.FillComboBox(box, districts.Count() ? districts.IndexOfText(m_district, 0) : -1);
+    const CKlimaTableNode districts = zone_district_list(m_records, selected_text(kStateCombo));
+    districts.FillComboBox(box, districts.entry_count() ? districts.IndexOfText(m_district, 0) : -1);
 }
 
 void CommonZonenDlg::fill_towns()
@@ -120,14 +120,14 @@ void CommonZonenDlg::fill_towns()
         box->reset_content();
         return;
     }
-    const CKlimaTableNode towns = zone_town_list(m_records, Selected(kStateCombo), Selected(kDistrictCombo));
-    towns.FillComboBox(box, towns.Count() ? towns.IndexOfText(m_town, 0) : -1);
+    const CKlimaTableNode towns = zone_town_list(m_records, selected_text(kStateCombo), selected_text(kDistrictCombo));
+    towns.FillComboBox(box, towns.entry_count() ? towns.IndexOfText(m_town, 0) : -1);
 }
 
 void CommonZonenDlg::show_zone()
 {
     get_dlg_item(kZoneEdit)->set_window_text(
-        find_zone_of(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo)));
+        find_zone_of(m_records, selected_text(kStateCombo), selected_text(kDistrictCombo), selected_text(kTownCombo)));
 }
 
 void CommonZonenDlg::on_state_changed()
@@ -137,7 +137,7 @@ void CommonZonenDlg::on_state_changed()
     fill_districts();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::on_district_changed()
@@ -145,20 +145,20 @@ void CommonZonenDlg::on_district_changed()
     m_town.clear();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::on_town_changed()
 {
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::OnOK()
 {
-    m_state = Selected(kStateCombo);
-    m_district = Selected(kDistrictCombo);
-    m_town = Selected(kTownCombo);
+    m_state = selected_text(kStateCombo);
+    m_district = selected_text(kDistrictCombo);
+    m_town = selected_text(kTownCombo);
     m_zone = find_zone_of(m_records, m_state, m_district, m_town);
     end_dialog(ui::IDOK);
 }

@@ -44,11 +44,11 @@ public:
     std::vector<ZoneRecord> m_records;
 
 private:
-    std::string Selected(int id);
+    std::string selected_text(int id);
     void fill_districts();
     void fill_towns();
     void show_zone();
-    void Enable();
+    void enable_controls();
 
     std::string m_fileName;
     std::string m_labels[4];

@@ -112,7 +112,7 @@ CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const
 {
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
-        if (same(r.state, state) && list.IndexOfText(r.district, -1) < 0) list.Add(list.Count(), r.district);
+        if (same(r.state, state) && list.IndexOfText(r.district, -1) < 0) list.Add(list.entry_count(), r.district);
     return list;
 }
 
@@ -122,7 +122,7 @@ CKlimaTableNode zone_town_list(const std::vector<ZoneRecord>& records, const std
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
         if (same(r.state, state) && same(r.district, district) && list.IndexOfText(r.town, -1) < 0)
-            list.Add(list.Count(), r.town);
+            list.Add(list.entry_count(), r.town);
     return list;
 }
 

@@ -178,7 +178,7 @@ TEST_F(SnowWind, NormSwitchKeepsTheCodeNumber)
     choose(CSchneeWindGrid::kSnowZone, 1);  // "Zone 1a"
     EXPECT_EQ(dlg.m_work.schneeZone, 1);
     choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991, global
-    EXPECT_EQ(grid().m_snowZones.Count(), 5);
+    EXPECT_EQ(grid().m_snowZones.entry_count(), 5);
     EXPECT_EQ(grid().m_snowZones.texts[1], "Zone 2");
     EXPECT_EQ(grid().GetCellChoice(CSchneeWindGrid::kSnowZone, 3), 1);
     EXPECT_TRUE(grid().IsRowShown(CSchneeWindGrid::kCe));
@@ -206,7 +206,7 @@ TEST_F(SnowWind, MissingLibraryKeepsTheValueAndMarksItInvalid)
     EXPECT_EQ(responder.boxes.size(), 2u);
     dlg.OnOK();
     std::vector<std::string> messages;
-    source.CheckPlausibility(messages);
+    source.check_plausibility(messages);
     EXPECT_EQ(messages.size(), 2u);
     // stored with the block, so that the check holds after reopening
     const int32_t doc = KVDOM_CreateDoc("k");
@@ -263,7 +263,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     data.einwirkungen[1].einw = 2;
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         EXPECT_EQ(dlg.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
         EXPECT_FALSE(dlg.get_dlg_item(LKDlg::kHeight)->is_window_visible());
@@ -273,7 +273,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     }
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.UpdateData(true);
@@ -291,7 +291,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     }
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.OnOK();

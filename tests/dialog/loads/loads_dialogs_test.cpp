@@ -102,7 +102,7 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     variable->varName = "a";
     data.m_varDef.entries.push_back(std::move(variable));
     DlgImportVal dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     ASSERT_TRUE(dialog.OnInitDialog());
     // only documents the module database knows, sorted
     ASSERT_EQ(dialog.positions().size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     old.value = 1.0;
     DlgSimpleImportVal::ApplyImport(data, old);
     DlgImportVal dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     ASSERT_TRUE(dialog.OnInitDialog());
     // the position of the last import is shown, its value bold and selected
     ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
@@ -202,7 +202,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 
     // "Wert löschen" and "Alle Werte nicht mehr übernehmen"
     DlgImportVal again;
-    again.SetData(&data);
+    again.set_data(&data);
     again.OnInitDialog();
     again.m_grid.OnMenuCommand(1, 0, ImportValGrid::kDeleteValue);
     EXPECT_TRUE(again.m_taken.empty());
@@ -308,7 +308,7 @@ TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
     const std::size_t actions = carrier.m_lkData.einwirkungen.size();
     const std::string document = fingerprint(KVDOM_GetRootElement(carrier.m_hDoc));
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     dialog.SetVarTable(&carrier.m_varTable);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
@@ -332,7 +332,7 @@ TEST_F(Takeover, EmptyListCallsTheEditorForTakeoverOneAndKeepsRowsWithoutSource)
 {
     list().RemoveAll();
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
     EXPECT_EQ(grid.get_row_count(), 2);
@@ -358,7 +358,7 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
     // middle support of two spans of 5 m under g = 10 kN/m: 1.25 * 10 * 5 = 62.5 kN
     ASSERT_NEAR(taken_load(), 62.5, 0.01);
     CLUEditDlg dialog;
-    dialog.SetData(&carrier, &list()[0], &list());
+    dialog.set_data(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.m_title, "Lastübernahme von Position: 'Quelle'");
     ui::CControl& supports = *dialog.get_dlg_item(CLUEditDlg::kSupports);
@@ -421,7 +421,7 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
 TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
 {
     CLUEditDlg dialog;
-    dialog.SetData(&carrier, &list()[0], &list());
+    dialog.set_data(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
     dialog.get_dlg_item(CLUEditDlg::kFactor)->set_window_text("3");
     dialog.OnOK();
@@ -433,7 +433,7 @@ TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
 TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
 {
     CLULoadsDlg dialog;
-    dialog.SetData(&carrier, &list()[0]);
+    dialog.set_data(&carrier, &list()[0]);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLULoadsGrid& grid = dialog.m_grid;
     ASSERT_EQ(grid.get_row_count(), 2);
@@ -461,7 +461,7 @@ TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
     // without loads: one placeholder row, never written back
     list()[0].m_load.clear();
     CLULoadsDlg empty;
-    empty.SetData(&carrier, &list()[0]);
+    empty.set_data(&carrier, &list()[0]);
     empty.OnInitDialog();
     EXPECT_EQ(empty.m_grid.get_row_count(), 2);
     empty.OnOK();
@@ -497,7 +497,7 @@ struct Actions : public ::testing::Test {
         data.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
         data.einwirkungen = {action(1, permanent), action(2, variable)};
         for (CEinwirkung& a : data.einwirkungen) a.indexGruppeHHHH = data.GetGroupIndex(a.indexGruppe);
-        dialog.SetData(&data);
+        dialog.set_data(&data);
         ASSERT_TRUE(dialog.OnInitDialog());
     }
     CLKData data;
@@ -553,7 +553,7 @@ TEST_F(Actions, SettingsTheHeightAndCancel)
     data.schneeHoehe = 350.0;
     data.SetNorm(1);
     LKDlg second;
-    second.SetData(&data);
+    second.set_data(&data);
     ASSERT_TRUE(second.OnInitDialog());
     EXPECT_EQ(second.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
     EXPECT_FALSE(second.get_dlg_item(LKDlg::kHeight)->is_window_visible());
@@ -562,7 +562,7 @@ TEST_F(Actions, SettingsTheHeightAndCancel)
     EXPECT_EQ(data.schneeHoehe, 350.0);  // hidden, written back unchanged
 
     LKDlg third;
-    third.SetData(&data);
+    third.set_data(&data);
     third.OnInitDialog();
     third.m_grid.OnMenuCommand(1, 1, CLKGrid::kDeleteAction);
     EXPECT_EQ(data.einwirkungen.size(), 1u);

@@ -130,7 +130,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
         }
     };
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"LUDlg", "CLUEditDlg", "CLULoadsDlg"}));
     EXPECT_NEAR(takeover_list_of(carrier)->operator[](0).m_load.at(0).val[2].GetValue(), 62.5, 0.01);
@@ -170,7 +170,7 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
         view.accept();
     };
     DlgImportVal dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     ASSERT_EQ(dialog.DoModal(), ui::IDOK);
     std::vector<ImportData> imports;
     carrier.m_varDef.GetImports(imports);
@@ -237,7 +237,7 @@ TEST_F(TakeoverViews, ActionWindowAndItsCombinations)
     for (const CEinwirkung& a : carrier.m_lkData.einwirkungen)
         carrier.m_lkData.lastfaelle.push_back({a.einw, a.einw, 0});
     LKDlg dialog;
-    dialog.SetData(&carrier.m_lkData);
+    dialog.set_data(&carrier.m_lkData);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"LKDlg", "CLKKollektivDlg"}));
 }
