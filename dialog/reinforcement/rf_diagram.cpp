@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
-constexpr std::uint32_t kGreyFill = delineo::Rgb(236, 236, 236);
-constexpr std::uint32_t kRequiredRed = delineo::Rgb(192, 64, 64);
+constexpr std::uint32_t kBlack = delineo::rgb(0, 0, 0);
+constexpr std::uint32_t kGreyFill = delineo::rgb(236, 236, 236);
+constexpr std::uint32_t kRequiredRed = delineo::rgb(192, 64, 64);
 
 struct Style {
     std::uint32_t color;

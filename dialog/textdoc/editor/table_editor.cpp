@@ -132,20 +132,20 @@ void GridDlg::draw_sketch()
                                 {x.front(), bottom, x.front(), 0.0}};
     for (int e = 0; e < 4; ++e) {
         d.BeginObject(2 * n + e, 0);
-        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 3, false);
+        d.set_style_codes(delineo::rgb(0, 0, 0), 0, 3, false);
         d.Line(edges[e][0], edges[e][1], edges[e][2], edges[e][3]);
     }
     // the column boxes, picked to delete or insert a column
     for (int k = 1; k <= n; ++k) {
         d.BeginObject(k, 1);
-        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, true);
+        d.set_style_codes(delineo::rgb(0, 0, 0), 0, 1, true);
         d.Rectangle(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], bottom);
     }
     // the inner borders: a mark with arrowheads above the table, dragged sideways
     for (int k = 1; k < n; ++k) {
         const double xk = x[static_cast<std::size_t>(k)];
         d.BeginObject(n + k, 3);
-        d.set_style_codes(delineo::Rgb(0, 0, 160), 0, 3, true);
+        d.set_style_codes(delineo::rgb(0, 0, 160), 0, 3, true);
         d.Line(xk, kMarkHeight, xk, bottom);
         d.Line(xk - 2 * kArrow, kMarkHeight / 2, xk + 2 * kArrow, kMarkHeight / 2);
         for (double s : {-1.0, 1.0}) {
@@ -155,7 +155,7 @@ void GridDlg::draw_sketch()
     }
     // dimensions over each column and over the whole width, with their measured lengths
     d.BeginObject(0, 0);
-    d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, false);
+    d.set_style_codes(delineo::rgb(0, 0, 0), 0, 1, false);
     for (int k = 1; k <= n; ++k)
         d.DimensionAuto(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], 0.0, 0.0, kDimension,
                         2, 0.1, "", 0, false, 2);

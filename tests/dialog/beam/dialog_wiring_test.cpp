@@ -34,7 +34,7 @@ protected:
     static double DrawnWidth(const delineo::CDelineo2D& drawing)
     {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        return drawing.Bounds(x0, y0, x1, y1) ? x1 - x0 : 0.0;
+        return drawing.bounds(x0, y0, x1, y1) ? x1 - x0 : 0.0;
     }
     // Runs a host command with (type, value) parameters.
     static int32_t Command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
@@ -106,7 +106,7 @@ TEST_F(DialogWiring, TheBeamGraphicIsDrawnIntoTheDialogAndFollowsAnEdit)
     int repaints = 0;
     dlg.onGraphicChanged = [&repaints] { ++repaints; };
     OpenTwoSpans(dlg);
-    ASSERT_FALSE(dlg.m_graphic.Operations().empty());
+    ASSERT_FALSE(dlg.m_graphic.operations().empty());
     EXPECT_GT(repaints, 0);
     EXPECT_EQ(dlg.m_data.graphic().controls2D, std::vector<delineo::CDelineo2D*>{&dlg.m_graphic});
     const double before = DrawnWidth(dlg.m_graphic);
@@ -231,7 +231,7 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     dlg.choose_tab(CLintraDlg::kSectionTab);
     dlg.m_data.loecher.clear();
     dlg.redraw_graphic(0);
-    const std::size_t drawnBefore = dlg.m_graphic.Operations().size();
+    const std::size_t drawnBefore = dlg.m_graphic.operations().size();
     ui::ScriptedResponder answers;
     answers.modalScript = [](ui::CDialog& shown) {
         auto& openings = dynamic_cast<LochDlg&>(shown);
@@ -244,7 +244,7 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->Fire();
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
-    EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
+    EXPECT_GT(dlg.m_graphic.operations().size(), drawnBefore);
 }
 
 TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
@@ -265,11 +265,11 @@ TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
     EXPECT_EQ(preview->dialog.selected_view(), CPreviewDlg::kViewXZ);
     EXPECT_EQ(dlg.m_resultsPage.preview, &preview->dialog);
     // The elevation of the preview is drawn with the dialog's and follows an edit.
-    EXPECT_FALSE(preview->elevation.Operations().empty());
+    EXPECT_FALSE(preview->elevation.operations().empty());
     dlg.choose_tab(CLintraDlg::kSystemTab);
     dlg.m_systPage.m_grid.type_into_cell(3, StabSysGrid::kColLength, "8");
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(preview->elevation.Bounds(x0, y0, x1, y1));
+    ASSERT_TRUE(preview->elevation.bounds(x0, y0, x1, y1));
     EXPECT_GT(x1 - x0, 12.5);
     preview->dialog.SelectTab(0);
     EXPECT_FALSE(preview->sketch.items().empty());

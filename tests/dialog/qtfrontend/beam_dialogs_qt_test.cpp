@@ -215,7 +215,7 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     tree.select_item(loadCase);
     tree.Fire();
     EXPECT_EQ(data.m_iCurResult, tree.item_data(loadCase) - 1);
-    EXPECT_FALSE(data.curve.Operations().empty());  // the record's values are drawn
+    EXPECT_FALSE(data.curve.operations().empty());  // the record's values are drawn
     const int deflection = record_item("(extremal)\\wz");
     ASSERT_NE(deflection, 0);
     tree.select_item(deflection);
@@ -300,7 +300,7 @@ TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
             EXPECT_FALSE(view->Widget(CPreviewDlg::kPrint)->isVisible());
             // The beam is drawn in elevation and plan; the cross view only
             // names its axes.
-            EXPECT_EQ(v.drawing->Operations().empty(), v.view == CPreviewDlg::kViewYZ);
+            EXPECT_EQ(v.drawing->operations().empty(), v.view == CPreviewDlg::kViewYZ);
             // The view lies inside the tabs' frame, left of the cross-section.
             const QRect shown = view->Widget(v.control)->geometry();
             EXPECT_LT(shown.right(), view->Widget(CPreviewDlg::kSection)->geometry().left());

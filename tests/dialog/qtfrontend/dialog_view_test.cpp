@@ -222,11 +222,11 @@ TEST_F(QtTest, DrawingPaintedAndPointerForwarded)
     delineo::CDelineo2D drawing;
     const double xs[4] = {0, 10, 10, 0};
     const double ys[4] = {0, 0, 2, 2};
-    drawing.SetColor(delineo::Rgb(0, 0, 255), 0, 0, 0);
+    drawing.SetColor(delineo::rgb(0, 0, 255), 0, 0, 0);
     drawing.Polygon(4, xs, ys);
-    drawing.SetColor(delineo::Rgb(255, 0, 0), 1, 0, 0);
+    drawing.SetColor(delineo::rgb(255, 0, 0), 1, 0, 0);
     drawing.Line(0, 4, 10, 4);
-    drawing.SetColor(delineo::Rgb(0, 0, 0), 0, 0, 0);
+    drawing.SetColor(delineo::rgb(0, 0, 0), 0, 0, 0);
     drawing.Text(0, -0.5, 0, 1, "Feld 1");
     std::vector<std::pair<double, double>> clicks, moves;
     drawing.onClick = [&](double x, double y) { clicks.emplace_back(x, y); };

@@ -61,7 +61,7 @@ TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
     EXPECT_EQ(g.get_row_count(), 3);
     // The proposal ran: the requirement and a provided area that covers it.
     EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kRequired), 4.0, 1e-9);
-    EXPECT_FALSE(dlg.m_diagram.Operations().empty());  // the bottom diagram was drawn
+    EXPECT_FALSE(dlg.m_diagram.operations().empty());  // the bottom diagram was drawn
 }
 
 TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)

@@ -356,7 +356,7 @@ RtfTableRow table_row(std::vector<int32_t> bounds)
 
 bool has_object(const delineo::CDelineo2D& d, int object)
 {
-    for (const delineo::Op& op : d.Operations())
+    for (const delineo::Op& op : d.operations())
         if (op.object == object && op.kind != delineo::OpKind::SetColor) return true;
     return false;
 }
@@ -382,7 +382,7 @@ TEST_F(Dialogs, TableSketch)
     EXPECT_EQ(dlg.m_selected, 2);
     ASSERT_EQ(dlg.m_menu.size(), 3u);
     EXPECT_EQ(dlg.m_menu[0].command, GridDlg::kDeleteColumn + 2);
-    for (const delineo::Op& op : d.Operations())
+    for (const delineo::Op& op : d.operations())
         if (op.object == 2 && op.kind == delineo::OpKind::Polygon) {
             EXPECT_EQ(op.color, GridDlg::kSelectedColour);
         }
