@@ -49,7 +49,7 @@ bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 // Writes the closed metafile to its file and keeps its bytes under a new handle.
 int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
 {
-    std::vector<unsigned char> bytes = dc.Metafile();
+    std::vector<unsigned char> bytes = dc.metafile();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

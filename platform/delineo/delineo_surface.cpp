@@ -280,7 +280,7 @@ std::vector<unsigned char> CDelineo2D::metafile() const
 {
     gdi::DeviceContext dc;
     render_to(dc);
-    return dc.Metafile();
+    return dc.metafile();
 }
 
 bool CDelineo2D::SaveMetafile(const char* fileName) const
