@@ -367,7 +367,7 @@ int CInputGrid::SetCellCheck(int row, int col, int bChecked)
     if (!info || info->kind != kKindCheck || !cell) return 0;
     int old = GetCellCheck(row, col);
     cell->SetCheck(bChecked);
-    Changed();
+    notify_changed();
     return old;
 }
 
@@ -504,7 +504,7 @@ void CInputGrid::SetCellReadOnly(int row, int col, bool bReadOnly)
         cell->bkColour = bReadOnly ? kDisabledBk : kEditableBk;
         cell->state = bReadOnly ? GVIS_READONLY : 0;
     }
-    Changed();
+    notify_changed();
 }
 
 void CInputGrid::EnableCellAndClear(int row, int col, bool bEnable, bool bClear)
@@ -621,8 +621,8 @@ int CInputGrid::GetFocusColumn() const
 
 void CInputGrid::Redraw(bool)
 {
-    if (m_bHeaderStrip) m_headerStrip.Invalidate();
-    Invalidate();
+    if (m_bHeaderStrip) m_headerStrip.invalidate();
+    invalidate();
 }
 
 // ---- setting up and layout ------------------------------------------------
@@ -744,7 +744,7 @@ void CInputGrid::AdjustLayout()
             m_headerStrip.ExpandLastColumn();
         }
     }
-    m_headerStrip.Invalidate();
+    m_headerStrip.invalidate();
 }
 
 int CInputGrid::GetHeaderStripHeight() const
