@@ -94,7 +94,7 @@ bool read_zone_records(const std::string& fileName, std::vector<ZoneRecord>& rec
     std::ostringstream all;
     all << in.rdbuf();
     std::string text = all.str();
-    if (!sys::is_valid_utf8(text)) text = sys::Cp1252ToUtf8(text);
+    if (!sys::is_valid_utf8(text)) text = sys::cp1252_to_utf8(text);
     records = parse_zone_text(text);
     return true;
 }

@@ -196,7 +196,7 @@ double variable_value(const Session& s, const char* name, double dflt)
 }
 
 // UTF-8 text as escaped RTF text of code page 1252.
-std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
+std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::utf8_to_cp1252(text)); }
 
 std::string number_text(double v)
 {

@@ -110,11 +110,11 @@ void Translate(State& s, const char* context, const char* section, const char* k
     if (t.empty() || s.dictionary.size() == 0) return;
     const bool utf8 = sys::is_valid_utf8(t);
     auto asUtf8 = [utf8](std::string_view v) {
-        return utf8 || sys::is_valid_utf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v);
+        return utf8 || sys::is_valid_utf8(v) ? std::string(v) : sys::cp1252_to_utf8(v);
     };
     const std::string* found = s.dictionary.Find(s.language, asUtf8(view_of(context)), asUtf8(view_of(section)),
-                                                 asUtf8(view_of(key)), utf8 ? std::string(t) : sys::Cp1252ToUtf8(t));
-    if (found) s.answer = utf8 ? *found : sys::Utf8ToCp1252(*found);
+                                                 asUtf8(view_of(key)), utf8 ? std::string(t) : sys::cp1252_to_utf8(t));
+    if (found) s.answer = utf8 ? *found : sys::utf8_to_cp1252(*found);
 }
 
 }  // namespace
