@@ -24,7 +24,7 @@ if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctag
     exit 2
 fi
 # How many older names the folders' names-older.txt lists hold together; only ever lowered.
-older_total=168
+older_total=153
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -45,7 +45,7 @@ CLintraDlg::CLintraDlg()
       m_pageFrame(add_control(kPageFrame, ui::ControlKind::Static)),
       m_pages{&m_varPage, &m_steuPage, &m_systPage, &m_lastPage, &m_querPage, &m_resultsPage}
 {
-    m_pageFrame.ShowWindow(false);
+    m_pageFrame.show_window(false);
     for (CLintraPage* page : m_pages) page->SetData(&m_data);
     m_tab.onEvent = [this] { OnTabChanged(); };
     // A change of the design code rebuilds the material lists.
@@ -280,7 +280,7 @@ void CLintraDlg::choose_tab(int tab)
 {
     if (tab < 0 || tab >= kTabCount) return;
     m_tab.set_cur_sel(tab);
-    m_tab.Fire();
+    m_tab.fire_event();
 }
 
 void CLintraDlg::store_all_pages()

@@ -308,7 +308,7 @@ CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(snow_zone_fi
     get_dlg_item(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
     add_control(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     add_control(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
-    get_dlg_item(kRightSuperstructure)->ShowWindow(false);
+    get_dlg_item(kRightSuperstructure)->show_window(false);
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }

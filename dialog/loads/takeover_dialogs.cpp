@@ -496,19 +496,19 @@ void CLUEditDlg::update_load_kind_controls()
     LUData& r = *m_pRecord;
     const bool point = !r.position.empty() && r.CanActAsPointLoad();
     const bool line = !r.position.empty() && r.CanActAsLineLoad();
-    get_dlg_item(kPointLoad)->ShowWindow(point);
-    get_dlg_item(kLineLoad)->ShowWindow(line);
+    get_dlg_item(kPointLoad)->show_window(point);
+    get_dlg_item(kLineLoad)->show_window(line);
     const bool distance =
         (point && get_dlg_item(kPointLoad)->GetCheck()) || (line && get_dlg_item(kLineLoad)->GetCheck());
-    get_dlg_item(kDistance)->ShowWindow(distance);
-    get_dlg_item(kDistanceLabel)->ShowWindow(distance);
+    get_dlg_item(kDistance)->show_window(distance);
+    get_dlg_item(kDistanceLabel)->show_window(distance);
     m_title = format_translated(tr("Lastübernahme von Position: '%s'"), "Lastübernahme von Position: '%s'",
                                 r.position.c_str());
 }
 
 void CLUEditDlg::show_sketch()
 {
-    for (int id = kPicture600; id <= kPicture596; ++id) get_dlg_item(id)->ShowWindow(false);
+    for (int id = kPicture600; id <= kPicture596; ++id) get_dlg_item(id)->show_window(false);
     const ModuleFamily source = family_of_module(m_pRecord->progModul);
     const ModuleFamily target = family_of_module(own_module_code(m_pData));
     using F = ModuleFamily;
@@ -521,7 +521,7 @@ void CLUEditDlg::show_sketch()
                                       {F::Roof, F::Beam, kPicture599},   {F::Roof, F::Column, kPicture600}};
     if (m_pRecord->position.empty()) return;
     for (const Pair& p : kPairs)
-        if (p.source == source && p.target == target) get_dlg_item(p.control)->ShowWindow(true);
+        if (p.source == source && p.target == target) get_dlg_item(p.control)->show_window(true);
 }
 
 void CLUEditDlg::store_distance_and_factor()
@@ -548,7 +548,7 @@ bool CLUEditDlg::Recalculate(bool showErrors)
             twoGroups ? tr("Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich") : std::string());
         return m_pList->Messages().empty();
     } catch (const std::exception& e) {
-        if (showErrors) ui::MessageBox(e.what());
+        if (showErrors) ui::message_box(e.what());
         return false;
     }
 }

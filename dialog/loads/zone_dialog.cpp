@@ -24,7 +24,7 @@ CommonZonenDlg::CommonZonenDlg(const std::string& fileName) : ui::CDialog(IDD), 
             translate("Hinweis: Die Zonendatei ist ein Beispiel mit wenigen Orten und keine Zonenkarte der "
                       "Norm. Ersetzen Sie sie durch die Zonenzuordnung Ihres Büros: ") +
             m_fileName);
-    get_dlg_item(kSampleNote)->ShowWindow(is_sample_zone_file(m_fileName));
+    get_dlg_item(kSampleNote)->show_window(is_sample_zone_file(m_fileName));
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(translate("Übernehmen"));
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(translate("Abbruch"));
 }
@@ -58,8 +58,8 @@ bool CommonZonenDlg::ReadZoneFile()
 {
     std::string reason;
     if (read_zone_records(m_fileName, m_records, &reason)) return true;
-    ui::MessageBox(translate("Die Datendatei \"") + m_fileName +
-                   translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."));
+    ui::message_box(translate("Die Datendatei \"") + m_fileName +
+                    translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."));
     return false;
 }
 

@@ -389,7 +389,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     ASSERT_NE(moment, 0);
     const std::size_t before = dlg.m_graphic.operations().size();
     tree.select_item(moment);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(dlg.m_data.m_iCurResult, tree.item_data(moment) - 1);
     EXPECT_NE(dlg.m_graphic.operations().size(), before);  // the curve drawn in place of the loads
     app().processEvents();
@@ -537,7 +537,7 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
     EXPECT_NE(window.View().output_status().find("es liegt kein Bericht vor"), std::string::npos);
     ResultsDlg& results = window.dialog().m_resultsPage;
     for (int level = 0; level < 3; ++level) results.get_dlg_item(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
-    results.get_dlg_item(ResultsDlg::kCreateOutput)->Fire();
+    results.get_dlg_item(ResultsDlg::kCreateOutput)->fire_event();
     EXPECT_TRUE(status.contains(QString::fromUtf8("für diese Ausgabestufe wird kein Bericht geöffnet")));
     // Save As has its keys.
     bool saveAs = false;
@@ -669,7 +669,7 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         plau.on_selection_changed();
         EXPECT_TRUE(plau.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled());
         plau.on_jump();
-        return plau.Result();
+        return plau.modal_result();
     };
     window.View().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
     EXPECT_FALSE(window.CheckPlausibility());

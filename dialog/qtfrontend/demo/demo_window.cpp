@@ -79,7 +79,7 @@ void DemoSpanGrid::FillRow(int row)
 
 void DemoSpanGrid::OnButtonClicked(int row, int)
 {
-    ui::MessageBox("Querschnitt von " + GetCellText(row, kName) + ": Rechteck 30/60 cm", "Querschnitt");
+    ui::message_box("Querschnitt von " + GetCellText(row, kName) + ": Rechteck 30/60 cm", "Querschnitt");
 }
 
 void DemoSpanGrid::OnCellToggled(int row, int col)

@@ -180,7 +180,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
     QObject::connect(table, &QTreeWidget::currentItemChanged, table, [table, control, guard](QTreeWidgetItem* item) {
         if (*guard || !item) return;
         control->set_cur_sel(table->indexOfTopLevelItem(item));
-        control->Fire();
+        control->fire_event();
     });
     refill(*control);
     groups.push_back({title, {}, row, col, 1, 1, {table}});
@@ -311,7 +311,7 @@ std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* 
     hide_doubles(*view, 0);
     for (auto* box : view->findChildren<QDialogButtonBox*>()) box->hide();
     // A category's name in bold beside its description.
-    for (const auto& [id, control] : dialog.Controls())
+    for (const auto& [id, control] : dialog.controls())
         if (auto* label = qobject_cast<QLabel*>(view->Widget(id))) {
             label->setWordWrap(true);
             if (id >= CGelaendeKatDlg::kFirstText && (id - CGelaendeKatDlg::kFirstText) % 2 == 0)
@@ -319,7 +319,7 @@ std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* 
         }
     if (auto* close = qobject_cast<QPushButton*>(view->Widget(CGelaendeKatDlg::kClose))) {
         QObject::connect(close, &QPushButton::clicked, view.get(), [v = view.get(), &dialog] {
-            if (dialog.Ended()) v->done(dialog.Result());
+            if (dialog.has_ended()) v->done(dialog.modal_result());
         });
     }
     view->resize(640, 460);
@@ -425,5 +425,5 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
         onShown(dialog, *view);
     else
         view->exec();
-    return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
+    return dialog.has_ended() ? dialog.modal_result() : ui::IDCANCEL;
 }

@@ -63,7 +63,7 @@ GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vor
         get_dlg_item(b.id)->onEvent = [this, h = b.handler] { (this->*h)(); };
     }
     add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
-    get_dlg_item(kHelp)->ShowWindow(false);
+    get_dlg_item(kHelp)->show_window(false);
     m_sketch.onObjectPicked = [this](int element, double, double) { on_element_clicked(element); };
     m_sketch.onObjectDragged = [this](double dx, double) { on_element_moved(dx); };
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(tr("Einfügen"));
@@ -189,13 +189,13 @@ void GridDlg::on_change_total_width()
     for (const RtfTableRow& row : m_rows) {
         if (row.cellBounds.empty()) continue;
         if (m_widthMode == kFirstColumn && row.cellBounds.front() + delta < kMinColumnTwips) {
-            ui::MessageBox(tr("Die erste Spalte ist zu schmal für die gewünschte Änderung"));
+            ui::message_box(tr("Die erste Spalte ist zu schmal für die gewünschte Änderung"));
             return;
         }
         const std::size_t n = row.cellBounds.size();
         const int32_t before = n > 1 ? row.cellBounds[n - 2] : 0;
         if (m_widthMode == kLastColumn && row.cellBounds.back() + delta < before + kMinColumnTwips) {
-            ui::MessageBox(tr("Die letzte Spalte ist zu schmal für die gewünschte Änderung"));
+            ui::message_box(tr("Die letzte Spalte ist zu schmal für die gewünschte Änderung"));
             return;
         }
     }
@@ -323,7 +323,7 @@ void GridDlg::on_load_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     const int32_t doc = KVDOM_OpenDoc(request.fileName.c_str());
     if (doc == 0) return;
     const int32_t table = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "table");
@@ -370,11 +370,11 @@ void GridDlg::on_save_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     std::error_code ec;
     if (std::filesystem::exists(request.fileName, ec) &&
-        ui::MessageBox(tr("Die angegebene Datei existiert bereits. Überschreiben?"), {},
-                       sys::MB_YESNO | sys::MB_ICONQUESTION) != ui::IDYES)
+        ui::message_box(tr("Die angegebene Datei existiert bereits. Überschreiben?"), {},
+                        sys::MB_YESNO | sys::MB_ICONQUESTION) != ui::IDYES)
         return;
     const int32_t doc = KVDOM_CreateDoc("ttp");
     const int32_t root = KVDOM_GetRootElement(doc);
@@ -382,6 +382,6 @@ void GridDlg::on_save_template()
     KVDOM_SetString(root, "modulename", "Tabellenvorlage");
     props.WriteData(KVDOM_AddChildElement(root, "table"));
     if (!KVDOM_SaveDocAs(doc, request.fileName.c_str()))
-        ui::MessageBox(tr("Die Tabellenvorlage konnte nicht gespeichert werden."));
+        ui::message_box(tr("Die Tabellenvorlage konnte nicht gespeichert werden."));
     KVDOM_CloseDoc(doc);
 }

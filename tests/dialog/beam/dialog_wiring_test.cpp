@@ -163,7 +163,7 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         SCOPED_TRACE(c.dialog);
         ui::ScriptedResponder answers;
         dlg.choose_tab(c.tab);
-        dlg.page(c.tab).get_dlg_item(c.button)->Fire();
+        dlg.page(c.tab).get_dlg_item(c.button)->fire_event();
         ASSERT_EQ(answers.modals.size(), 1u);
         EXPECT_EQ(answers.modals[0], c.dialog);
     }
@@ -189,7 +189,7 @@ TEST_F(DialogWiring, AValueImportedThroughTheLoadPageSurvivesTheDialogsOk)
         dlg.m_data.FillVarTable();
         return ui::IDOK;
     };
-    dlg.m_lastPage.get_dlg_item(LastDlg::kTakeoverValues)->Fire();
+    dlg.m_lastPage.get_dlg_item(LastDlg::kTakeoverValues)->fire_event();
     ASSERT_EQ(answers.modals, std::vector<std::string>{"DlgImportVal"});
     dlg.store_all_pages();
     ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), 1);
@@ -213,7 +213,7 @@ TEST_F(DialogWiring, AnOkOfAnOutputDialogReachesTheModelACancelDoesNot)
                 plot.OnOK();
             else
                 plot.OnCancel();
-            return plot.Result();
+            return plot.modal_result();
         };
         EXPECT_EQ(dlg.open_control_dialog(SteuDlg::kGraphicOutput), answer);
         EXPECT_EQ(dlg.m_data.plotMy, answer == ui::IDOK ? !before : before);
@@ -239,9 +239,9 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
         openings.m_grid.type_into_cell(1, CLochGrid::kWidth, "30");
         openings.m_grid.type_into_cell(1, CLochGrid::kHeight, "20");
         openings.OnOK();
-        return openings.Result();
+        return openings.modal_result();
     };
-    dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->Fire();
+    dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->fire_event();
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
     EXPECT_GT(dlg.m_graphic.operations().size(), drawnBefore);

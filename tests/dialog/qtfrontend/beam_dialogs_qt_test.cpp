@@ -213,18 +213,18 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     const int loadCase = record_item("Ständige Lasten\\My");
     ASSERT_NE(loadCase, 0);
     tree.select_item(loadCase);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(data.m_iCurResult, tree.item_data(loadCase) - 1);
     EXPECT_FALSE(data.curve.operations().empty());  // the record's values are drawn
     const int deflection = record_item("(extremal)\\wz");
     ASSERT_NE(deflection, 0);
     tree.select_item(deflection);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(data.m_iCurResult, tree.item_data(deflection) - 1);
     // The deflection animated on the manual clock.
     page.sliderPos = 20;
     page.OnAnimation();
-    for (int tick = 0; tick < 15; ++tick) ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
+    for (int tick = 0; tick < 15; ++tick) ui::CTimerClock::instance().advance(ResultsDlg::kTimerPeriod);
     EXPECT_EQ(page.sliderPos, 16);
     EXPECT_EQ(page.deformationFactor, ResultsDlg::factor_of(16));
     page.OnAnimation();

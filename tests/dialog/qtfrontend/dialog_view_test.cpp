@@ -116,7 +116,7 @@ TEST_F(QtTest, DialogControlsAsQtWidgets)
     // Changes the dialog code makes are shown at once.
     dialog.get_dlg_item(BeamDialog::kName)->set_window_text("Pos. 5");
     dialog.get_dlg_item(BeamDialog::kCantilever)->enable_window(false);
-    dialog.get_dlg_item(BeamDialog::kAxes)->ShowWindow(false);
+    dialog.get_dlg_item(BeamDialog::kAxes)->show_window(false);
     EXPECT_EQ(name->text(), "Pos. 5");
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(axes->isVisible());
@@ -159,7 +159,7 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
         if (!box) return;
         QTest::keyClick(box->button(QMessageBox::No), Qt::Key_Space);
     });
-    EXPECT_EQ(ui::MessageBox("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
+    EXPECT_EQ(ui::message_box("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
     ui::set_responder(previous);
 }
 

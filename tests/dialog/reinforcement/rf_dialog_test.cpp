@@ -201,7 +201,7 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
         d.get_dlg_item(DlgRFSettings::kRebarBlacklist)->set_window_text("6, 14");
         d.get_dlg_item(DlgRFSettings::kMaxStirrupDist)->set_window_text("25");
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     dlg.OnSettings();
     // The full-page scale: the drawn diagram's width times 6.25, without decimals.
@@ -225,11 +225,11 @@ TEST_F(ReinforcementDialog, CancelledTemplateBrowseKeepsTextAndFolder)
               "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)");
     const std::string before = std::filesystem::current_path().string();
     responder.fileAnswers = {""};
-    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->fire_event();
     EXPECT_EQ(dlg.get_dlg_item(DlgRFSettings::kTemplate)->get_window_text(), "vorlage.rtf");
     EXPECT_EQ(std::filesystem::current_path().string(), before);
     responder.fileAnswers = {"/tmp/neu.rtf"};
-    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->fire_event();
     EXPECT_EQ(dlg.m_template, "/tmp/neu.rtf");
 }
 
