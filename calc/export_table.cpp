@@ -5,7 +5,7 @@
 extern "C" void* LINTRA_FindExport(const char* name)
 {
     if (name == nullptr) return nullptr;
-    for (auto table : {design_exports(), SectionExports()}) {
+    for (auto table : {design_exports(), section_exports()}) {
         for (const LintraExport& e : table) {
             if (std::strcmp(name, e.plain) == 0 || std::strcmp(name, e.decorated) == 0) return e.address;
         }

@@ -27,7 +27,7 @@ if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctag
     exit 2
 fi
 # How many older names the folders' names-older.txt lists hold together; only ever lowered.
-older_total=133
+older_total=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -121,9 +121,9 @@ ChordBending design_chord_end(int32_t selector, const LochSchnitt& section, floa
     par.set_real(67, kLargestRatioPercent);
     const int32_t unit = 10, print = 0;
     BEMEMASQUE(&unit, &print, &par, &res);
-    r.status = res.Int(MASQERG_STATUS);
-    float as = res.Real(4);
-    if (r.status == 3) as = res.Real(3) * kLargestRatioPercent * 100.0f;
+    r.status = res.int_word(MASQERG_STATUS);
+    float as = res.real_word(4);
+    if (r.status == 3) as = res.real_word(3) * kLargestRatioPercent * 100.0f;
     if (r.status == 6) {
         as = compression_chord_minimum(N, fyd);
         r.status = 0;

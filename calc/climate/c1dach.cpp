@@ -14,14 +14,14 @@ const KlimaParameter kKeineParameter{};
 bool is_to_end(double x) { return IsGleichRel(x, kBisEnde) != 0; }
 }  // namespace
 
-const HausGeometrie& C1Dach::Haus() const { return haus ? *haus : kKeinHaus; }
-const KlimaParameter& C1Dach::Parameter() const { return parameter ? *parameter : kKeineParameter; }
+const HausGeometrie& C1Dach::house() const { return haus ? *haus : kKeinHaus; }
+const KlimaParameter& C1Dach::climate_parameters() const { return parameter ? *parameter : kKeineParameter; }
 
 double C1Dach::TransformX(int32_t bauteil, double x, int32_t zuSchraeg) const
 {
     if (!CheckBauteil(bauteil)) throw C1Exception("C1Dach::TransformX; Parameter iBauteil ungültig");
     if (bauteil > 2) return x;
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     const double c = std::cos(h.al * kGradDach);
     if (zuSchraeg == 1) {
         if (is_to_end(x)) return (h.lko + h.lku + h.b) / c;
@@ -34,7 +34,7 @@ double C1Dach::TransformX(int32_t bauteil, double x, int32_t zuSchraeg) const
 double C1Dach::CalcE(int32_t bauteil, double xVon, double xBis, std::vector<Lastbreite>* liste) const
 {
     if (!CheckBauteil(bauteil)) throw C1Exception("C1Dach::CalcE; Parameter iBauteil ungültig");
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     const double e = h.e;
     if (liste && liste->empty()) liste->push_back({xVon, xBis, e / 2, e / 2, e / 2, e / 2});
     const double W = h.lku + h.lko + h.b;
@@ -52,12 +52,12 @@ double C1Dach::CalcE(int32_t bauteil, double xVon, double xBis, std::vector<Last
 
 void C1Dach::CalcZonenBreiten(int32_t richtung, int32_t klasse, double& E, double& start, double& breite) const
 {
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     // Wind on a gable: 3 on the gable at the beam's start, 4 on the far gable (the same bands,
     // counted from the other end of the house).
     const bool giebel = richtung == 3 || richtung == 4;
     const double d = giebel ? h.b : h.l;
-    E = std::min(d, 2.0 * Parameter().windBauH);
+    E = std::min(d, 2.0 * climate_parameters().windBauH);
     const double m = giebel ? E * 0.1 : E * 0.25;
     const double o = giebel ? std::min(E / 2, d) : d - m;
     start = 0.0;
@@ -90,7 +90,7 @@ void C1Dach::CalcWindZone(int32_t bauteil, int32_t, int32_t richtung, int32_t kl
     if (bauteil < 1 || bauteil > 2) throw C1Exception("C1Dach::CalcWindZone; parameter iBauteil");
     double E = 0, start = 0, breite = 0;
     CalcZonenBreiten(richtung, klasse, E, start, breite);
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     const double xs = -h.lku, xe = h.lko + h.b, l = h.l;
     const size_t first = liste.size();
     auto add = [&liste](char letter, int32_t nr, double von, double bis, double tiefe) {

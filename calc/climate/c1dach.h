@@ -43,8 +43,8 @@ public:
     double m_TraegerLaenge = 0;  // abscissa of the beam's last support
 
 protected:
-    const HausGeometrie& Haus() const;
-    const KlimaParameter& Parameter() const;
+    const HausGeometrie& house() const;
+    const KlimaParameter& climate_parameters() const;
 };
 
 // Degrees to radians as the roof geometry converts a pitch.

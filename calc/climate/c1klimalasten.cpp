@@ -40,11 +40,11 @@ C1KlimaLasten::~C1KlimaLasten() = default;
 
 void C1KlimaLasten::SetSystem() { m_TraegerLaenge = system && system->n > 0 ? system->x[system->n] : 0.0; }
 
-int32_t C1KlimaLasten::Systemtyp() const { return std::fabs(Haus().al) > 1.0 ? 3 : 1; }
+int32_t C1KlimaLasten::system_type() const { return std::fabs(house().al) > 1.0 ? 3 : 1; }
 
-std::array<C1KlimaLasten::Einwirkung, C1KlimaLasten::kEinwirkungen + 1> C1KlimaLasten::Einwirkungen() const
+std::array<C1KlimaLasten::Einwirkung, C1KlimaLasten::kEinwirkungen + 1> C1KlimaLasten::action_list() const
 {
-    const KlimaParameter& p = Parameter();
+    const KlimaParameter& p = climate_parameters();
     const bool hoch = p.schneeGelaendeH > 1000.0;
     int32_t S = hoch ? 9 : 8;
     const int32_t K = hoch ? 3 : 4;
@@ -73,10 +73,10 @@ std::array<C1KlimaLasten::Einwirkung, C1KlimaLasten::kEinwirkungen + 1> C1KlimaL
     return e;
 }
 
-std::string C1KlimaLasten::EinwirkungsText(int32_t iEinw) const
+std::string C1KlimaLasten::action_text(int32_t iEinw) const
 {
     if (iEinw < 1 || iEinw > kEinwirkungen) return {};
-    const Einwirkung e = Einwirkungen()[static_cast<size_t>(iEinw)];
+    const Einwirkung e = action_list()[static_cast<size_t>(iEinw)];
     return e.definiert ? e.text : "";
 }
 
@@ -105,14 +105,14 @@ void C1KlimaLasten::SetEinwirkungFlag(int32_t iEinw, int32_t wert)
 
 int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
 {
-    const HausGeometrie& h = Haus();
-    const KlimaParameter& p = Parameter();
+    const HausGeometrie& h = house();
+    const KlimaParameter& p = climate_parameters();
     if (!h.activate || (std::fabs(p.q) < 0.01 && std::fabs(p.sk) < 0.01) || std::fabs(h.l) < 0.01 ||
         std::fabs(h.b) < 0.01)
         return 0;
     check_range(p.sk, kLargestSnowLoad, "sk", "Die Schneelast auf dem Boden");
     check_range(p.q, kLargestVelocityPressure, "q", "Der Geschwindigkeitsdruck");
-    m_iSystemTyp = Systemtyp();
+    m_iSystemTyp = system_type();
 
     std::FILE* listing = listingPfad.empty() ? nullptr : std::fopen(listingPfad.c_str(), "w");
     struct Schliesser {
@@ -142,14 +142,14 @@ int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
 
     // No load of a defined action reaches the beam (it lies outside the loaded strips, or every
     // load is switched off): there is nothing to analyse and no climate action is generated.
-    const auto einw = Einwirkungen();
+    const auto einw = action_list();
     bool belastet = false;
     for (const Modellschritt& s : schritte)
         if (!s.istSchalter && s.iEinw >= 1 && s.iEinw <= kEinwirkungen && einw[static_cast<size_t>(s.iEinw)].definiert)
             belastet = true;
     if (!belastet) return 0;
 
-    Analysiere(listing);
+    analyse(listing);
     return 1;
 }
 
@@ -158,7 +158,7 @@ double C1KlimaLasten::GetZ(int32_t type, int32_t component, double x)
     if (type < 1 || type > 8 || component < 0 || component >= kKomponenten) return 0.0;
     Liniensatz* const saetze[8] = {&m_ZmaxW, &m_ZminW, &m_ZmaxS, &m_ZminS, &m_AmaxW, &m_AminW, &m_AmaxS, &m_AminS};
     const bool windTyp = type == 1 || type == 2 || type == 5 || type == 6;
-    const KlimaParameter& p = Parameter();
+    const KlimaParameter& p = climate_parameters();
     if (windTyp && !(std::fabs(p.q) > 0.01)) return 0.0;
     if (!windTyp && !(std::fabs(p.sk) > 0.01)) return 0.0;
     return (*saetze[type - 1])[static_cast<size_t>(component)].GetZx(x);

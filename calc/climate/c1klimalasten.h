@@ -61,9 +61,9 @@ public:
     void DumpLasten(std::FILE* file, const char* prefix) const;
 
     // The actions of the model as the parameters define them (entry 0 unused).
-    std::array<Einwirkung, kEinwirkungen + 1> Einwirkungen() const;
+    std::array<Einwirkung, kEinwirkungen + 1> action_list() const;
     // Frame type of the model: 3 (space frame) when the pitch exceeds 1°, else 1.
-    int32_t Systemtyp() const;
+    int32_t system_type() const;
 
     // ---- load cases of the roof (snow, wind and the two primitives) ----
     static double CalcMu1(double al, bool gitter);
@@ -93,7 +93,7 @@ public:
 private:
     void SetLastStrecke(int32_t iEinw, int32_t kette, double a, double b, double p1, double p2, const char* key);
     void SetEinwirkungFlag(int32_t iEinw, int32_t wert);
-    std::string EinwirkungsText(int32_t iEinw) const;
+    std::string action_text(int32_t iEinw) const;
     // Builds the frame model, writes the recorded steps, analyses it and fills the state lines.
-    void Analysiere(std::FILE* listing);
+    void analyse(std::FILE* listing);
 };

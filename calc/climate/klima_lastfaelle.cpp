@@ -46,8 +46,8 @@ double C1KlimaLasten::CalcMu2(double al, bool gitter)
 
 void C1KlimaLasten::BuildLastS(int32_t iEinw, int32_t seite, int32_t variante)
 {
-    const KlimaParameter& p = Parameter();
-    const HausGeometrie& h = Haus();
+    const KlimaParameter& p = climate_parameters();
+    const HausGeometrie& h = house();
     const double al = h.al, b = h.b;
     double s = p.lastFaktor * p.sk;
     if (p.aussergewoehnlicherSchnee && iEinw > 10) s *= p.schneeCest;
@@ -111,8 +111,8 @@ void C1KlimaLasten::BuildLastS(int32_t iEinw, int32_t seite, int32_t variante)
 void C1KlimaLasten::BuildLastW(int32_t iEinw, int32_t seite, int32_t richtung, int32_t klasse, int32_t sogDruck,
                                bool useCp10)
 {
-    const KlimaParameter& p = Parameter();
-    const HausGeometrie& h = Haus();
+    const KlimaParameter& p = climate_parameters();
+    const HausGeometrie& h = house();
     if ((p.windLNicht && richtung == 1) || (p.windRNicht && richtung == 2) ||
         (p.windGNicht && (richtung == 3 || richtung == 4)) || (p.windRandNicht && klasse == 1) ||
         (p.windMitteNicht && klasse == 2)) {
@@ -179,7 +179,7 @@ bool C1KlimaLasten::BuildLinienLast(int32_t iEinw, int32_t, int32_t bauteil, con
     if (!CheckBauteil(bauteil) || std::max(std::fabs(qa), std::fabs(qe)) < 0.001 || breite == 0.0 || xl == 0.0 ||
         (xl > -999.0 && xl < 0.0))
         return false;
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     if (breite < -1999.0) breite = m_TraegerLaenge - x0;
     // Up to the far end: the rest of the roof up to its upper edge, along the slope.
     if (xl < -1999.0) xl = TransformX(bauteil, kBisEnde, 1) - xa;
@@ -234,7 +234,7 @@ bool C1KlimaLasten::BuildLinienLast(int32_t iEinw, int32_t, int32_t bauteil, con
             l.qe = we;
             l.Richtg = Richtg;
             l.desc = desc;
-            l.Einwirkung = EinwirkungsText(iEinw);
+            l.Einwirkung = action_text(iEinw);
             lasten.push_back(l);
         }
     }
@@ -249,7 +249,7 @@ bool C1KlimaLasten::BuildEinzelLastX(int32_t iEinw, int32_t, int32_t bauteil, co
     if (key != "FLS" && key != "FGS") throw C1Exception("C1KlimaLasten::BuildEinzelLastX; Parameter Richtg ungültig");
     if (std::fabs(Px) > 0.001) throw C1Exception("C1KlimaLasten::BuildEinzelLastX; Parameter Px ungültig");
     if (!CheckBauteil(bauteil) || std::fabs(MaxAbsN(3, Px, Py, Pz)) < 0.001) return false;
-    const HausGeometrie& h = Haus();
+    const HausGeometrie& h = house();
     const double d = std::fabs(xRoof * std::cos(h.al * kGradHebel) - h.ya);
     const double e = h.e;
     if (d > e) return false;
@@ -279,7 +279,7 @@ bool C1KlimaLasten::BuildEinzelLastX(int32_t iEinw, int32_t, int32_t bauteil, co
         l.qa = l.qe = s.wert;
         l.Richtg = s.key;
         l.desc = desc;
-        l.Einwirkung = EinwirkungsText(iEinw);
+        l.Einwirkung = action_text(iEinw);
         lasten.push_back(l);
     }
     return true;

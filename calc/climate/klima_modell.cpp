@@ -74,7 +74,7 @@ void build_model(C1KlimaLasten& k, C1RavoX& m, C1BemeE& material)
     }
     m.SetQuerschnitte2Ravo(1, 20);
 
-    const auto einw = k.Einwirkungen();
+    const auto einw = k.action_list();
     for (int32_t i = 1; i <= C1KlimaLasten::kEinwirkungen; ++i) {
         const C1KlimaLasten::Einwirkung& e = einw[static_cast<size_t>(i)];
         if (e.definiert) m.SetEinwirkung(i, e.buchstabe, e.zeile, e.kled, e.text, e.gruppe, 0, e.flag ? 1 : 0);
@@ -186,7 +186,7 @@ void dump_results(const C1KlimaLasten& k, C1RavoX& m, std::FILE* f)
 
 }  // namespace
 
-void C1KlimaLasten::Analysiere(std::FILE* listing)
+void C1KlimaLasten::analyse(std::FILE* listing)
 {
     // The frame model is large: it lives on the heap for this analysis only, the material as long
     // as the model that refers to it.

@@ -247,7 +247,8 @@ int C1PlotTraeger::PlotLast(int dataSet, const std::string&, double width, doubl
 
 bool line_usable(const ZustandsLinie* line)
 {
-    return line != nullptr && line->Count() >= 1 && std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
+    return line != nullptr && line->point_count() >= 1 &&
+           std::max(std::fabs(line->Zmax), std::fabs(line->Zmin)) >= 0.01;
 }
 
 int C1PlotTraeger::PlotZLinie(int dataSet, ZustandsLinie* line1, ZustandsLinie* line2, int fill1, int fill2, int label1,
@@ -291,10 +292,10 @@ void C1PlotTraeger::draw_state_lines(C1PlotDaten& data, ZustandsLinie* line1, Zu
     plot.widthBoost = widthBoost;
     d->plot = &plot;
     const bool use1 = line_usable(line1), use2 = line_usable(line2);
-    const double max1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmax : 0.0;
-    const double min1 = line1 != nullptr && line1->Count() > 0 ? line1->Zmin : 0.0;
-    const double max2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmax : 0.0;
-    const double min2 = line2 != nullptr && line2->Count() > 0 ? line2->Zmin : 0.0;
+    const double max1 = line1 != nullptr && line1->point_count() > 0 ? line1->Zmax : 0.0;
+    const double min1 = line1 != nullptr && line1->point_count() > 0 ? line1->Zmin : 0.0;
+    const double max2 = line2 != nullptr && line2->point_count() > 0 ? line2->Zmax : 0.0;
+    const double min2 = line2 != nullptr && line2->point_count() > 0 ? line2->Zmin : 0.0;
     double fraction1 = std::max(max1, max2), fraction2 = std::min(min1, min2);
     if (traegerOrientation == 2) fraction1 = fraction2 = 0.5;
     // The axis first without its supports; they are drawn after the lines,

@@ -60,7 +60,7 @@ CurveLine curve_of(const ZustandsLinie* line)
 {
     CurveLine c;
     if (line == nullptr) return c;
-    for (int32_t i = 0; i < line->Count(); ++i) {
+    for (int32_t i = 0; i < line->point_count(); ++i) {
         c.x.push_back(static_cast<float>(line->GetX(i)));
         c.value.push_back(static_cast<float>(line->GetZ(i)));
     }

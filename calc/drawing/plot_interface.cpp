@@ -49,7 +49,7 @@ bool is_empty_text(const char* text) { return text == nullptr || *text == '\0'; 
 // Writes the closed metafile to its file and keeps its bytes under a new handle.
 int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
 {
-    std::vector<unsigned char> bytes = dc.Metafile();
+    std::vector<unsigned char> bytes = dc.metafile();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
@@ -221,7 +221,7 @@ int32_t PlotT_SetLast(int32_t dataSet, int32_t loadKind, int32_t reference, floa
 int32_t PlotT_SetZ(int32_t line, float position, float value)
 {
     return guarded("PlotT_SetZ", 1, [&] {
-        if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->Count(), position, value);
+        if (ZustandsLinie* l = plot_t_line(line)) l->SetAt(l->point_count(), position, value);
         return 1;
     });
 }

@@ -47,7 +47,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
           double L, int fill, int sign, double upperRef, double lowerRef, std::vector<PlotPoint>* polygon,
           int polygonSwitch)
 {
-    if (line.Count() <= 0) return 0;
+    if (line.point_count() <= 0) return 0;
     plot.SelectPen(1, 0, 0, 1);
     plot.SelectFont(static_cast<int>(0.8 * t), Winkel(start.x, start.y, end.x, end.y), 0, 0);
     const double upper = std::max(line.Zmax, upperRef), lower = std::min(line.Zmin, lowerRef);
@@ -60,7 +60,7 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
     const double lengthScale = L > 0 ? axisLength / L : 0.0;
     line.Komprimiere();
     line.Sort();
-    const int n = line.Count();
+    const int n = line.point_count();
     const OffsetAxis axis(start.x, start.y, end.x, end.y);
     auto pointAt = [&](double x, double z) {
         // A positive value lies on the side of a positive offset: below an axis
@@ -155,8 +155,8 @@ int PlotZ(ZustandsLinie& line, C1Plot& plot, int orientation, int labelMode, dou
 int PlotZPaar(ZustandsLinie& line, C1Plot& plot, int orientation, double t, PlotPoint start, PlotPoint end, double L,
               ZustandsLinie* second, int fill1, int fill2, int label1, int label2, int sign)
 {
-    if (line.Count() <= 0) return 0;
-    const bool pair = second != nullptr && second->Count() > 0;
+    if (line.point_count() <= 0) return 0;
+    const bool pair = second != nullptr && second->point_count() > 0;
     const double upper = pair ? std::max(line.Zmax, second->Zmax) : line.Zmax;
     const double lower = pair ? std::min(line.Zmin, second->Zmin) : line.Zmin;
     if (!pair) {

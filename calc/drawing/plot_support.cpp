@@ -237,7 +237,7 @@ int C1PlotRegionList::Add(int x1, int y1, int x2, int y2, int x3, int y3, int x4
 int find_label_peak(const ZustandsLinie& line, int start, int kind, int direction)
 {
     constexpr double kNoNeighbour = 1e300;
-    const int count = line.Count();
+    const int count = line.point_count();
     const double largest = std::max(std::fabs(line.Zmax), std::fabs(line.Zmin));
     const double floor = 0.001 * largest;
     auto magnitude = [&](int i) { return std::fabs(line.GetZ(i)); };

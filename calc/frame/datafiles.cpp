@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Padded(std::string_view text, std::size_t length)
+std::string padded(std::string_view text, std::size_t length)
 {
     std::string out(length, ' ');
     out.replace(0, std::min(text.size(), length), text.substr(0, std::min(text.size(), length)));
@@ -34,7 +34,7 @@ std::string host_value(std::string_view key, int32_t& result)
     std::string_view text(answer, n);
     std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
-    return Padded(text, 256);
+    return padded(text, 256);
 }
 
 struct DataFile {
@@ -88,7 +88,7 @@ bool open_listing(int32_t unit, std::string_view name)
     if (ftn::open_unit(unit, developer_path(name), options) != ftn::kOk) return false;
     char datum[64];
     GETDATUMZEIT(std::span<char>(datum));
-    std::string header = "Datei " + Padded(ftn::trimmed(name), 12) + "Kanal " + right_aligned(unit, 5) +
+    std::string header = "Datei " + padded(ftn::trimmed(name), 12) + "Kanal " + right_aligned(unit, 5) +
                          "    erstellt am: " + std::string(datum, sizeof datum);
     ftn::write_line(unit, ftn::trimmed(header));
     return true;
@@ -116,7 +116,7 @@ std::string GETKVRPATH(std::string_view name)
     // The folder gets exactly one separator; a backslash of a host answer counts as one.
     if (path.empty() || (path.back() != '/' && path.back() != '\\')) path += '/';
     if (path.size() < 3) MELDSTOP("Fehler in GetKVRPath !!");
-    return Padded(path + std::string(ftn::trimmed(name)), 256);
+    return padded(path + std::string(ftn::trimmed(name)), 256);
 }
 
 std::string GETMATEFILENAME() { return data_file_name({"gets/Material", "Mate.Kvr"}); }
@@ -187,7 +187,7 @@ int32_t WRITEDATUMZEIT(int32_t unit, std::string_view text)
 {
     char datum[64];
     GETDATUMZEIT(std::span<char>(datum));
-    std::string record = Padded(std::string(text) + std::string(datum, sizeof datum), 128);
+    std::string record = padded(std::string(text) + std::string(datum, sizeof datum), 128);
     ftn::write_line(unit, record);
     return 0;
 }

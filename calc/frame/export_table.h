@@ -14,6 +14,6 @@ struct LintraExport {
 };
 
 std::span<const LintraExport> design_exports();  // calc/kernels
-std::span<const LintraExport> SectionExports();  // calc/section
+std::span<const LintraExport> section_exports();  // calc/section
 
 extern "C" void* LINTRA_FindExport(const char* name);

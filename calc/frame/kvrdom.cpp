@@ -12,7 +12,7 @@ namespace {
 
 // Terminated form of a calculation-code text: trailing blanks removed,
 // converted from code page 1252 to the document's UTF-8.
-std::string Terminated(std::string_view text) { return ftn::cp1252_to_utf8(ftn::trimmed(text)); }
+std::string terminated(std::string_view text) { return ftn::cp1252_to_utf8(ftn::trimmed(text)); }
 
 // Copies a code-page-1252 text into a caller's buffer: at most buffer.size()
 // characters, a zero byte behind them when there is room. Returns the count.
@@ -27,7 +27,7 @@ int32_t deliver(std::string_view text, std::span<char> buffer)
 // Reads a whole UTF-8 text through a ...P call of the library and gives it in
 // code page 1252; absent (-1 from the library) gives nullopt-like -1 length.
 template <class Read>
-int32_t ReadText(Read read, int32_t length, std::string& out)
+int32_t read_text(Read read, int32_t length, std::string& out)
 {
     std::string utf8(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
     int32_t n = read(utf8.data(), static_cast<int32_t>(utf8.size()));
@@ -57,22 +57,22 @@ std::string padded256(std::string_view text)
 // ---- Names and errors ----------------------------------------------------
 int32_t ID_MAKEVALIDELEMENTNAME(std::string_view text, std::span<char> buffer)
 {
-    std::string t = Terminated(text);
+    std::string t = terminated(text);
     std::string name;
-    ReadText([&](char* b, int32_t s) { return KVDOM_MakeValidElementNameP(t.c_str(), b, s); },
-             KVDOM_MakeValidElementNameLength(t.c_str()), name);
+    read_text([&](char* b, int32_t s) { return KVDOM_MakeValidElementNameP(t.c_str(), b, s); },
+              KVDOM_MakeValidElementNameLength(t.c_str()), name);
     return deliver(name, buffer);
 }
 int32_t ID_MAKEVALIDELEMENTNAMELENGTH(std::string_view text)
 {
-    return KVDOM_MakeValidElementNameLength(Terminated(text).c_str());
+    return KVDOM_MakeValidElementNameLength(terminated(text).c_str());
 }
 int32_t ID_GETLASTERROR() { return KVDOM_GetLastError(); }
 int32_t ID_GETLASTERRORSTRING(std::span<char> buffer)
 {
     std::string text;
-    ReadText([&](char* b, int32_t s) { return KVDOM_GetLastErrorStringP(b, s); }, KVDOM_GetLastErrorStringLength(),
-             text);
+    read_text([&](char* b, int32_t s) { return KVDOM_GetLastErrorStringP(b, s); }, KVDOM_GetLastErrorStringLength(),
+              text);
     return deliver(text, buffer);
 }
 int32_t ID_GETLASTERRORSTRINGLENGTH() { return KVDOM_GetLastErrorStringLength(); }
@@ -80,7 +80,7 @@ int32_t ID_ONERRORSHOWMESSAGE() { return KVDOM_OnErrorShowMessage(); }
 
 // ---- Documents -------------------------------------------------------------
 // File names are file-system bytes: handed through without code-page conversion.
-int32_t ID_CREATEDOC(std::string_view text) { return KVDOM_CreateDoc(Terminated(text).c_str()); }
+int32_t ID_CREATEDOC(std::string_view text) { return KVDOM_CreateDoc(terminated(text).c_str()); }
 int32_t ID_OPENDOC(std::string_view file) { return KVDOM_OpenDoc(std::string(ftn::trimmed(file)).c_str()); }
 int32_t ID_SAVEDOC(int32_t document) { return KVDOM_SaveDoc(document); }
 void ID_SAVEDOCAS(int32_t document, std::string_view file)
@@ -112,7 +112,7 @@ int32_t ID_GETELEMENTNAME(int32_t element, std::span<char> buffer)
 int32_t ID_GETELEMENTNAMELENGTH(int32_t element) { return KVDOM_GetElementNameLength(element); }
 void ID_SETELEMENTNAME(int32_t element, std::string_view name)
 {
-    KVDOM_SetElementName(element, Terminated(name).c_str());
+    KVDOM_SetElementName(element, terminated(name).c_str());
 }
 void ID_DELETEELEMENT(int32_t element) { KVDOM_DeleteElement(element); }
 void ID_CLONEELEMENTTREE(int32_t source, int32_t destination) { KVDOM_CloneElementTree(source, destination); }
@@ -120,15 +120,15 @@ int32_t ID_GETFIRSTCHILD(int32_t element) { return KVDOM_GetFirstChild(element);
 int32_t ID_GETNEXTCHILD(int32_t child) { return KVDOM_GetNextChild(child); }
 int32_t ID_FINDFIRSTCHILD(int32_t parent, std::string_view name)
 {
-    return KVDOM_FindFirstChild(parent, Terminated(name).c_str());
+    return KVDOM_FindFirstChild(parent, terminated(name).c_str());
 }
 int32_t ID_FINDNEXTCHILD(int32_t child, std::string_view name)
 {
-    return KVDOM_FindNextChild(child, Terminated(name).c_str());
+    return KVDOM_FindNextChild(child, terminated(name).c_str());
 }
 int32_t ID_ADDCHILDELEMENT(int32_t parent, std::string_view name)
 {
-    return KVDOM_AddChildElement(parent, Terminated(name).c_str());
+    return KVDOM_AddChildElement(parent, terminated(name).c_str());
 }
 
 // ---- Attributes by handle ---------------------------------------------------
@@ -141,7 +141,7 @@ int32_t ID_GETATTRNAMEBYHANDLE(int32_t attribute, std::span<char> buffer)
 int32_t ID_GETATTRNAMEBYHANDLELENGTH(int32_t attribute) { return KVDOM_GetAttrNameByHandleLength(attribute); }
 void ID_SETATTRNAMEBYHANDLE(int32_t attribute, std::string_view name)
 {
-    KVDOM_SetAttrNameByHandle(attribute, Terminated(name).c_str());
+    KVDOM_SetAttrNameByHandle(attribute, terminated(name).c_str());
 }
 int32_t ID_GETATTRTYPEBYHANDLE(int32_t attribute) { return KVDOM_GetAttrTypeByHandle(attribute); }
 int32_t ID_GETINTBYHANDLE(int32_t attribute) { return KVDOM_GetIntByHandle(attribute); }
@@ -151,15 +151,15 @@ void ID_SETDOUBLEBYHANDLE(int32_t attribute, double value) { KVDOM_SetDoubleByHa
 int32_t ID_GETSTRINGBYHANDLE(int32_t attribute, std::span<char> buffer)
 {
     std::string text;
-    int32_t n = ReadText([&](char* b, int32_t s) { return KVDOM_GetStringByHandleP(attribute, b, s); },
-                         KVDOM_GetStringByHandleLength(attribute), text);
+    int32_t n = read_text([&](char* b, int32_t s) { return KVDOM_GetStringByHandleP(attribute, b, s); },
+                          KVDOM_GetStringByHandleLength(attribute), text);
     if (n < 0) return deliver({}, buffer), -1;
     return deliver(text, buffer);
 }
 int32_t ID_GETSTRINGBYHANDLELENGTH(int32_t attribute) { return KVDOM_GetStringByHandleLength(attribute); }
 void ID_SETSTRINGBYHANDLE(int32_t attribute, std::string_view text)
 {
-    KVDOM_SetStringByHandle(attribute, Terminated(text).c_str());
+    KVDOM_SetStringByHandle(attribute, terminated(text).c_str());
 }
 int32_t ID_GETBINDATALENGTHBYHANDLE(int32_t attribute) { return KVDOM_GetBinDataLengthByHandle(attribute); }
 void ID_GETBINDATABYHANDLE(int32_t attribute, int32_t count, void* array)
@@ -177,23 +177,23 @@ void ID_SETBINDATABYHANDLE(int32_t attribute, int32_t count, const void* array, 
 }
 
 // ---- Attributes by name -----------------------------------------------------
-int32_t ID_GETTYPE(int32_t element, std::string_view name) { return KVDOM_GetType(element, Terminated(name).c_str()); }
-void ID_DELETEATTR(int32_t element, std::string_view name) { KVDOM_DeleteAttr(element, Terminated(name).c_str()); }
+int32_t ID_GETTYPE(int32_t element, std::string_view name) { return KVDOM_GetType(element, terminated(name).c_str()); }
+void ID_DELETEATTR(int32_t element, std::string_view name) { KVDOM_DeleteAttr(element, terminated(name).c_str()); }
 
-int32_t ID_GETINT(int32_t element, std::string_view name) { return KVDOM_GetInt(element, Terminated(name).c_str()); }
+int32_t ID_GETINT(int32_t element, std::string_view name) { return KVDOM_GetInt(element, terminated(name).c_str()); }
 int32_t ID_GETINT(int32_t element, std::string_view name, int32_t absent)
 {
     int32_t value = absent;
-    kvdom_get_int_p(element, Terminated(name).c_str(), &value);
+    kvdom_get_int_p(element, terminated(name).c_str(), &value);
     return value;
 }
 void ID_SETINT(int32_t element, std::string_view name, int32_t value)
 {
-    KVDOM_SetInt(element, Terminated(name).c_str(), value);
+    KVDOM_SetInt(element, terminated(name).c_str(), value);
 }
 void ID_GETDOUBLE(int32_t element, std::string_view name, double& value)
 {
-    KVDOM_GetDoubleP(element, Terminated(name).c_str(), &value);
+    KVDOM_GetDoubleP(element, terminated(name).c_str(), &value);
 }
 
 namespace {
@@ -216,15 +216,15 @@ double DD_GETDOUBLE(int32_t element, std::string_view name, double absent)
 }
 void ID_SETDOUBLE(int32_t element, std::string_view name, double value)
 {
-    KVDOM_SetDouble(element, Terminated(name).c_str(), value);
+    KVDOM_SetDouble(element, terminated(name).c_str(), value);
 }
 
 int32_t ID_GETSTRING(int32_t element, std::string_view name, std::span<char> buffer)
 {
-    std::string n = Terminated(name);
+    std::string n = terminated(name);
     std::string text;
-    int32_t length = ReadText([&](char* b, int32_t s) { return KVDOM_GetStringP(element, n.c_str(), b, s); },
-                              KVDOM_GetStringLength(element, n.c_str()), text);
+    int32_t length = read_text([&](char* b, int32_t s) { return KVDOM_GetStringP(element, n.c_str(), b, s); },
+                               KVDOM_GetStringLength(element, n.c_str()), text);
     if (length < 0) {
         deliver({}, buffer);
         return -1;
@@ -247,36 +247,36 @@ std::string SD_GETSTRING(int32_t element, std::string_view name, std::string_vie
 int32_t ID_GETSTRINGLENGTH(int32_t element, std::string_view name)
 {
     std::string text;
-    std::string n = Terminated(name);
-    int32_t length = ReadText([&](char* b, int32_t s) { return KVDOM_GetStringP(element, n.c_str(), b, s); },
-                              KVDOM_GetStringLength(element, n.c_str()), text);
+    std::string n = terminated(name);
+    int32_t length = read_text([&](char* b, int32_t s) { return KVDOM_GetStringP(element, n.c_str(), b, s); },
+                               KVDOM_GetStringLength(element, n.c_str()), text);
     return length < 0 ? 0 : length;
 }
 void ID_SETSTRING(int32_t element, std::string_view name, std::string_view text)
 {
-    KVDOM_SetString(element, Terminated(name).c_str(), Terminated(text).c_str());
+    KVDOM_SetString(element, terminated(name).c_str(), terminated(text).c_str());
 }
 int32_t ID_GETBINDATALENGTH(int32_t element, std::string_view name)
 {
-    return KVDOM_GetBinDataLength(element, Terminated(name).c_str());
+    return KVDOM_GetBinDataLength(element, terminated(name).c_str());
 }
 void ID_GETBINDATA(int32_t element, std::string_view name, int32_t count, void* array)
 {
     if (array == nullptr || count <= 0) return;
-    KVDOM_GetBinData(element, Terminated(name).c_str(), array, count);
+    KVDOM_GetBinData(element, terminated(name).c_str(), array, count);
 }
 void ID_SETBINDATA(int32_t element, std::string_view name, int32_t count, const void* array, int32_t flag)
 {
-    KVDOM_SetBinData(element, Terminated(name).c_str(), count, array, flag);
+    KVDOM_SetBinData(element, terminated(name).c_str(), count, array, flag);
 }
 
 // ---- Files and fingerprints -------------------------------------------------
 void ID_STOREFILEINATTR(int32_t element, std::string_view name, std::string_view file, int32_t flag)
 {
-    KVDOM_StoreFileInAttr(element, Terminated(name).c_str(), std::string(ftn::trimmed(file)).c_str(), flag);
+    KVDOM_StoreFileInAttr(element, terminated(name).c_str(), std::string(ftn::trimmed(file)).c_str(), flag);
 }
 void ID_LOADFILEFROMATTR(int32_t element, std::string_view name, std::string_view file)
 {
-    KVDOM_LoadFileFromAttr(element, Terminated(name).c_str(), std::string(ftn::trimmed(file)).c_str());
+    KVDOM_LoadFileFromAttr(element, terminated(name).c_str(), std::string(ftn::trimmed(file)).c_str());
 }
 void ID_GETFINGERPRINT(int32_t element, std::span<uint8_t, 16> array) { KVDOM_GetFingerPrint(element, array.data()); }

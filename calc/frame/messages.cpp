@@ -53,13 +53,13 @@ namespace {
 
 std::string as_cp1252(std::string_view text) { return message_as_cp1252(text); }
 
-std::string Cut(std::string_view text, std::size_t length)
+std::string cut_to_length(std::string_view text, std::size_t length)
 {
     std::string t = as_cp1252(text);
     return t.substr(0, std::min(t.size(), length));
 }
 
-std::string Number(int32_t value) { return std::to_string(value); }
+std::string number_text(int32_t value) { return std::to_string(value); }
 
 // Right-aligned in width characters; asterisks when it does not fit.
 std::string right_aligned(int32_t value, std::size_t width)
@@ -84,14 +84,14 @@ std::string message_for_code(int32_t code, std::string_view callerText)
 {
     if (code > 0) {
         std::optional<TableEntry> e = find_entry(message_number_base.fatal + code);
-        if (e) return e->callerText ? Cut(callerText, kMessageLength) : e->text;
+        if (e) return e->callerText ? cut_to_length(callerText, kMessageLength) : e->text;
     }
-    return Cut(callerText, kMessageLength);
+    return cut_to_length(callerText, kMessageLength);
 }
 
 CalcStop stop_with_message(std::string_view text)
 {
-    return CalcStop{std::string(ftn::trimmed(Cut(text, kMessageLength))), StopLead::None, {}};
+    return CalcStop{std::string(ftn::trimmed(cut_to_length(text, kMessageLength))), StopLead::None, {}};
 }
 
 void MELDSTOP(std::string_view text) { throw stop_with_message(text); }
@@ -121,24 +121,24 @@ void MELDWARN(int32_t code, std::string_view text)
 void MELDSTOP2(std::string_view text)
 {
     stop_with_lead(StopLead::Underlined,
-                   Cut("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength), "W ");
+                   cut_to_length("Fehler in Eingabedatei: " + std::string(ftn::trimmed(text)), kMessageLength), "W ");
 }
 
 void MELDSTOP3(std::string_view text, int32_t value)
 {
     stop_with_lead(StopLead::Underlined,
-                   Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") + as_cp1252(ftn::trimmed(text)) +
-                           "   " + Number(value),
-                       kMessageLength),
+                   cut_to_length(ftn::utf8_to_cp1252("Fehler beim Öffnen der Eingabedatei: ") +
+                                     as_cp1252(ftn::trimmed(text)) + "   " + number_text(value),
+                                 kMessageLength),
                    "W ");
 }
 
 void MELDSTOP4(std::string_view text, int32_t value)
 {
     stop_with_lead(StopLead::Underlined,
-                   Cut(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + as_cp1252(ftn::trimmed(text)) + "   " +
-                           Number(value),
-                       kMessageLength),
+                   cut_to_length(ftn::utf8_to_cp1252("Fehler beim Öffnen der Datei: ") + as_cp1252(ftn::trimmed(text)) +
+                                     "   " + number_text(value),
+                                 kMessageLength),
                    "W ");
 }
 
@@ -150,7 +150,7 @@ void F_RTFSTOP1(std::string_view text, int32_t line, int32_t column)
 {
     std::string message(ftn::trimmed(as_cp1252(text)));
     if (line > 0) message += " / in Zeile " + right_aligned(line, 2) + "   Anf = " + right_aligned(column, 4);
-    message = Cut(message, 100);
+    message = cut_to_length(message, 100);
     CalcStop stop = stop_with_message("F " + std::string(ftn::trimmed(as_cp1252(message))));
     stop.lead = StopLead::CloseReport;
     throw stop;

@@ -73,7 +73,7 @@ void mark_result_aborted(int32_t root)
     ID_SETINT(result, "abbruch", 1);
 }
 
-int32_t Fail(std::string_view message, int32_t root)
+int32_t init_failed(std::string_view message, int32_t root)
 {
     mark_result_aborted(root);
     MKVR_MESSAGEBOX(message);
@@ -125,17 +125,17 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     SITZUNG.noOutput = flag == 1 ? 0 : 1;
 
     // 2. Document.
-    if (document == 0) return Fail("mKVRInit: ihDoc = 0", 0);
+    if (document == 0) return init_failed("mKVRInit: ihDoc = 0", 0);
     const int32_t root = ID_GETROOTELEMENT(document);
-    if (root <= 0) return Fail("mKVRInit: ihDoc = 0", 0);
+    if (root <= 0) return init_failed("mKVRInit: ihDoc = 0", 0);
 
     // 3. Document file name (file-system bytes, whole).
     char nameBuffer[256];
     int32_t length = ID_GETCOMPLETEFILENAME(document, std::span<char>(nameBuffer));
-    if (length < 0) return Fail("mKVRInit: PositionsName ist zu lang", root);
+    if (length < 0) return init_failed("mKVRInit: PositionsName ist zu lang", root);
     std::string_view fileName = ftn::trimmed(std::string_view(nameBuffer, static_cast<std::size_t>(length)));
-    if (fileName.empty()) return Fail("mKVRInit: PostionsName ist leer", root);
-    if (has_control_character(fileName)) return Fail("mKVRInit: PositionsName ist ungültig", root);
+    if (fileName.empty()) return init_failed("mKVRInit: PostionsName ist leer", root);
+    if (has_control_character(fileName)) return init_failed("mKVRInit: PositionsName ist ungültig", root);
     SITZUNG.documentName = fileName;
 
     // 4. Developer switch.
@@ -146,11 +146,11 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
     command += ".dll ";
     command += quoted_path(fileName);
     command += SITZUNG.optionText.trimmed();
-    if (command.size() > FixedText<256>::size()) return Fail("mKVRInit: PositionsName ist zu lang", root);
+    if (command.size() > FixedText<256>::size()) return init_failed("mKVRInit: PositionsName ist zu lang", root);
     SITZUNG.commandText = command;
 
     // 6. Host services.
-    if (IKV_INITEX(SITZUNG.commandText.trimmed()) == 0) return Fail("mKVRInitEx ist fehlgeschlagen", root);
+    if (IKV_INITEX(SITZUNG.commandText.trimmed()) == 0) return init_failed("mKVRInitEx ist fehlgeschlagen", root);
 
     // 7. Handles.
     SITZUNG.document = document;
@@ -162,7 +162,7 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
 
     // 9. Input element.
     SITZUNG.inputElement = ID_FINDFIRSTCHILD(root, "input");
-    if (SITZUNG.inputElement <= 0) return Fail("mKVRInit: ihInput = 0", root);
+    if (SITZUNG.inputElement <= 0) return init_failed("mKVRInit: ihInput = 0", root);
 
     // 10. A fresh "result". It says "abbruch" 1 until the run ends normally.
     mark_result_aborted(root);
@@ -185,9 +185,9 @@ int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
         bool answered = host_answer(k.key, answer);
         std::string_view value = ftn::trimmed(before_zero(answer));
         if (value.size() > FixedText<256>::size())
-            return Fail("mKVRInit: Pfad \"" + std::string(k.key) + "\" ist zu lang", root);
+            return init_failed("mKVRInit: Pfad \"" + std::string(k.key) + "\" ist zu lang", root);
         if (k.required && (!answered || value.empty()))
-            return Fail("mKVRInit: Pfad \"" + std::string(k.key) + "\" ist leer", root);
+            return init_failed("mKVRInit: Pfad \"" + std::string(k.key) + "\" ist leer", root);
         *k.field = answered ? value : std::string_view();
     }
 

@@ -13,13 +13,13 @@
 namespace {
 constexpr int32_t kLineCapacity = 1024;
 
-std::string Lower(std::string s)
+std::string lower_case(std::string s)
 {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return s;
 }
-std::string Upper(std::string s)
+std::string upper_case(std::string s)
 {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -50,7 +50,7 @@ int32_t read_developer_mode()
     std::string name = developer_user_name();
     if (name.empty()) return 0;
     std::string v = value;
-    return (v == Upper(name) || v == Lower(name)) ? 1 : 0;
+    return (v == upper_case(name) || v == lower_case(name)) ? 1 : 0;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ namespace {
 
 // The translation of a text that is not empty (the text itself for developers);
 // the view lasts until the next translation.
-std::string_view Translation(const char* context, const char* section, const char* key, const char* source)
+std::string_view translation_of(const char* context, const char* section, const char* key, const char* source)
 {
     if (IsDeveloperMode() == 1) return source;
     const char* translated = LOC_Translate(context, section, key, source);
@@ -95,7 +95,7 @@ int32_t TranslateText(const char* context, const char* section, const char* key,
 {
     const char* source = text != nullptr ? text : "";
     if (*source == '\0') return 0;
-    return copy_into(Translation(context, section, key, source).data(), buffer, length);
+    return copy_into(translation_of(context, section, key, source).data(), buffer, length);
 }
 
 std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* section, const char* key,
@@ -124,7 +124,7 @@ std::unique_ptr<char[]> TranslateTemplateLine(const char* context, const char* s
             first = false;
             piece.assign(trimmed_view(cell));
             const std::string_view translated =
-                piece.empty() ? std::string_view() : Translation(context, section, key, piece.c_str());
+                piece.empty() ? std::string_view() : translation_of(context, section, key, piece.c_str());
             if (translated.empty())
                 out += "    ";
             else

@@ -158,7 +158,7 @@ void general_section_design(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
     const int32_t unit = 10, print = 0;
     BEMEMASQUE(&unit, &print, &par, &res);
 
-    const int32_t s = res.Int(1);
+    const int32_t s = res.int_word(1);
     int32_t status = s;
     if (s == 3)
         status = 3;
@@ -166,7 +166,7 @@ void general_section_design(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
         status = 0;
     else if (s > 0)
         status = 1;
-    float as = res.Real(4);
+    float as = res.real_word(4);
     if (s == 6 && in.norm == kNormDin1045_1 && in.symmetrisch == 2) as = 0.15f * std::fabs(in.nEd) / (in.fy * 0.1f);
     if (bothFaces) {
         // The words of the failed procedure do not belong to this design:
@@ -176,7 +176,7 @@ void general_section_design(const MBEM_EINGABE& in, MBEM_ERGEBNIS& out)
         out = MBEM_ERGEBNIS{};
         out.dStatisch = d;
         out.asUnten = out.asOben = as / 2.0f;
-        const float compressedEdge = res.Real(16), otherEdge = res.Real(17), lever = res.Real(19);
+        const float compressedEdge = res.real_word(16), otherEdge = res.real_word(17), lever = res.real_word(19);
         if (std::isfinite(compressedEdge) && std::isfinite(otherEdge) && std::fabs(compressedEdge) < 1e6f &&
             std::fabs(otherEdge) < 1e6f) {
             (in.mEd >= 0.0f ? out.epsOben : out.epsUnten) = compressedEdge;
@@ -429,12 +429,12 @@ bool kh_compression(const KhSection& s, float b, KhResult& r)
     par.set_real(56, s.h - s.d);
     const int32_t unit = 10, print = 0;
     BEMEMASQUE(&unit, &print, &par, &res);
-    r.as1 = r.as2 = 0.5f * res.Real(4);
+    r.as1 = r.as2 = 0.5f * res.real_word(4);
     r.kx = 0.0f;
     r.kz = -1.0f;
-    r.epsB = res.Real(16);
-    r.epsS = res.Real(18);
-    return res.Int(MASQERG_STATUS) == 0;
+    r.epsB = res.real_word(16);
+    r.epsS = res.real_word(18);
+    return res.int_word(MASQERG_STATUS) == 0;
 }
 
 void kh_tension(const KhSection& s, float e, KhResult& r)

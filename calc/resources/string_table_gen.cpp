@@ -18,7 +18,7 @@ const unsigned kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x20
                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int ToCp1252(unsigned cp)
+int cp1252_code(unsigned cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
     for (int i = 0; i < 32; ++i)
@@ -27,7 +27,7 @@ int ToCp1252(unsigned cp)
 }
 
 // Decodes UTF-8 into code page 1252 bytes; returns false with a reason.
-bool Convert(const std::string& in, std::string& out, std::string& why)
+bool utf8_to_cp1252(const std::string& in, std::string& out, std::string& why)
 {
     out.clear();
     for (size_t i = 0; i < in.size();) {
@@ -61,7 +61,7 @@ bool Convert(const std::string& in, std::string& out, std::string& why)
             }
             cp = (cp << 6) | (d & 0x3F);
         }
-        int b = ToCp1252(cp);
+        int b = cp1252_code(cp);
         if (b < 0) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "character U+%04X has no code page 1252 form", cp);
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
         }
         last_id = id;
         std::string text, why;
-        if (!Convert(line.substr(p + 1), text, why)) {
+        if (!utf8_to_cp1252(line.substr(p + 1), text, why)) {
             fault(why);
             continue;
         }

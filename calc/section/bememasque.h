@@ -17,13 +17,13 @@ template <int Words>
 struct MasqueWords {
     std::uint32_t word[Words];  // word[0] is word 1
 
-    std::int32_t Int(int n) const
+    std::int32_t int_word(int n) const
     {
         std::int32_t v;
         std::memcpy(&v, &word[n - 1], 4);
         return v;
     }
-    float Real(int n) const
+    float real_word(int n) const
     {
         float v;
         std::memcpy(&v, &word[n - 1], 4);

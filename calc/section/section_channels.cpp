@@ -11,15 +11,15 @@
 #include "section_console.h"
 #include "section_model.h"
 
-ConsoleUnits& Console()
+ConsoleUnits& console_units()
 {
     static ConsoleUnits units;
     return units;
 }
 
-void Say(const std::string& line)
+void say(const std::string& line)
 {
-    std::FILE* f = Console().screen;
+    std::FILE* f = console_units().screen;
     if (f == nullptr) return;
     std::fputs(line.c_str(), f);
     std::fputc('\n', f);
@@ -28,7 +28,7 @@ void Say(const std::string& line)
 
 bool ask_line(std::string& line)
 {
-    ConsoleUnits& c = Console();
+    ConsoleUnits& c = console_units();
     line.clear();
     if (c.keyboardEnded || c.keyboard == nullptr) {
         c.keyboardEnded = true;
@@ -59,7 +59,7 @@ bool parse_int(const std::string& text, long& value)
     return errno == 0 && end != nullptr && *end == '\0' && value >= -2147483647L && value <= 2147483647L;
 }
 
-bool ParseReal(const std::string& text, double& value)
+bool parse_real(const std::string& text, double& value)
 {
     if (text.empty()) return false;
     std::string t = text;
@@ -70,7 +70,7 @@ bool ParseReal(const std::string& text, double& value)
     return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
-std::string Trim(const std::string& s)
+std::string trim(const std::string& s)
 {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return {};
@@ -106,9 +106,9 @@ bool ask_number(double& value, bool& valid)
     if (!ask_line(line)) return false;
     for (char& ch : line)
         if (ch == ',') ch = ' ';
-    const std::string t = Trim(line);
+    const std::string t = trim(line);
     const std::string first = t.substr(0, t.find_first_of(" \t"));
-    valid = ParseReal(first, value);
+    valid = parse_real(first, value);
     return true;
 }
 
@@ -143,7 +143,7 @@ bool read_items(std::FILE* f, int count, std::vector<double>& items, const std::
                 items.push_back(static_cast<double>(v));
             } else {
                 double v;
-                if (!ParseReal(token, v)) return false;
+                if (!parse_real(token, v)) return false;
                 items.push_back(v);
             }
         }
@@ -168,14 +168,14 @@ namespace {
 
 const std::string kIndent = "  ";
 
-std::string Rule(int n, char c) { return kIndent + std::string(static_cast<size_t>(n), c); }
+std::string rule_line(int n, char c) { return kIndent + std::string(static_cast<size_t>(n), c); }
 
 // Asks until the answer (first `width` characters) matches one of the two
 // keywords; returns 0 or 1, or -1 at end of input.
 int ask_choice(const std::vector<std::string>& prompt, int width, const char* first, const char* second)
 {
     for (;;) {
-        for (const std::string& p : prompt) Say(p);
+        for (const std::string& p : prompt) say(p);
         std::string line;
         if (!ask_line(line)) return -1;
         const std::string answer = line.substr(0, static_cast<size_t>(width));
@@ -188,11 +188,11 @@ int ask_choice(const std::vector<std::string>& prompt, int width, const char* fi
 bool ask_name(const std::string& prompt, int rule, std::string& name)
 {
     for (;;) {
-        Say(kIndent + prompt);
-        Say(Rule(rule, '='));
+        say(kIndent + prompt);
+        say(rule_line(rule, '='));
         std::string line;
         if (!ask_line(line)) return false;
-        name = Trim(line.substr(0, 12));
+        name = trim(line.substr(0, 12));
         if (!name.empty()) return true;
     }
 }
@@ -205,18 +205,19 @@ std::FILE* open_new_asking(const std::string& prompt, int rule, std::string& nam
         if (!ask_name(prompt, rule, name)) return nullptr;
         if (std::FILE* f = std::fopen(name.c_str(), "wx")) return f;
         if (errno != EEXIST) {
-            Say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
+            say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
             continue;
         }
         char padded[16];
         std::snprintf(padded, sizeof padded, "%-12s", name.c_str());
-        const int c = ask_choice(
-            {kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?", Rule(71, '=')}, 2,
-            "JA", "NEIN");
+        const int c =
+            ask_choice({kIndent + "Die Datei \"" + padded + "\" existiert bereits!  Überschreiben (JA/NEIN) ?",
+                        rule_line(71, '=')},
+                       2, "JA", "NEIN");
         if (c < 0) return nullptr;
         if (c == 0) {
             if (std::FILE* f = std::fopen(name.c_str(), "w")) return f;
-            Say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
+            say(kIndent + "Die Datei \"" + name + "\" kann nicht angelegt werden!");
         }
     }
 }
@@ -228,7 +229,7 @@ std::string clock_text(const std::tm& t)
     return buf;
 }
 
-std::tm Now()
+std::tm local_now()
 {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -236,7 +237,7 @@ std::tm Now()
     return t;
 }
 
-void CloseUnit(std::FILE*& f)
+void close_unit(std::FILE*& f)
 {
     if (f != nullptr) std::fclose(f);
     f = nullptr;
@@ -245,8 +246,9 @@ void CloseUnit(std::FILE*& f)
 // The save question (step 2). False at end of input.
 bool ask_saving(int& saveFlag)
 {
-    ConsoleUnits& c = Console();
-    const int answer = ask_choice({kIndent + "Sicherung der Eingabedaten (JA/NEIN) ?", Rule(38, '=')}, 4, "JA", "NEIN");
+    ConsoleUnits& c = console_units();
+    const int answer =
+        ask_choice({kIndent + "Sicherung der Eingabedaten (JA/NEIN) ?", rule_line(38, '=')}, 4, "JA", "NEIN");
     if (answer < 0) return false;
     if (answer == 1) {
         saveFlag = 2;
@@ -267,10 +269,10 @@ void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& ab
 {
     int answer = 0;
     for (;;) {
-        Say(kIndent + "Fehler in der Eingabedatei!!!");
-        Say(Rule(29, '*'));
-        Say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
-        Say(kIndent + "2 = Programmabbruch");
+        say(kIndent + "Fehler in der Eingabedatei!!!");
+        say(rule_line(29, '*'));
+        say(kIndent + "1 = Eingabe im Dialog (Bildschirm)");
+        say(kIndent + "2 = Programmabbruch");
         bool valid = false;
         if (!ask_columns(2, answer, valid)) {
             abortFlag = true;
@@ -282,7 +284,7 @@ void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& ab
         abortFlag = true;
         return;
     }
-    CloseUnit(c.input);
+    close_unit(c.input);
     inUnit = 1;
     c.inName = "TTY";
     if (!ask_saving(saveFlag)) abortFlag = true;
@@ -291,36 +293,36 @@ void ask_after_input_error(ConsoleUnits& c, int& inUnit, int& saveFlag, bool& ab
 // End of the run: files closed, date, times and file names in the listing.
 void sign_off(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag)
 {
-    CloseUnit(c.input);
-    if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
-    const std::tm t = Now();
+    close_unit(c.input);
+    if (inUnit == 1 && saveFlag == 1) close_unit(c.save);
+    const std::tm t = local_now();
     char date[48];
     std::snprintf(date, sizeof date, "%2d.%2d.%4d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     char names[96];
     std::snprintf(names, sizeof names, "Eingabedatei: %-12s%13sAusgabedatei:%13s", c.inName.c_str(), "",
                   c.outName.c_str());
-    ListLine(outUnit, "");
-    ListLine(outUnit, std::string(9, ' ') + std::string(65, '-'));
-    ListLine(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime +
-                          " Uhr     Ende: " + clock_text(t) + " Uhr");
-    ListLine(outUnit, std::string(9, ' ') + names);
+    list_line(outUnit, "");
+    list_line(outUnit, std::string(9, ' ') + std::string(65, '-'));
+    list_line(outUnit, std::string(9, ' ') + "Datum: " + date + "     Anfang: " + c.startTime +
+                           " Uhr     Ende: " + clock_text(t) + " Uhr");
+    list_line(outUnit, std::string(9, ' ') + names);
     if (outUnit != 1) {
-        CloseUnit(c.output);
+        close_unit(c.output);
         set_listing_unit(4, nullptr);
     }
-    Say("");
-    Say("");
-    Say(Rule(70, '-'));
-    Say(kIndent + "Programmende");
-    Say(Rule(70, '-'));
-    Say("");
+    say("");
+    say("");
+    say(rule_line(70, '-'));
+    say(kIndent + "Programmende");
+    say(rule_line(70, '-'));
+    say("");
 }
 
 // The three file names (input, output, third) from the control file.
 void open_files_from_control_file(ConsoleUnits& c, int& outUnit, int& inUnit, bool& abortFlag)
 {
     auto fail = [&] {
-        CloseUnit(c.control);
+        close_unit(c.control);
         abortFlag = true;
     };
     std::vector<std::string> names;
@@ -329,7 +331,7 @@ void open_files_from_control_file(ConsoleUnits& c, int& outUnit, int& inUnit, bo
         if (c.control == nullptr || std::fgets(buf, sizeof buf, c.control) == nullptr) return fail();
         std::string s(buf);
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-        names.push_back(Trim(s.substr(0, 12)));
+        names.push_back(trim(s.substr(0, 12)));
     }
     inUnit = 3;
     c.inName = names[0];
@@ -341,23 +343,23 @@ void open_files_from_control_file(ConsoleUnits& c, int& outUnit, int& inUnit, bo
     c.output = std::fopen(names[1].c_str(), "w");
     if (c.output == nullptr) return fail();
     set_listing_unit(4, c.output);
-    CloseUnit(c.control);
-    c.startTime = clock_text(Now());
+    close_unit(c.control);
+    c.startTime = clock_text(local_now());
 }
 
 // The dialogue that chooses input and output.
 void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
 {
     for (;;) {
-        Say("");
-        Say("");
-        Say(Rule(70, '-'));
-        Say(kIndent + "Dialog zur Ein- und Ausgabesteuerung");
-        Say(Rule(70, '-'));
-        Say("");
+        say("");
+        say("");
+        say(rule_line(70, '-'));
+        say(kIndent + "Dialog zur Ein- und Ausgabesteuerung");
+        say(rule_line(70, '-'));
+        say("");
         const int in =
-            ask_choice({kIndent + "Wahl der Eingabeart:", Rule(20, '='), kIndent + "Eingabe im Dialog (BILDschirm)",
-                        kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
+            ask_choice({kIndent + "Wahl der Eingabeart:", rule_line(20, '='),
+                        kIndent + "Eingabe im Dialog (BILDschirm)", kIndent + "Eingabe von einer Eingabedatei (DATEI)"},
                        5, "BILD", "DATEI");
         if (in < 0) {
             abortFlag = true;
@@ -383,12 +385,12 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
                     c.inName = name;
                     break;
                 }
-                Say(kIndent + "Die Datei \"" + name + "\" existiert nicht!!");
-                Say(Rule(42, '*'));
+                say(kIndent + "Die Datei \"" + name + "\" existiert nicht!!");
+                say(rule_line(42, '*'));
             }
         }
         const int out = ask_choice(
-            {kIndent + "Wahl der Ausgabeart:", Rule(20, '='), kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
+            {kIndent + "Wahl der Ausgabeart:", rule_line(20, '='), kIndent + "Ausgabe auf den Bildschirm (BILDschirm)",
              kIndent + "Ausgabe in eine Ausgabedatei (DATEI)"},
             5, "BILD", "DATEI");
         if (out < 0) {
@@ -409,26 +411,27 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
             c.outName = name;
             set_listing_unit(4, c.output);
         }
-        const int ok = ask_choice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", Rule(56, '=')},
-                                  4, "JA", "NEIN");
+        const int ok =
+            ask_choice({kIndent + "Dialog zur Ein- und Ausgabesteuerung korrekt (JA/NEIN) ?", rule_line(56, '=')}, 4,
+                       "JA", "NEIN");
         if (ok < 0) {
             abortFlag = true;
             return;
         }
         if (ok == 0) {
-            c.startTime = clock_text(Now());
-            Say("");
-            Say("");
-            Say(Rule(70, '-'));
-            Say(kIndent + "Programmstart");
-            Say(Rule(70, '-'));
-            Say("");
+            c.startTime = clock_text(local_now());
+            say("");
+            say("");
+            say(rule_line(70, '-'));
+            say(kIndent + "Programmstart");
+            say(rule_line(70, '-'));
+            say("");
             return;
         }
-        if (inUnit != 1) CloseUnit(c.input);
-        if (inUnit == 1 && saveFlag == 1) CloseUnit(c.save);
+        if (inUnit != 1) close_unit(c.input);
+        if (inUnit == 1 && saveFlag == 1) close_unit(c.save);
         if (outUnit != 1) {
-            CloseUnit(c.output);
+            close_unit(c.output);
             set_listing_unit(4, nullptr);
         }
     }
@@ -438,7 +441,7 @@ void run_channel_dialogue(ConsoleUnits& c, int& outUnit, int& inUnit, int& saveF
 
 void EINAUS(int& outUnit, int& inUnit, int& saveFlag, int mode, bool& abortFlag)
 {
-    ConsoleUnits& c = Console();
+    ConsoleUnits& c = console_units();
     switch (mode) {
     case kChannelsAfterInputError:
         ask_after_input_error(c, inUnit, saveFlag, abortFlag);

@@ -19,10 +19,10 @@ struct ConsoleUnits {
     bool keyboardEnded = false;  // end of input reached at a prompt
 };
 
-ConsoleUnits& Console();
+ConsoleUnits& console_units();
 
 // Writes one line to the screen.
-void Say(const std::string& line);
+void say(const std::string& line);
 // One line of the keyboard; false at end of input (which also marks the
 // keyboard as ended).
 bool ask_line(std::string& line);

@@ -7,4 +7,4 @@ const LintraExport kSectionExports[] = {
 };
 }
 
-std::span<const LintraExport> SectionExports() { return kSectionExports; }
+std::span<const LintraExport> section_exports() { return kSectionExports; }

@@ -27,23 +27,23 @@ struct InputData {
 };
 InputData gInput;
 
-std::string Rule(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+std::string rule_line(int n, char c) { return std::string(static_cast<size_t>(n), c); }
 
-std::string Exp(double v)
+std::string format_exponent(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%12.4E", v);
     return buf;
 }
 
-std::string Int3(long v)
+std::string format_int3(long v)
 {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%3ld", v);
     return buf;
 }
 
-std::string Int2(long v)
+std::string format_int2(long v)
 {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%2ld", v);
@@ -51,7 +51,7 @@ std::string Int2(long v)
 }
 
 // A line with text pieces at 1-based columns.
-std::string Placed(const std::vector<std::pair<int, std::string>>& pieces)
+std::string placed_line(const std::vector<std::pair<int, std::string>>& pieces)
 {
     std::string line;
     for (const auto& [col, text] : pieces) {
@@ -87,27 +87,27 @@ const Pieces kExplanation = {
 const Pieces kLawLegend = {
     {},
     {{10, "Bereich"}, {20, "BEWEHRUNG"}, {36, "BETON"}},
-    {{10, Rule(65, '-')}},
+    {{10, rule_line(65, '-')}},
     {{10, "<1>,<2>:"}, {20, "fc"}, {24, "= f"}, {36, "fc"}, {40, "= f"}},
     {{10, "<3>,<4>:"}, {20, "ft"}, {24, "= f"}, {36, "ft"}, {40, "=-f * eps.t / eps.c ,"}},
     {{36, "abgemindert bis 0 fuer max.eps > eps.t:"}},
     {{36, "ft = ft * (2-max.eps)/(2-eps.t)"}},
-    {{10, Rule(65, '-')}},
+    {{10, rule_line(65, '-')}},
     {{14, "<2>: -sigma / fc"}, {35, "= 1 - (1 - eps/eps.c)^Exponent"}},
     {{14, "<3>:"}, {20, "sigma / fc"}, {35, "= 1 - (1 - eps/eps.t)^Exponent"}},
     {},
-    {{10, Rule(45, '-')}},
+    {{10, rule_line(45, '-')}},
     {{10, "S p a n n u n g s d e h n u n g s l i n i e n"}},
-    {{10, Rule(65, '-')}},
+    {{10, rule_line(65, '-')}},
     {{10, "Linie"}, {23, "f"}, {30, "eps.c"}, {40, "eps.u"}, {50, "eps.V"}, {60, "eps.t"}, {67, "Exponent"}},
-    {{10, Rule(65, '-')}},
+    {{10, rule_line(65, '-')}},
 };
 
 // ---- dialogue prompts ----
 
-void Blank(int n)
+void say_blank_lines(int n)
 {
-    for (int i = 0; i < n; ++i) Say("");
+    for (int i = 0; i < n; ++i) say("");
 }
 
 // Asks a menu or count answer from the first `width` columns until it lies
@@ -115,8 +115,8 @@ void Blank(int n)
 bool ask_menu(const std::vector<std::string>& prompt, int width, int lo, int hi, int& value, int blanks = 1)
 {
     for (;;) {
-        Blank(blanks);
-        for (const std::string& p : prompt) Say(kIndent + p);
+        say_blank_lines(blanks);
+        for (const std::string& p : prompt) say(kIndent + p);
         bool valid = false;
         if (!ask_columns(width, value, valid)) return false;
         if (valid && value >= lo && value <= hi) return true;
@@ -126,8 +126,8 @@ bool ask_menu(const std::vector<std::string>& prompt, int width, int lo, int hi,
 bool ask_real(const std::vector<std::string>& prompt, double& value, int blanks = 1)
 {
     for (;;) {
-        Blank(blanks);
-        for (const std::string& p : prompt) Say(kIndent + p);
+        say_blank_lines(blanks);
+        for (const std::string& p : prompt) say(kIndent + p);
         bool valid = false;
         if (!ask_number(value, valid)) return false;
         if (valid) return true;
@@ -149,7 +149,7 @@ bool ask_whole(const std::vector<std::string>& prompt, int lo, int hi, int& valu
 
 void say_pieces(const Pieces& pieces)
 {
-    for (const auto& p : pieces) Say(Placed(p));
+    for (const auto& p : pieces) say(placed_line(p));
 }
 
 // ---- laws ----
@@ -157,17 +157,17 @@ void say_pieces(const Pieces& pieces)
 Outcome laws_from_dialogue(int saveFlag)
 {
     SectionModel& m = BEMEMASQUEX;
-    Blank(2);
-    Say(kIndent + Rule(70, '-'));
-    Say(kIndent + "Eingabe der Spannungsdehnungslinien (mit Erlaeuterungen)");
-    Say(kIndent + Rule(70, '-'));
-    Say("");
+    say_blank_lines(2);
+    say(kIndent + rule_line(70, '-'));
+    say(kIndent + "Eingabe der Spannungsdehnungslinien (mit Erlaeuterungen)");
+    say(kIndent + rule_line(70, '-'));
+    say("");
     say_pieces(kExplanation);
     int n = 0;
     if (!ask_menu({"Anzahl verschiedener Spannungsdehnungslinien ? (<=10)"}, 3, 1, kMaxLines, n, 2))
         return Outcome::Abort;
     m.NSDL = n;
-    gInput.echoL.assign(1, Int3(n));
+    gInput.echoL.assign(1, format_int3(n));
     static const char* const kPrompts[6][2] = {
         {"Rechenwert der Druck- bzw. Zugfestigkeit beta [kN/m2] ?", nullptr},
         {"Dehnung bei Erreichen der Druckfestigkeit eps.c [mm/m] ?", nullptr},
@@ -179,9 +179,9 @@ Outcome laws_from_dialogue(int saveFlag)
     };
     for (int k = 1; k <= n; ++k) {
         for (;;) {
-            Blank(2);
-            Say(kIndent + "Linie " + Int2(k) + ":");
-            Say(kIndent + Rule(9, '='));
+            say_blank_lines(2);
+            say(kIndent + "Linie " + format_int2(k) + ":");
+            say(kIndent + rule_line(9, '='));
             for (int c = 0; c < 6; ++c) {
                 std::vector<std::string> prompt = {kPrompts[c][0]};
                 if (kPrompts[c][1] != nullptr) prompt.emplace_back(kPrompts[c][1]);
@@ -190,7 +190,7 @@ Outcome laws_from_dialogue(int saveFlag)
                 m.SDL[k][c + 1] = c == 0 ? std::fabs(v) : v;
             }
             int ok = 0;
-            if (!ask_menu({"Eingabe der Daten fuer Linie " + Int2(k) + " korrekt ?", Rule(41, '='),
+            if (!ask_menu({"Eingabe der Daten fuer Linie " + format_int2(k) + " korrekt ?", rule_line(41, '='),
                            "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
                           2, 1, 2, ok))
                 return Outcome::Abort;
@@ -199,7 +199,7 @@ Outcome laws_from_dialogue(int saveFlag)
         m.LTAB[k] = false;
         if (saveFlag == 1) {
             std::string rec;
-            for (int c = 1; c <= 6; ++c) rec += Exp(m.SDL[k][c]);
+            for (int c = 1; c <= 6; ++c) rec += format_exponent(m.SDL[k][c]);
             gInput.echoL.push_back(rec);
         }
     }
@@ -209,7 +209,7 @@ Outcome laws_from_dialogue(int saveFlag)
 Outcome laws_from_file()
 {
     SectionModel& m = BEMEMASQUEX;
-    std::FILE* in = Console().input;
+    std::FILE* in = console_units().input;
     std::vector<double> v;
     if (!read_items(in, 1, v, {true}) || v[0] < 1 || v[0] > kMaxLines) return Outcome::ReadError;
     m.NSDL = static_cast<int>(v[0]);
@@ -235,20 +235,20 @@ Outcome read_laws(int inUnit, int saveFlag)
     const Outcome o = inUnit == 1 ? laws_from_dialogue(saveFlag) : laws_from_file();
     if (o != Outcome::Done) return o;
     if (!classify_lines()) {
-        Say("");
-        Say(kIndent + "*** Eingabefehler: Grenzdehnung der Faser (1) bzw. (2) fehlt!!! ***");
-        Say(kIndent + Rule(67, '*'));
+        say("");
+        say(kIndent + "*** Eingabefehler: Grenzdehnung der Faser (1) bzw. (2) fehlt!!! ***");
+        say(kIndent + rule_line(67, '*'));
         if (inUnit != 1) return Outcome::ReadError;
         int choice = 0;
         if (!ask_menu({"1 = Eingabe wiederholen", "2 = Programmabbruch"}, 2, 1, 2, choice)) return Outcome::Abort;
         return choice == 1 ? Outcome::RestartAll : Outcome::Abort;
     }
-    if (inUnit == 1 && saveFlag == 1 && Console().save != nullptr) {
+    if (inUnit == 1 && saveFlag == 1 && console_units().save != nullptr) {
         for (std::string rec : gInput.echoL) {
             rec.resize(72, ' ');
-            std::fprintf(Console().save, "%s\n", rec.c_str());
+            std::fprintf(console_units().save, "%s\n", rec.c_str());
         }
-        std::fflush(Console().save);
+        std::fflush(console_units().save);
     }
     return Outcome::Done;
 }
@@ -264,26 +264,27 @@ Outcome group_from_dialogue(int g, int first, GroupInput& gi)
 {
     for (;;) {
         gi = GroupInput{};
-        Blank(2);
-        Say(kIndent + "Querschnittsgruppe " + Int2(g) + ":");
-        Say(kIndent + Rule(22, '='));
-        if (!ask_whole({"Anzahl einzugebender Koordinatenpunkte in Gruppe" + Int3(g) + " ?"}, 1, 1000000, gi.npg))
+        say_blank_lines(2);
+        say(kIndent + "Querschnittsgruppe " + format_int2(g) + ":");
+        say(kIndent + rule_line(22, '='));
+        if (!ask_whole({"Anzahl einzugebender Koordinatenpunkte in Gruppe" + format_int3(g) + " ?"}, 1, 1000000,
+                       gi.npg))
             return Outcome::Abort;
-        if (!ask_whole({"Index der zur Gruppe " + Int2(g) + " gehoerenden Spannungsdehnungslinie ? (1-" +
-                        Int2(BEMEMASQUEX.NSDL) + ")"},
+        if (!ask_whole({"Index der zur Gruppe " + format_int2(g) + " gehoerenden Spannungsdehnungslinie ? (1-" +
+                        format_int2(BEMEMASQUEX.NSDL) + ")"},
                        1, BEMEMASQUEX.NSDL, gi.line))
             return Outcome::Abort;
-        if (!ask_menu(
-                {"Koordinatenermittlung in Gruppe " + Int2(g) + ":", "1 = Koordinatenpunkte werden einzeln eingegeben",
-                 "2 = Koordinatengenerierung fuer Kreisflaeche/-ring", "3 = Koordinatenpunkte um die z-Achse spiegeln",
-                 "4 = Koordinatenpunkte um die y-Achse spiegeln",
-                 "5 = Koordinatenpunkte erst um die z-Achse und dann um die y-Achse spiegeln"},
-                2, 1, 5, gi.mode))
+        if (!ask_menu({"Koordinatenermittlung in Gruppe " + format_int2(g) + ":",
+                       "1 = Koordinatenpunkte werden einzeln eingegeben",
+                       "2 = Koordinatengenerierung fuer Kreisflaeche/-ring",
+                       "3 = Koordinatenpunkte um die z-Achse spiegeln", "4 = Koordinatenpunkte um die y-Achse spiegeln",
+                       "5 = Koordinatenpunkte erst um die z-Achse und dann um die y-Achse spiegeln"},
+                      2, 1, 5, gi.mode))
             return Outcome::Abort;
         if (gi.mode == 2 && gi.npg > 1) {
-            Say("");
-            Say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
-            Say(kIndent + Rule(67, '*'));
+            say("");
+            say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
+            say(kIndent + rule_line(67, '*'));
             continue;
         }
         if (first + gi.npg - 1 > kMaxPoints) return Outcome::TooManyPoints;
@@ -310,17 +311,17 @@ Outcome group_from_dialogue(int g, int first, GroupInput& gi)
                 }
                 p[4] = n;
             } else {
-                if (!ask_real({"y-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[0], blanks) ||
-                    !ask_real({"z-Koordinate Punkt" + Int3(j) + " [m] ?"}, p[1]) ||
-                    !ask_real(
-                        {"Einzelflaeche A [m2] im Punkt" + Int3(j) + " ? (=0: Eckpunkt einer umrandeten Flaeche)"},
-                        p[2]))
+                if (!ask_real({"y-Koordinate Punkt" + format_int3(j) + " [m] ?"}, p[0], blanks) ||
+                    !ask_real({"z-Koordinate Punkt" + format_int3(j) + " [m] ?"}, p[1]) ||
+                    !ask_real({"Einzelflaeche A [m2] im Punkt" + format_int3(j) +
+                               " ? (=0: Eckpunkt einer umrandeten Flaeche)"},
+                              p[2]))
                     return Outcome::Abort;
             }
             gi.points.push_back(p);
         }
         int ok = 0;
-        if (!ask_menu({"Eingabe der Querschnittsdaten fuer Gruppe " + Int2(g) + " korrekt ?", Rule(54, '='),
+        if (!ask_menu({"Eingabe der Querschnittsdaten fuer Gruppe " + format_int2(g) + " korrekt ?", rule_line(54, '='),
                        "1 = Eingabe korrekt", "2 = Eingabe wiederholen"},
                       2, 1, 2, ok))
             return Outcome::Abort;
@@ -330,7 +331,7 @@ Outcome group_from_dialogue(int g, int first, GroupInput& gi)
 
 Outcome group_from_file(int first, GroupInput& gi)
 {
-    std::FILE* in = Console().input;
+    std::FILE* in = console_units().input;
     std::vector<double> v;
     gi = GroupInput{};
     if (!read_items(in, 3, v, {true, true, true})) return Outcome::ReadError;
@@ -340,9 +341,9 @@ Outcome group_from_file(int first, GroupInput& gi)
     if (gi.mode < 1 || gi.mode > 5 || gi.line < 1 || gi.line > BEMEMASQUEX.NSDL || gi.npg < 1)
         return Outcome::ReadError;
     if (gi.mode == 2 && gi.npg > 1) {
-        Say("");
-        Say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
-        Say(kIndent + Rule(67, '*'));
+        say("");
+        say(kIndent + "*** Eingabefehler: Anzahl einzugebender Koordinatenpunkte > 1!! ***");
+        say(kIndent + rule_line(67, '*'));
         return Outcome::ReadError;
     }
     if (gi.npg > kMaxPoints || first + gi.npg - 1 > kMaxPoints) return Outcome::TooManyPoints;
@@ -413,10 +414,10 @@ Outcome read_section_data(int inUnit, int saveFlag)
     for (int g = 1; g <= kMaxGroups; ++g) m.LFL[g] = false;
     const bool dialogue = inUnit == 1;
     if (dialogue) {
-        Blank(2);
-        Say(kIndent + Rule(70, '-'));
-        Say(kIndent + "Eingabe der Querschnittsdaten");
-        Say(kIndent + Rule(70, '-'));
+        say_blank_lines(2);
+        say(kIndent + rule_line(70, '-'));
+        say(kIndent + "Eingabe der Querschnittsdaten");
+        say(kIndent + rule_line(70, '-'));
         if (!ask_menu({"Anzahl verschiedener Querschnittsgruppen ? (<=10)"}, 3, 1, kMaxGroups, m.NGR, 2) ||
             !ask_menu({"Bezugspunkt der Schnittgroessen:", "1 = Betonschwerpunkt", "2 = ideeller Schwerpunkt",
                        "3 = Nullpunkt"},
@@ -427,23 +428,23 @@ Outcome read_section_data(int inUnit, int saveFlag)
             return Outcome::Abort;
     } else {
         std::vector<double> v;
-        if (!read_items(Console().input, 3, v, {true, true, true})) return Outcome::ReadError;
+        if (!read_items(console_units().input, 3, v, {true, true, true})) return Outcome::ReadError;
         if (v[2] < 0 || v[2] > 1 || v[1] < 1 || v[1] > 3 || v[0] < 1 || v[0] > kMaxGroups) return Outcome::ReadError;
         m.NGR = static_cast<int>(v[0]);
         m.BEZUG = static_cast<int>(v[1]);
         gInput.ibild = static_cast<int>(v[2]);
     }
-    gInput.echoQ.assign(1, Int3(m.NGR) + Int3(m.BEZUG) + Int3(gInput.ibild));
+    gInput.echoQ.assign(1, format_int3(m.NGR) + format_int3(m.BEZUG) + format_int3(gInput.ibild));
     int last = 0;
     for (int g = 1; g <= m.NGR; ++g) {
         GroupInput gi;
         const Outcome o = dialogue ? group_from_dialogue(g, last + 1, gi) : group_from_file(last + 1, gi);
         if (o != Outcome::Done) return o;
         if (dialogue && saveFlag == 1) {
-            gInput.echoQ.push_back(Int3(gi.npg) + Int3(gi.line) + Int3(gi.mode));
+            gInput.echoQ.push_back(format_int3(gi.npg) + format_int3(gi.line) + format_int3(gi.mode));
             for (const auto& p : gi.points) {
-                std::string rec = Exp(p[0]) + Exp(p[1]) + Exp(p[2]);
-                if (gi.mode == 2) rec += Exp(p[3]) + Int3(static_cast<long>(p[4]));
+                std::string rec = format_exponent(p[0]) + format_exponent(p[1]) + format_exponent(p[2]);
+                if (gi.mode == 2) rec += format_exponent(p[3]) + format_int3(static_cast<long>(p[4]));
                 gInput.echoQ.push_back(rec);
             }
         }
@@ -451,19 +452,19 @@ Outcome read_section_data(int inUnit, int saveFlag)
         if (c != Outcome::Done) return c;
     }
     m.HQ = std::fabs(zmax - zmin);
-    if (dialogue && saveFlag == 1 && Console().save != nullptr) {
+    if (dialogue && saveFlag == 1 && console_units().save != nullptr) {
         for (std::string rec : gInput.echoQ) {
             rec.resize(51, ' ');
-            std::fprintf(Console().save, "%s\n", rec.c_str());
+            std::fprintf(console_units().save, "%s\n", rec.c_str());
         }
-        std::fflush(Console().save);
+        std::fflush(console_units().save);
     }
     return Outcome::Done;
 }
 
 // ---- listing ----
 
-std::string Field(double v, int width)
+std::string listing_field(double v, int width)
 {
     int d = NDEZIM(v);
     if (d < 2) d = 0;
@@ -473,39 +474,39 @@ std::string Field(double v, int width)
 void input_listing(int out)
 {
     SectionModel& m = BEMEMASQUEX;
-    ListLine(out, "");
-    ListLine(out, std::string(9, ' ') + Rule(27, '-'));
-    ListLine(out, std::string(9, ' ') + "E r l a e u t e r u n g e n");
-    ListLine(out, std::string(9, ' ') + Rule(27, '-'));
-    for (const auto& p : kExplanation) ListLine(out, Placed(p));
-    for (const auto& p : kLawLegend) ListLine(out, Placed(p));
+    list_line(out, "");
+    list_line(out, std::string(9, ' ') + rule_line(27, '-'));
+    list_line(out, std::string(9, ' ') + "E r l a e u t e r u n g e n");
+    list_line(out, std::string(9, ' ') + rule_line(27, '-'));
+    for (const auto& p : kExplanation) list_line(out, placed_line(p));
+    for (const auto& p : kLawLegend) list_line(out, placed_line(p));
     for (int k = 1; k <= m.NSDL; ++k) {
-        std::string row = std::string(9, ' ') + Int3(k) + "  ";
-        for (int c = 1; c <= 6; ++c) row += Field(m.SDL[k][c], 10);
-        ListLine(out, row);
+        std::string row = std::string(9, ' ') + format_int3(k) + "  ";
+        for (int c = 1; c <= 6; ++c) row += listing_field(m.SDL[k][c], 10);
+        list_line(out, row);
         if (m.LTAB[k]) {
             std::string tab = std::string(9, ' ') + "---  ";
-            for (int c = 1; c <= 6; ++c) tab += Field(m.SDLTAB[k][c], 10);
-            ListLine(out, tab);
+            for (int c = 1; c <= 6; ++c) tab += listing_field(m.SDLTAB[k][c], 10);
+            list_line(out, tab);
         }
     }
     for (int k = 1; k <= m.NSDL; ++k) {
         if (!m.LTAB[k]) continue;
-        ListLine(out, "");
-        ListLine(out, std::string(9, ' ') + Rule(33, '-'));
-        ListLine(out, std::string(9, ' ') + "Spannungs-Dehnungs-Linie " + Int2(k));
-        ListLine(out, std::string(9, ' ') + Rule(33, '-'));
+        list_line(out, "");
+        list_line(out, std::string(9, ' ') + rule_line(33, '-'));
+        list_line(out, std::string(9, ' ') + "Spannungs-Dehnungs-Linie " + format_int2(k));
+        list_line(out, std::string(9, ' ') + rule_line(33, '-'));
         for (int i = 1; i <= 100; ++i) {
             const double eps = i * m.SDL[k][3] / 100.0;
             double sig;
             SPANG(k, eps, sig);
-            ListLine(out, std::string(9, ' ') + format_fixed(eps, 16, 2) + "  " + format_fixed(sig, 16, 2));
+            list_line(out, std::string(9, ' ') + format_fixed(eps, 16, 2) + "  " + format_fixed(sig, 16, 2));
         }
     }
-    ListLine(out, "");
-    ListLine(out, Placed({{10, Rule(33, '-')}, {66, "!"}}));
-    ListLine(out, Placed({{10, "Q u e r s c h n i t t s w e r t e"}, {53, "y,M.y---+----0--------"}}));
-    ListLine(out, Placed({{10, Rule(33, '-')}, {60, "alf"}, {65, "/!"}}));
+    list_line(out, "");
+    list_line(out, placed_line({{10, rule_line(33, '-')}, {66, "!"}}));
+    list_line(out, placed_line({{10, "Q u e r s c h n i t t s w e r t e"}, {53, "y,M.y---+----0--------"}}));
+    list_line(out, placed_line({{10, rule_line(33, '-')}, {60, "alf"}, {65, "/!"}}));
 
     int total = 0;
     for (int g = 1; g <= m.NGR; ++g) total += m.NPG[g];
@@ -516,20 +517,21 @@ void input_listing(int out)
     int first = 1;
     for (int g = 1; g <= m.NGR; ++g) {
         const int last = first + m.NPG[g] - 1;
-        std::string head = std::string(9, ' ') + "Gruppe" + Int3(g) + "   Spannungsdehnungslinie" + Int3(m.ISDL[g]);
+        std::string head =
+            std::string(9, ' ') + "Gruppe" + format_int3(g) + "   Spannungsdehnungslinie" + format_int3(m.ISDL[g]);
         if (g == 1) {
-            ListLine(out, Placed({{62, "\\ / !"}}));
-            ListLine(out, head + std::string(16, ' ') + "/  !z,M.z");
+            list_line(out, placed_line({{62, "\\ / !"}}));
+            list_line(out, head + std::string(16, ' ') + "/  !z,M.z");
         } else {
-            ListLine(out, "");
-            ListLine(out, head);
+            list_line(out, "");
+            list_line(out, head);
         }
         const bool bars = !m.LFL[g];
         const int width = bars ? 65 : 55;
-        ListLine(out, std::string(9, ' ') + Rule(width, '-'));
-        ListLine(out, std::string(9, ' ') + (bars ? "Nr    y-Wert    z-Wert    1E4*A  Nr    y-Wert    z-Wert    1E4*A"
-                                                  : "Nr    y-Wert    z-Wert           Nr    y-Wert    z-Wert"));
-        ListLine(out, std::string(9, ' ') + Rule(width, '-'));
+        list_line(out, std::string(9, ' ') + rule_line(width, '-'));
+        list_line(out, std::string(9, ' ') + (bars ? "Nr    y-Wert    z-Wert    1E4*A  Nr    y-Wert    z-Wert    1E4*A"
+                                                   : "Nr    y-Wert    z-Wert           Nr    y-Wert    z-Wert"));
+        list_line(out, std::string(9, ' ') + rule_line(width, '-'));
         std::string row;
         for (int j = first; j <= last; ++j) {
             const bool second = (j - first) % 2 == 1;
@@ -537,15 +539,15 @@ void input_listing(int out)
                 row = std::string(8, ' ');
             else
                 row += bars ? " " : std::string(10, ' ');
-            row += Int3(j) + format_fixed(m.Y[j], 10, 4) + format_fixed(m.Z[j], 10, 4);
+            row += format_int3(j) + format_fixed(m.Y[j], 10, 4) + format_fixed(m.Z[j], 10, 4);
             if (bars) row += format_fixed(m.A[j] * 10000.0, 9, 3);
-            if (second || j == last) ListLine(out, row);
+            if (second || j == last) list_line(out, row);
         }
         if (bars) {
-            ListLine(out, std::string(9, ' ') + "Summe:" + format_fixed(m.AGR[g] * 10000.0, 25, 3));
+            list_line(out, std::string(9, ' ') + "Summe:" + format_fixed(m.AGR[g] * 10000.0, 25, 3));
             if (picture) QUBILD(pic, m.Y, m.Z, first, last, 3, ' ', s, yoff, zoff);
         } else {
-            ListLine(out, std::string(9, ' ') + "Flaeche:" + format_fixed(m.AGR[g], 26, 6));
+            list_line(out, std::string(9, ' ') + "Flaeche:" + format_fixed(m.AGR[g], 26, 6));
             if (picture) QUBILD(pic, m.Y, m.Z, first, last, 2, '*', s, yoff, zoff);
         }
         first = last + 1;
@@ -555,9 +557,9 @@ void input_listing(int out)
         QUBILD(pic, ys, zs, 1, 1, 3, 'S', s, yoff, zoff);
     }
     if (picture) {
-        ListLine(out, "");
-        ListLine(out, "");
-        for (const auto& line : pic) ListLine(out, std::string(9, ' ') + line);
+        list_line(out, "");
+        list_line(out, "");
+        for (const auto& line : pic) list_line(out, std::string(9, ' ') + line);
     }
     char ref[96];
     if (reference_point_is_finite()) {
@@ -566,15 +568,15 @@ void input_listing(int out)
     } else {
         std::snprintf(ref, sizeof ref, "%sySP, zSP: keine Zahl", std::string(9, ' ').c_str());
     }
-    ListLine(out, "");
+    list_line(out, "");
     if (m.BEZUG == 1) {
-        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Betonschwerpunkt:");
-        ListLine(out, ref);
+        list_line(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Betonschwerpunkt:");
+        list_line(out, ref);
     } else if (m.BEZUG == 2) {
-        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den ideellen Schwerpunkt:");
-        ListLine(out, ref);
+        list_line(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den ideellen Schwerpunkt:");
+        list_line(out, ref);
     } else {
-        ListLine(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Nullpunkt.");
+        list_line(out, std::string(9, ' ') + "Bezug der Schnittgroessen auf den Nullpunkt.");
     }
 }
 
@@ -609,9 +611,9 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
         if (lawsComplete && o == Outcome::Done) {
             o = read_section_data(inUnit, saveFlag);
             if (o == Outcome::TooManyPoints) {
-                Say("");
-                Say(kIndent + "*** Eingabefehler: Gesamtanzahl der Querschnittspunkte > 100!!! ***");
-                Say(kIndent + Rule(67, '*'));
+                say("");
+                say(kIndent + "*** Eingabefehler: Gesamtanzahl der Querschnittspunkte > 100!!! ***");
+                say(kIndent + rule_line(67, '*'));
                 if (inUnit != 1) {
                     o = Outcome::ReadError;
                 } else {
@@ -631,9 +633,9 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
             if (!reference_point_is_finite()) {
                 // No task can be referred to a point that is not a number.
                 const std::string text = "*** Bezugspunkt der Schnittgroessen ist keine Zahl, Programmabbruch ***";
-                ListLine(outUnit, "");
-                ListLine(outUnit, std::string(9, ' ') + text);
-                if (outUnit != 1) Say(std::string(9, ' ') + text);
+                list_line(outUnit, "");
+                list_line(outUnit, std::string(9, ' ') + text);
+                if (outUnit != 1) say(std::string(9, ' ') + text);
                 abortFlag = true;
             }
             return;
@@ -651,15 +653,15 @@ void QUESDL(int& outUnit, int& inUnit, int& saveFlag, bool& abortFlag)
                 EINAUS(outUnit, inUnit, saveFlag, kChannelsAfterInputError, abortFlag);
             else
                 abortFlag = true;
-            ListLine(outUnit, "");
+            list_line(outUnit, "");
             if (abortFlag) {
-                ListLine(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
-                ListLine(outUnit, std::string(9, ' ') + Rule(55, '*'));
+                list_line(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
+                list_line(outUnit, std::string(9, ' ') + rule_line(55, '*'));
                 return;
             }
-            ListLine(outUnit,
-                     std::string(9, ' ') + "* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *");
-            ListLine(outUnit, std::string(9, ' ') + Rule(65, '*'));
+            list_line(outUnit,
+                      std::string(9, ' ') + "* Lesefehler in der Eingabedatei, Eingabe im Dialog fortgesetzt *");
+            list_line(outUnit, std::string(9, ' ') + rule_line(65, '*'));
             continue;
         }
     }

@@ -156,7 +156,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
 // Listing channels by unit number; a unit without a stream is the null device.
 void set_listing_unit(int unit, std::FILE* stream);
 std::FILE* listing_unit(int unit);
-void ListLine(int IOUT, const std::string& line);
+void list_line(int IOUT, const std::string& line);
 int NDEZIM(double x);
 // A value right-aligned in width with d decimals; asterisks when it does not fit.
 std::string format_fixed(double value, int width, int decimals);

@@ -23,7 +23,7 @@ int column_of(double y, double s, double yoff)
     return trunc_clamped(((-y - yoff) * s) / static_cast<double>(0.6f) + 0.5) + 1;
 }
 
-void Put(PictureLines& pic, int line, int col, char c) { MAQUBI(pic, line, col, col, c); }
+void put_char(PictureLines& pic, int line, int col, char c) { MAQUBI(pic, line, col, col, c); }
 
 }  // namespace
 
@@ -68,17 +68,17 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
         if (marker == 'S') {
             const int L = line_of(z[first], s, zoff), C = column_of(y[first], s, yoff);
             MAQUBI(picture, L, C - 2, C + 2, '-');
-            for (int l = L - 1; l <= L + 1; ++l) Put(picture, l, C, '!');
-            Put(picture, L, C, 'S');
+            for (int l = L - 1; l <= L + 1; ++l) put_char(picture, l, C, '!');
+            put_char(picture, L, C, 'S');
             return;
         }
         for (int i = first; i <= last; ++i) {
             const int L = line_of(z[i], s, zoff), C = column_of(y[i], s, yoff);
-            Put(picture, L, C, static_cast<char>('0' + i % 10));
-            if (i >= 10 && i <= 99) Put(picture, L, C - 1, static_cast<char>('0' + i / 10));
+            put_char(picture, L, C, static_cast<char>('0' + i % 10));
+            if (i >= 10 && i <= 99) put_char(picture, L, C - 1, static_cast<char>('0' + i / 10));
             if (i == 100) {
-                Put(picture, L, C - 1, '0');
-                Put(picture, L, C - 2, '1');
+                put_char(picture, L, C - 1, '0');
+                put_char(picture, L, C - 2, '1');
             }
         }
         return;
@@ -107,10 +107,10 @@ void QUBILD(PictureLines& picture, const double* y, const double* z, int first, 
     int L0 = trunc_clamped(-zoff * s + 0.5) + 1;
     L0 = L0 < 2 ? 2 : L0 > 39 ? 39 : L0;
     MAQUBI(picture, L0, 2, 64, '-');
-    Put(picture, L0, 1, 'y');
+    put_char(picture, L0, 1, 'y');
     int C0 = trunc_clamped((-yoff * s) / static_cast<double>(0.6f) + 0.5) + 1;
     C0 = C0 < 2 ? 2 : C0 > 64 ? 64 : C0;
-    for (int l = 2; l <= 39; ++l) Put(picture, l, C0, '!');
-    Put(picture, 40, C0, 'z');
-    Put(picture, L0, C0, (ymaxn * yminn <= 0.0 && zmax * zmin <= 0.0) ? '0' : '+');
+    for (int l = 2; l <= 39; ++l) put_char(picture, l, C0, '!');
+    put_char(picture, 40, C0, 'z');
+    put_char(picture, L0, C0, (ymaxn * yminn <= 0.0 && zmax * zmin <= 0.0) ? '0' : '+');
 }

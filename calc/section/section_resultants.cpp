@@ -13,7 +13,7 @@ namespace {
 constexpr double GAUSSP[4] = {0.5, 0.1127016618847847, 0.5, 0.8872983455657959};
 constexpr double GAUSSW[4] = {1.0, 0.2777777910232544, 0.4444444477558136, 0.2777777910232544};
 
-double SectionStrain(double y, double z)
+double strain_at(double y, double z)
 {
     const SectionModel& m = BEMEMASQUEX;
     return m.EPS0 + m.DEPSDY * y + m.DEPSDZ * z;
@@ -60,8 +60,8 @@ void inner_line(double ya, double za, double n, int NI, double& F, double& Fz)
     const SectionModel& m = BEMEMASQUEX;
     F = Fz = 0.0;
     if (za == 0.0) return;
-    const double e0 = SectionStrain(ya, 0.0) + m.EPSV;
-    const double e1 = SectionStrain(ya, za) + m.EPSV;
+    const double e0 = strain_at(ya, 0.0) + m.EPSV;
+    const double e1 = strain_at(ya, za) + m.EPSV;
     double cuts[5];
     int nc = 0;
     cuts[nc++] = 0.0;
@@ -81,14 +81,14 @@ void inner_line(double ya, double za, double n, int NI, double& F, double& Fz)
         const double t0 = cuts[p] * za, t1 = cuts[p + 1] * za, len = t1 - t0;
         for (int b = NI / 3; b <= NI; ++b) {
             const double zb = t0 + len * GAUSSP[b];
-            const double w = GAUSSW[b] * len * stress_of_strain(SectionStrain(ya, zb) + m.EPSV, n);
+            const double w = GAUSSW[b] * len * stress_of_strain(strain_at(ya, zb) + m.EPSV, n);
             F += w;
             Fz += w * zb;
         }
     }
 }
 
-double Guarded(double v)
+double away_from_zero(double v)
 {
     const double mag = std::fmax(std::fabs(v), 1e-9);
     return v < 0.0 ? -mag : mag;  // zero counts as positive
@@ -113,7 +113,7 @@ void DEHN12(int /*IOUT*/, double DKZ, int& IANA)
     for (int g = 1; g <= m.NGR; ++g) {
         const bool concrete = m.LX[m.ISDL[g]];
         for (int k = 0; k < m.NPG[g]; ++k, ++j) {
-            const double e = SectionStrain(m.Y[j], m.Z[j]);
+            const double e = strain_at(m.Y[j], m.Z[j]);
             if (concrete) {
                 m.EPS1B = std::fmin(m.EPS1B, e);
                 m.EPS2B = std::fmax(m.EPS2B, e);
@@ -163,8 +163,8 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
     for (int i = I1; i <= I2; ++i) {
         const int j = i < I2 ? i + 1 : I1;
         double y1 = m.Y[i], z1 = m.Z[i], y2 = m.Y[j], z2 = m.Z[j];
-        double e1 = SectionStrain(y1, z1) + m.EPSV;
-        double e2 = SectionStrain(y2, z2) + m.EPSV;
+        double e1 = strain_at(y1, z1) + m.EPSV;
+        double e2 = strain_at(y2, z2) + m.EPSV;
         if (std::fabs(y1 - y2) < t || (IANA == 1 && std::fabs(e1) < t && std::fabs(e2) < t)) continue;
         const int NE = (std::fabs(e1 - e2) < t && (m.DEPSDZ != 0.0 || std::fabs(z1 - z2) < t)) ? 0 : 3;
         double s = -1.0;
@@ -197,7 +197,7 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
                 for (int a = NE / 3; a <= NE; ++a) {
                     const double ya = y1 + dy * GAUSSP[a];
                     const double za = z1 + dz * GAUSSP[a];
-                    const double ea = SectionStrain(ya, za) + m.EPSV;
+                    const double ea = strain_at(ya, za) + m.EPSV;
                     // From the zero-strain line to the edge: closed form of the line's mean.
                     const double L = ea / m.DEPSDZ;
                     double ALF, KA;
@@ -252,11 +252,11 @@ void SPAREF(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, i
 void SPAREP(int /*IOUT*/, double& NG, double& MYG, double& MZG, int K, int I1, int I2, double AF)
 {
     SectionModel& m = BEMEMASQUEX;
-    m.EPST = Guarded(m.EPST);
-    m.EPSC = Guarded(m.EPSC);
+    m.EPST = away_from_zero(m.EPST);
+    m.EPSC = away_from_zero(m.EPSC);
     const double n = m.SDL[K][6];
     for (int j = I1; j <= I2; ++j) {
-        const double e = SectionStrain(m.Y[j], m.Z[j]) + m.EPSV;
+        const double e = strain_at(m.Y[j], m.Z[j]) + m.EPSV;
         double sig;
         if (m.LTAB[K])
             SPANG(K, e, sig);

@@ -19,7 +19,7 @@ void set_listing_unit(int unit, std::FILE* stream)
 
 std::FILE* listing_unit(int unit) { return unit >= 0 && unit < 100 ? gUnits[unit] : nullptr; }
 
-void ListLine(int IOUT, const std::string& line)
+void list_line(int IOUT, const std::string& line)
 {
     std::FILE* f = listing_unit(IOUT);
     if (f == nullptr) return;
@@ -68,16 +68,16 @@ void INFORM(int IOUT, const char* label1, const char* label2, const char* label3
         line = x9 + label1 + s + val(value1) + std::string(6, ' ') + label2 + s + val(value2) + std::string(5, ' ') +
                label3 + s + val(value3);
     }
-    ListLine(IOUT, line);
+    list_line(IOUT, line);
 }
 
 void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, double dz)
 {
     SectionModel& m = BEMEMASQUEX;
     if (listing_unit(IOUT) == nullptr) return;
-    ListLine(IOUT, "");
-    ListLine(IOUT, "         Materialdehnungen und zugehoerige Spannungen:");
-    ListLine(IOUT, "         " + std::string(45, '-'));
+    list_line(IOUT, "");
+    list_line(IOUT, "         Materialdehnungen und zugehoerige Spannungen:");
+    list_line(IOUT, "         " + std::string(45, '-'));
     auto num = [](double v, int w) { return format_fixed(v, w, NDEZIM(v)); };
     int j = 1;
     for (int g = 1; g <= m.NGR; ++g) {
@@ -94,9 +94,9 @@ void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, dou
         m.EPST = epst < 0.0 ? -std::fmax(-epst, 1e-9) : std::fmax(epst, 1e-9);
         char head[96];
         std::snprintf(head, sizeof head, "         Gruppe%3d   Spannungsdehnungslinie%3d", g, k);
-        ListLine(IOUT, "");
-        ListLine(IOUT, head);
-        ListLine(IOUT, "          Nr       eps       sigma      Nr       eps       sigma");
+        list_line(IOUT, "");
+        list_line(IOUT, head);
+        list_line(IOUT, "          Nr       eps       sigma      Nr       eps       sigma");
         std::string row;
         for (int i = 0; i < m.NPG[g]; ++i, ++j) {
             const double e = eps0 + epsV + m.Y[j] * dy + m.Z[j] * dz;
@@ -105,7 +105,7 @@ void SIGEPS(int IOUT, int /*screen*/, double eps0, double epsmax, double dy, dou
             std::snprintf(nr, sizeof nr, "%4d", j);
             row += std::string(6, ' ') + nr + num(e, 10) + num(sig, 12);
             if (i % 2 == 1 || i == m.NPG[g] - 1) {
-                ListLine(IOUT, row);
+                list_line(IOUT, row);
                 row.clear();
             }
         }
@@ -121,10 +121,10 @@ void AUSERG(int IOUT, int screen, int mode, int phase, double N, double MY, doub
         const char* title = mode == 4   ? "B e m e s s u n g"
                             : mode == 2 ? "DEHNUNGS-NACHWEIS "
                                         : "SICHERHEITS-NACHWEIS ";
-        ListLine(IOUT, "");
-        ListLine(IOUT, x9 + std::string(17, '-'));
-        ListLine(IOUT, x9 + title);
-        ListLine(IOUT, x9 + std::string(17, '-'));
+        list_line(IOUT, "");
+        list_line(IOUT, x9 + std::string(17, '-'));
+        list_line(IOUT, x9 + title);
+        list_line(IOUT, x9 + std::string(17, '-'));
         INFORM(IOUT, "N      ", "M.y    ", "M.z    ", ":", N, MY, MZ);
         return;
     }

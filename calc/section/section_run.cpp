@@ -117,16 +117,16 @@ void run_record(MASQPAR& par, MASQERG& erg)
 {
     SectionModel& m = BEMEMASQUEX;
     reset_section_model();
-    m.IKONV = par.Int(MASQPAR_IKONV);
-    const int task = par.Int(MASQPAR_TASK);
+    m.IKONV = par.int_word(MASQPAR_IKONV);
+    const int task = par.int_word(MASQPAR_TASK);
     SectionTask t;
     t.mode = task == 1 ? 4 : task == 2 ? 2 : task == 3 ? 3 : 0;
-    t.gamma = par.Real(MASQPAR_GAMMA);
-    t.n = par.Real(MASQPAR_N);
-    t.my = par.Real(MASQPAR_MY);
-    t.mz = par.Real(MASQPAR_MZ);
-    t.mueMin = par.Real(MASQPAR_MUEMIN);
-    t.mueMax = par.Real(MASQPAR_MUEMAX);
+    t.gamma = par.real_word(MASQPAR_GAMMA);
+    t.n = par.real_word(MASQPAR_N);
+    t.my = par.real_word(MASQPAR_MY);
+    t.mz = par.real_word(MASQPAR_MZ);
+    t.mueMin = par.real_word(MASQPAR_MUEMIN);
+    t.mueMax = par.real_word(MASQPAR_MUEMAX);
 
     int status = build_section_from_record(par, erg);
     if (status != kStatusDone) {

@@ -246,7 +246,7 @@ void BEMESS(int IOUT, double AS, double& N, double& MY, double& MZ, double MINMU
     double mue = MAXMUE;
     if (ratioMax <= 1.0 || std::fabs(MAXMUE - MINMUE) < kTol9) {
         if (ratioMax <= 1.0)
-            ListLine(IOUT, "         ****  Ausgabe fuer mue = max.mue, da vorh.gamma < erf.gamma  ****");
+            list_line(IOUT, "         ****  Ausgabe fuer mue = max.mue, da vorh.gamma < erf.gamma  ****");
     } else {
         double x1 = 0, f1 = 0, x2 = MINMUE, f2 = ratioMin, x3 = MAXMUE, f3 = ratioMax;
         bool converged = false;

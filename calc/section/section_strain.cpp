@@ -28,8 +28,8 @@ void set_plane(const double p[4])
     BEMEMASQUEX.DEPSDZ = p[3];
 }
 
-// Forces of the module plane in the row order N, Mz, My.
-void Forces(int IOUT, double F[4])
+// plane_forces of the module plane in the row order N, Mz, My.
+void plane_forces(int IOUT, double F[4])
 {
     double n, my, mz;
     SPAREQ(IOUT, 2, 0.0, 99.0, n, my, mz);
@@ -55,7 +55,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
     SICHER(IOUT, 0.0, 99.0, N, MY, MZ, gamma, failed);
     if (gamma < 1.0 && failed == 0) {
         failed = 1;
-        ListLine(IOUT, "         ** Grenzdehnungen werden ueberschritten, Sicherheitsnachweis : **");
+        list_line(IOUT, "         ** Grenzdehnungen werden ueberschritten, Sicherheitsnachweis : **");
         AUSERG(IOUT, ISCH, 3, 2, N, MY, MZ, DMDK, gamma, 0.0);
         return;
     }
@@ -79,7 +79,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
         p[3] = KZS;
         for (;;) {
             set_plane(p);
-            Forces(IOUT, F);
+            plane_forces(IOUT, F);
             if (m.EPS1B < 2.0 * m.EPSBU || m.EPS2S > 2.0 * m.EPSSU) {
                 if (!restarted) {
                     restarted = true;
@@ -102,7 +102,7 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
                     q[j] += hj;
                     set_plane(q);
                     double Fh[4];
-                    Forces(IOUT, Fh);
+                    plane_forces(IOUT, Fh);
                     for (int i = 1; i <= 3; ++i) AMAT[j][i] = (Fh[i] - F[i]) / hj;
                 }
                 set_plane(p);
@@ -141,14 +141,14 @@ void DEHNZU(int IOUT, int ISCH, double& N, double& MY, double& MZ, double EPS0S,
         char line[96];
         std::snprintf(line, sizeof line, "         * Iteration des Dehnungszustandes nach%3d Schritten abgebrochen *",
                       iter);
-        ListLine(IOUT, "");
-        ListLine(IOUT, line);
-        ListLine(IOUT, "         " + std::string(65, '*'));
+        list_line(IOUT, "");
+        list_line(IOUT, line);
+        list_line(IOUT, "         " + std::string(65, '*'));
         return;
     }
 
     set_plane(p);
-    Forces(IOUT, F);
+    plane_forces(IOUT, F);
     N = F[1];
     MZ = F[2];
     MY = F[3];

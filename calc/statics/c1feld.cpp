@@ -114,7 +114,7 @@ int32_t C1LastListen::AddLast5(int32_t lf, int32_t support, double value, const 
     return 1;
 }
 
-const C1Last* C1LastListen::Record(int32_t kind, int32_t i, bool& ok) const
+const C1Last* C1LastListen::record_of(int32_t kind, int32_t i, bool& ok) const
 {
     ok = false;
     const auto& list = lists_[static_cast<size_t>(kind)];
@@ -129,7 +129,7 @@ int32_t C1LastListen::GetLast0(int32_t i, int32_t& lf, int32_t& ref, double& sta
 {
     lf = ref = reserved = 0, start = length = va = ve = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastNormalkraft, i, ok);
+    const C1Last* r = record_of(kLastNormalkraft, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text;
     start = r->v[0], length = r->v[1], va = r->v[2], ve = r->v[3];
@@ -141,7 +141,7 @@ int32_t C1LastListen::GetLast1(int32_t i, int32_t& lf, int32_t& ref, double& sta
 {
     lf = ref = reserved = 0, flag = 1, start = length = va = ve = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastLinie, i, ok);
+    const C1Last* r = record_of(kLastLinie, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text, flag = r->flag;
     start = r->v[0], length = r->v[1], va = r->v[2], ve = r->v[3];
@@ -153,7 +153,7 @@ int32_t C1LastListen::GetLast2(int32_t i, int32_t& lf, int32_t& ref, double& pos
 {
     lf = ref = reserved = 0, flag = 1, pos = value = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastPunkt, i, ok);
+    const C1Last* r = record_of(kLastPunkt, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text, flag = r->flag;
     pos = r->v[0], value = r->v[1];
@@ -165,7 +165,7 @@ int32_t C1LastListen::GetLast3(int32_t i, int32_t& lf, int32_t& ref, double& pos
 {
     lf = ref = reserved = 0, pos = value = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastMoment, i, ok);
+    const C1Last* r = record_of(kLastMoment, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text;
     pos = r->v[0], value = r->v[1];
@@ -177,7 +177,7 @@ int32_t C1LastListen::GetLast4(int32_t i, int32_t& lf, int32_t& ref, double& sta
 {
     lf = ref = reserved = 0, start = length = value = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastKruemmung, i, ok);
+    const C1Last* r = record_of(kLastKruemmung, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text;
     start = r->v[0], length = r->v[1], value = r->v[2];
@@ -189,7 +189,7 @@ int32_t C1LastListen::GetLast5(int32_t i, int32_t& lf, int32_t& ref, double& val
 {
     lf = ref = reserved = 0, value = 0, text.clear();
     bool ok;
-    const C1Last* r = Record(kLastSetzung, i, ok);
+    const C1Last* r = record_of(kLastSetzung, i, ok);
     if (!r) return 0;
     lf = r->lastfall, ref = r->spanRef, reserved = r->reserved, text = r->text;
     value = r->v[0];
@@ -255,7 +255,7 @@ void C1Feld::require_length(const char* message, bool strict) const
     if (strict ? !(L_ > kShortestSpan) : !(L_ >= kShortestSpan)) throw C1Exception(message);
 }
 
-int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value)
+int32_t C1Feld::store_end_value(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value)
 {
     if (end != 1 && end != 2) return 0;
     if (lf < 0) return 0;
@@ -272,7 +272,7 @@ int32_t C1Feld::Store(std::vector<std::array<double, 2>>& values, int32_t lf, in
 int32_t C1Feld::SetMB(int32_t lf, int32_t end, double moment)
 {
     require_length("C1Feld::SetMB,  Feldlänge <= 0", false);
-    return Store(mb_, lf, end, moment);
+    return store_end_value(mb_, lf, end, moment);
 }
 
 double C1Feld::GetMB(int32_t lf, int32_t end) const
@@ -285,7 +285,7 @@ double C1Feld::GetMB(int32_t lf, int32_t end) const
 int32_t C1Feld::SetQ0(int32_t lf, int32_t end, double shear)
 {
     require_length("C1Feld::SetQ0, FeldLänge <= 0", true);
-    return Store(q0_, lf, end, shear);
+    return store_end_value(q0_, lf, end, shear);
 }
 
 double C1Feld::GetQ0(int32_t lf, int32_t end) const
@@ -305,7 +305,7 @@ std::vector<C1Feld::LineLoad> C1Feld::line_loads(int32_t lf) const
     return out;
 }
 
-std::vector<std::pair<double, double>> C1Feld::Points(int32_t kind, int32_t lf) const
+std::vector<std::pair<double, double>> C1Feld::point_values(int32_t kind, int32_t lf) const
 {
     std::vector<std::pair<double, double>> out;
     for (const C1Last& r : lists_[static_cast<size_t>(kind)])
@@ -339,8 +339,8 @@ int32_t C1Feld::Q0(int32_t lf, double& left, double& right) const
             add((q.va - q.ve) * d / 2, q.xa + kThird4 * d);
         }
     }
-    for (auto [a, P] : Points(kLastPunkt, lf)) B += P * a / L_, A += P * (L_ - a) / L_;
-    for (auto [a, M] : Points(kLastMoment, lf)) A -= M / L_, B += M / L_;
+    for (auto [a, P] : point_values(kLastPunkt, lf)) B += P * a / L_, A += P * (L_ - a) / L_;
+    for (auto [a, M] : point_values(kLastMoment, lf)) A -= M / L_, B += M / L_;
     left = A, right = -B;
     return 0;
 }
@@ -357,8 +357,8 @@ double C1Feld::Mx(int32_t lf, double ml, double mr, double x) const
         m += (L_ - x) / L_ * f.moment(q.xa, split);
         m += x / L_ * (L_ * f.force(split, q.xe) - f.moment(split, q.xe));
     }
-    for (auto [a, P] : Points(kLastPunkt, lf)) m += x < a ? P * x * (L_ - a) / L_ : P * a * (L_ - x) / L_;
-    for (auto [a, M] : Points(kLastMoment, lf)) {
+    for (auto [a, P] : point_values(kLastPunkt, lf)) m += x < a ? P * x * (L_ - a) / L_ : P * a * (L_ - x) / L_;
+    for (auto [a, M] : point_values(kLastMoment, lf)) {
         if (x <= a + kMomentStep)
             m += L_ - a <= kMomentAtRightEnd ? 0.0 : -M * x / L_;
         else
@@ -380,7 +380,7 @@ double C1Feld::qx(int32_t lf, double ql, double, double x) const
             q -= (l.va + l.ve) / 2 * (l.xe - l.xa);
         }
     }
-    for (auto [a, P] : Points(kLastPunkt, lf))
+    for (auto [a, P] : point_values(kLastPunkt, lf))
         if (x > a) q -= P;
     return q;
 }
@@ -412,12 +412,12 @@ int32_t C1Feld::Lastglieder(int32_t lf, int32_t leftCode, int32_t rightCode, dou
         if (right) Rt += from_left.term(q.xa, q.xe, L_) / L2;
         if (left) Lt += from_right.term(L_ - q.xe, L_ - q.xa, L_) / L2;
     }
-    for (auto [a, P] : Points(kLastPunkt, lf)) {
+    for (auto [a, P] : point_values(kLastPunkt, lf)) {
         const double b = L_ - a;
         if (left) Lt += P * a * b * (L_ + b) / L2;
         if (right) Rt += P * a * b * (L_ + a) / L2;
     }
-    for (auto [a, M] : Points(kLastMoment, lf)) {
+    for (auto [a, M] : point_values(kLastMoment, lf)) {
         const double b = L_ - a;
         if (left) Lt += -M * (1 - 3 * (b / L_) * (b / L_));
         if (right) Rt += M * (1 - 3 * (a / L_) * (a / L_));
@@ -472,7 +472,7 @@ double C1Feld::KragMoment(int32_t lf, int32_t side) const
         const Linear f = linear_of(q.xa, q.xe, q.va, q.ve);
         m -= side == 1 ? L_ * f.force(q.xa, q.xe) - f.moment(q.xa, q.xe) : f.moment(q.xa, q.xe);
     }
-    for (auto [a, P] : Points(kLastPunkt, lf)) m -= side == 1 ? P * (L_ - a) : P * a;
-    for (auto [a, M] : Points(kLastMoment, lf)) m += side == 1 ? M : -M;
+    for (auto [a, P] : point_values(kLastPunkt, lf)) m -= side == 1 ? P * (L_ - a) : P * a;
+    for (auto [a, M] : point_values(kLastMoment, lf)) m += side == 1 ? M : -M;
     return m;
 }

@@ -56,12 +56,12 @@ public:
 
     int32_t GetnLasten() const;
     int32_t ClearLasten();
-    const std::vector<C1Last>& List(int32_t kind) const { return lists_[static_cast<size_t>(kind)]; }
+    const std::vector<C1Last>& list_of_kind(int32_t kind) const { return lists_[static_cast<size_t>(kind)]; }
 
 protected:
     // The record i (1-based) of a kind when it exists, and whether it passes
     // the kind's value test.
-    const C1Last* Record(int32_t kind, int32_t i, bool& passes) const;
+    const C1Last* record_of(int32_t kind, int32_t i, bool& passes) const;
     std::array<std::vector<C1Last>, 6> lists_;
 };
 
@@ -108,9 +108,9 @@ private:
     };
     // Line loads and point values of load case lf that pass their value test.
     std::vector<LineLoad> line_loads(int32_t lf) const;
-    std::vector<std::pair<double, double>> Points(int32_t kind, int32_t lf) const;
+    std::vector<std::pair<double, double>> point_values(int32_t kind, int32_t lf) const;
     void require_length(const char* message, bool strict) const;
-    int32_t Store(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value);
+    int32_t store_end_value(std::vector<std::array<double, 2>>& values, int32_t lf, int32_t end, double value);
 
     std::vector<std::array<double, 2>> mb_, q0_;
     int32_t capacity_ = 20;

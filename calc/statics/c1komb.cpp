@@ -173,11 +173,11 @@ int32_t C1Komb::GetLastfallNr(int32_t i, int32_t a)
 
 // ---- generation -------------------------------------------------------------
 
-bool C1Komb::Defined(int32_t i) const { return i >= 1 && i < MAXEINW && einw[i].use && einw[i].cArt != ' '; }
+bool C1Komb::is_defined(int32_t i) const { return i >= 1 && i < MAXEINW && einw[i].use && einw[i].cArt != ' '; }
 
 int32_t C1Komb::group_of(int32_t i) const { return i >= 1 && i < MAXEINW ? einw[i].AltGrp : 0; }
 
-double C1Komb::Psi(int32_t row, int32_t which) const
+double C1Komb::psi(int32_t row, int32_t which) const
 {
     if (row < 1 || row >= MAXZEILE) return 0.0;
     const Beiwertzeile& z = zeilen[row];
@@ -187,7 +187,7 @@ double C1Komb::Psi(int32_t row, int32_t which) const
 int32_t C1Komb::GetKsiGamma(int32_t kind, int32_t i, int32_t leading, double& ksi, double& ga_o, double& ga_u) const
 {
     ksi = ga_o = ga_u = 0.0;
-    if (kind < 1 || kind > 6 || !Defined(i)) return 0;
+    if (kind < 1 || kind > 6 || !is_defined(i)) return 0;
     if (ArtKomb1 == 0) return 1;
     const Einwirkung& e = einw[i];
     if (ArtKomb1 == 1) {
@@ -195,7 +195,7 @@ int32_t C1Komb::GetKsiGamma(int32_t kind, int32_t i, int32_t leading, double& ks
         return 1;
     }
     const int32_t row = e.Art == 0 ? 1 : e.Art;
-    const double psi0 = Psi(row, 0), psi1 = Psi(row, 1), psi2 = Psi(row, 2);
+    const double psi0 = psi(row, 0), psi1 = psi(row, 1), psi2 = psi(row, 2);
     const auto optional = [](double f, double fallback) { return f > optional_factor_limit ? f : fallback; };
     const bool lead = leading == 1, accompany = leading == 0;
     if (e.cArt == 'G') {
@@ -246,7 +246,7 @@ int32_t C1Komb::SetLastKomb(int32_t k, int32_t i, double ksi, double ga_o, doubl
     if (k < 1 || i < 1) return 0;
     if (k >= MAXKOMB) throw C1Exception("C1Komb::SetLastKomb, zu viele Lastkombinationen");
     if (i >= MAXEINW) throw C1Exception("C1Komb::SetLastKomb, zu viele Einwirkungen");
-    if (!Defined(i)) return 0;
+    if (!is_defined(i)) return 0;
     const Einwirkung& e = einw[i];
     Kombination& c = (*komb)[static_cast<size_t>(k)];
     // A combination holds at most 79 entries; an overflow is refused whole.
@@ -259,7 +259,7 @@ int32_t C1Komb::SetLastKomb(int32_t k, int32_t i, double ksi, double ga_o, doubl
     return 1;
 }
 
-void C1Komb::AddAction(int32_t k, int32_t kind, int32_t i, int32_t leading)
+void C1Komb::add_action(int32_t k, int32_t kind, int32_t i, int32_t leading)
 {
     double ksi = 0, ga_o = 0, ga_u = 0;
     GetKsiGamma(kind, i, leading, ksi, ga_o, ga_u);
@@ -270,7 +270,7 @@ int32_t C1Komb::new_combination_with_g(int32_t kind)
 {
     const int32_t k = nKomb + 1;
     if (k >= MAXKOMB) throw C1Exception("C1Komb::SetLastKomb, zu viele Lastkombinationen");
-    for (int32_t g : listeG) AddAction(k, kind, g, 0);
+    for (int32_t g : listeG) add_action(k, kind, g, 0);
     (*komb)[static_cast<size_t>(k)].Art = kind;
     nKomb = k;
     return k;
@@ -334,7 +334,7 @@ int32_t C1Komb::BildeAuswahlKombinationen(int32_t kind)
     for (int32_t s = 0; s < n; ++s) {
         const int32_t k = new_combination_with_g(kind);
         for (int32_t q : listeQ)
-            if (IstGewaehlt(s, 0, q)) AddAction(k, kind, q, 0);
+            if (IstGewaehlt(s, 0, q)) add_action(k, kind, q, 0);
     }
     return 1;
 }
@@ -345,7 +345,7 @@ int32_t C1Komb::BildeKombinationen(int32_t kind, int32_t b)
     if (kind == 5) {
         if (uses_groups()) return BildeAuswahlKombinationen(5);
         const int32_t k = new_combination_with_g(5);
-        for (int32_t q : listeQ) AddAction(k, 5, q, 0);
+        for (int32_t q : listeQ) add_action(k, 5, q, 0);
         new_combination_with_g(5);
         return 1;
     }
@@ -356,9 +356,9 @@ int32_t C1Komb::BildeKombinationen(int32_t kind, int32_t b)
     if (!uses_groups()) {
         for (int32_t L : listeQ) {
             const int32_t k = new_combination_with_g(kind);
-            AddAction(k, kind, L, 1);
+            add_action(k, kind, L, 1);
             for (int32_t q : listeQ)
-                if (q != L && !(group_of(L) > 0 && group_of(q) == group_of(L))) AddAction(k, kind, q, 0);
+                if (q != L && !(group_of(L) > 0 && group_of(q) == group_of(L))) add_action(k, kind, q, 0);
         }
         return 1;
     }
@@ -368,9 +368,9 @@ int32_t C1Komb::BildeKombinationen(int32_t kind, int32_t b)
         const int32_t n = BildeAusschlussMatrix(L, b);
         for (int32_t s = 0; s < n; ++s) {
             const int32_t k = new_combination_with_g(kind);
-            if (!(group_of(L) > 0 && group_of(L) == gb)) AddAction(k, kind, L, 1);
+            if (!(group_of(L) > 0 && group_of(L) == gb)) add_action(k, kind, L, 1);
             for (int32_t q : listeQ)
-                if (q != L && IstGewaehlt(s, L, q)) AddAction(k, kind, q, 0);
+                if (q != L && IstGewaehlt(s, L, q)) add_action(k, kind, q, 0);
         }
     }
     return 1;
@@ -421,7 +421,7 @@ int32_t C1Komb::Calc(int32_t artKomb1, int32_t)
         for (int32_t b : listeA) {
             const int32_t first = nKomb + 1;
             BildeKombinationen(2, b);
-            for (int32_t k = first; k <= nKomb; ++k) AddAction(k, 2, b, 0);
+            for (int32_t k = first; k <= nKomb; ++k) add_action(k, 2, b, 0);
         }
     };
     switch (artKomb1) {

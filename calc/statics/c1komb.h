@@ -123,13 +123,13 @@ public:
 
 private:
     bool uses_groups() const { return VorhandeneAusschlussEinwirkungen >= 2; }
-    bool Defined(int32_t i) const;
+    bool is_defined(int32_t i) const;
     int32_t group_of(int32_t i) const;
-    double Psi(int32_t row, int32_t which) const;
+    double psi(int32_t row, int32_t which) const;
     // A new combination after the last one: all permanent actions with the
     // factors of the kind; returns its number.
     int32_t new_combination_with_g(int32_t kind);
-    void AddAction(int32_t k, int32_t kind, int32_t i, int32_t leading);
+    void add_action(int32_t k, int32_t kind, int32_t i, int32_t leading);
     void fill_all_load_cases(int32_t k, int32_t kind, double factor);
     std::string combination_key(const Kombination& c) const;
 

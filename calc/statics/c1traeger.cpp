@@ -36,7 +36,7 @@ double C1Traeger::CalcFeldKoordinaten()
     if (n_ < 1) return 0.0;
     starts_[1] = 0.0;
     for (int32_t i = 1; i <= n_; ++i) {
-        lengths_[static_cast<size_t>(i)] = Feld(i).GetL();
+        lengths_[static_cast<size_t>(i)] = span_at(i).GetL();
         if (i > 1) starts_[static_cast<size_t>(i)] = ends_[static_cast<size_t>(i - 1)];
         ends_[static_cast<size_t>(i)] = starts_[static_cast<size_t>(i)] + lengths_[static_cast<size_t>(i)];
         totalLength += lengths_[static_cast<size_t>(i)];
@@ -104,7 +104,7 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest)
     auto span_start = [this](int32_t ref) { return ref >= 1 && ref <= n_ ? starts_[static_cast<size_t>(ref)] : 0.0; };
     for (int32_t i = 1; i <= m; ++i) {
         for (int32_t kind : kOrder) {
-            const auto& list = loads_.List(kind);
+            const auto& list = loads_.list_of_kind(kind);
             if (i > static_cast<int32_t>(list.size())) continue;
             const C1Last& r = list[static_cast<size_t>(i - 1)];
             highest = std::max(highest, r.lastfall);
@@ -136,8 +136,8 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest)
             if (!ok) continue;
             if (kind == kLastSetzung) {
                 if (ref < 1 || ref > n_ + 1) continue;
-                if (ref > 1) Feld(ref - 1).AddLastLokal5(lf, 2, va, "");
-                if (ref <= n_) Feld(ref).AddLastLokal5(lf, 1, va, "");
+                if (ref > 1) span_at(ref - 1).AddLastLokal5(lf, 2, va, "");
+                if (ref <= n_) span_at(ref).AddLastLokal5(lf, 1, va, "");
                 continue;
             }
             if (kind == kLastPunkt || kind == kLastMoment) {
@@ -146,9 +146,9 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest)
                     double ls, le;
                     if (LastImFeld(j, a, a, ls, le) == 0) continue;
                     if (kind == kLastPunkt)
-                        Feld(j).AddLastLokal2(lf, ls, va, "", 1);
+                        span_at(j).AddLastLokal2(lf, ls, va, "", 1);
                     else
-                        Feld(j).AddLastLokal3(lf, ls, va, "");
+                        span_at(j).AddLastLokal3(lf, ls, va, "");
                 }
                 continue;
             }
@@ -160,11 +160,11 @@ int32_t C1Traeger::SammleLastfaelle(int32_t& highest)
                 if (TrapezImFeld(j, a, b, va, ve, vs, vend) != 1) continue;
                 LastImFeld(j, a, b, ls, le);
                 if (kind == kLastNormalkraft)
-                    Feld(j).AddLastLokal0(lf, ls, le - ls, vs, vend, "");
+                    span_at(j).AddLastLokal0(lf, ls, le - ls, vs, vend, "");
                 else if (kind == kLastLinie)
-                    Feld(j).AddLastLokal1(lf, ls, le - ls, vs, vend, "", 1);
+                    span_at(j).AddLastLokal1(lf, ls, le - ls, vs, vend, "", 1);
                 else
-                    Feld(j).AddLastLokal4(lf, ls, le - ls, va, "");
+                    span_at(j).AddLastLokal4(lf, ls, le - ls, va, "");
             }
         }
     }
@@ -175,15 +175,15 @@ int32_t C1Traeger::Calc()
 {
     if (n_ < 1) return 0;
     for (int32_t i = 1; i <= n_; ++i) {
-        Feld(i).SetE(E);
-        Feld(i).ClearLasten();
+        span_at(i).SetE(E);
+        span_at(i).ClearLasten();
     }
     CalcFeldKoordinaten();
     int32_t code;
     double value;
-    Feld(1).GetAufl_l(code, value);
+    span_at(1).GetAufl_l(code, value);
     if (code == 0) startCode = -1;
-    Feld(n_).GetAufl_r(code, value);
+    span_at(n_).GetAufl_r(code, value);
     if (code == 0) endCode = -1;
     int32_t highest = 0;
     SammleLastfaelle(highest);
@@ -191,7 +191,7 @@ int32_t C1Traeger::Calc()
     for (int32_t lf = 1; lf <= highest; ++lf) {
         if (CalcStuetzmomente(lf) != 1) unconverged_.push_back(lf);
         for (int32_t i = 1; i <= n_; ++i) {
-            C1Feld& f = Feld(i);
+            C1Feld& f = span_at(i);
             double ql, qr;
             f.Q0(lf, ql, qr);
             const double ml = f.GetMB(lf, 1), mr = f.GetMB(lf, 2), l = f.GetL();
@@ -206,7 +206,7 @@ double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const
 {
     if (n_ < 1) throw C1Exception("C1Traeger::CalcEinspanngradFromCM: nFeld=0");
     if (E < kLeastModulus) throw C1Exception("C1Traeger::CalcEinspanngradFromCM: E=0");
-    const C1Feld& span = Feld(first ? 1 : n_);
+    const C1Feld& span = span_at(first ? 1 : n_);
     const double ei = (E * 10000) * (span.GetIy() * 1e-8);
     return cm > kSpringZero ? 3 * ei / cm : kRigidSpanLength;
 }
@@ -214,7 +214,7 @@ double C1Traeger::CalcEinspanngradFromCM(bool first, double cm) const
 void C1Traeger::extend_by_springs(double le1, double len, bool springAtFirst, bool springAtLast)
 {
     const int32_t own = n_;
-    const double iyFirst = Feld(1).GetIy(), iyLast = Feld(own).GetIy();
+    const double iyFirst = span_at(1).GetIy(), iyLast = span_at(own).GetIy();
     SetnFeld(own + (springAtFirst ? 1 : 0) + (springAtLast ? 1 : 0));
     auto fictitious = [](double length, double iy) {
         C1Feld f;
@@ -233,7 +233,7 @@ void C1Traeger::extend_by_springs(double le1, double len, bool springAtFirst, bo
         spans_[static_cast<size_t>(n_)] = fictitious(len, iyLast);
         endCode = 0;
     }
-    for (int32_t i = 1; i <= n_; ++i) Feld(i).SetE(E);
+    for (int32_t i = 1; i <= n_; ++i) span_at(i).SetE(E);
     CalcFeldKoordinaten();
 }
 
@@ -243,15 +243,15 @@ int32_t C1Traeger::solve_three_moments(int32_t lf, std::vector<double>& m) const
     const int32_t n = n_;
     m.assign(static_cast<size_t>(n) + 2, 0.0);
     int32_t first = 2, last = n;
-    if (startCode == -1) m[2] = Feld(1).KragMoment(lf, 1), first = 3;
-    if (endCode == -1) m[static_cast<size_t>(n)] = Feld(n).KragMoment(lf, 2), last = n - 1;
+    if (startCode == -1) m[2] = span_at(1).KragMoment(lf, 1), first = 3;
+    if (endCode == -1) m[static_cast<size_t>(n)] = span_at(n).KragMoment(lf, 2), last = n - 1;
     std::vector<double> lt(static_cast<size_t>(n) + 2, 0.0), rt(static_cast<size_t>(n) + 2, 0.0),
         lr(static_cast<size_t>(n) + 2, 0.0);
-    const double iref = Feld(1).GetIy();
+    const double iref = span_at(1).GetIy();
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t leftCode = i == 1 ? startCode : 1, rightCode = i == n ? endCode : 1;
-        Feld(i).Lastglieder(lf, leftCode, rightCode, lt[static_cast<size_t>(i)], rt[static_cast<size_t>(i)]);
-        lr[static_cast<size_t>(i)] = iref * Feld(i).GetL() / Feld(i).GetIy();
+        span_at(i).Lastglieder(lf, leftCode, rightCode, lt[static_cast<size_t>(i)], rt[static_cast<size_t>(i)]);
+        lr[static_cast<size_t>(i)] = iref * span_at(i).GetL() / span_at(i).GetIy();
     }
     if (first > last) return 1;
     for (int32_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
@@ -292,8 +292,8 @@ int32_t C1Traeger::CalcStuetzmomente(int32_t lf)
     if (result != 1) return -1;
     const int32_t o = springAtFirst ? 1 : 0;
     for (int32_t l = 1; l <= n_; ++l) {
-        Feld(l).SetMB(lf, 1, m[static_cast<size_t>(l + o)]);
-        Feld(l).SetMB(lf, 2, m[static_cast<size_t>(l + 1 + o)]);
+        span_at(l).SetMB(lf, 1, m[static_cast<size_t>(l + o)]);
+        span_at(l).SetMB(lf, 2, m[static_cast<size_t>(l + 1 + o)]);
     }
     return 1;
 }
@@ -301,7 +301,7 @@ int32_t C1Traeger::CalcStuetzmomente(int32_t lf)
 int32_t C1Traeger::CalcEinspannmomente(int32_t lf)
 {
     for (int32_t i = 1; i <= n_; ++i) {
-        C1Feld& f = Feld(i);
+        C1Feld& f = span_at(i);
         double left = 0, right = 0;
         if (i == 1 && startCode == -1)
             right = f.KragMoment(lf, 1);
@@ -318,7 +318,7 @@ int32_t C1Traeger::CalcEinspannmomente(int32_t lf)
 int32_t C1Traeger::GetMaxLastfall() const
 {
     int32_t m = 0;
-    for (int32_t i = 1; i <= n_; ++i) m = std::max(m, Feld(i).GetMaxLastfall());
+    for (int32_t i = 1; i <= n_; ++i) m = std::max(m, span_at(i).GetMaxLastfall());
     return m;
 }
 
@@ -333,7 +333,7 @@ double C1Traeger::CalcMx(int32_t lf, double x) const
     int32_t j;
     double lx;
     if (!locate(lf, x, j, lx)) return 0.0;
-    const C1Feld& f = Feld(j);
+    const C1Feld& f = span_at(j);
     return f.Mx(lf, f.GetMB(lf, 1), f.GetMB(lf, 2), lx);
 }
 
@@ -342,7 +342,7 @@ double C1Traeger::CalcQx(int32_t lf, double x) const
     int32_t j;
     double lx;
     if (!locate(lf, x, j, lx)) return 0.0;
-    const C1Feld& f = Feld(j);
+    const C1Feld& f = span_at(j);
     return f.qx(lf, f.GetQ0(lf, 1), f.GetQ0(lf, 2), lx);
 }
 
@@ -351,21 +351,21 @@ double C1Traeger::CalcNx(int32_t lf, double x) const
     int32_t j;
     double lx;
     if (!locate(lf, x, j, lx)) return 0.0;
-    return Feld(j).Nx(lf, lx);
+    return span_at(j).Nx(lf, lx);
 }
 
 double C1Traeger::CalcA(int32_t lf, int32_t i) const
 {
     if (i < 1 || i > n_ + 1) return 0.0;
-    if (i == 1) return Feld(1).GetQ0(lf, 1);
-    if (i == n_ + 1) return -Feld(n_).GetQ0(lf, 2);
-    return Feld(i).GetQ0(lf, 1) - Feld(i - 1).GetQ0(lf, 2);
+    if (i == 1) return span_at(1).GetQ0(lf, 1);
+    if (i == n_ + 1) return -span_at(n_).GetQ0(lf, 2);
+    return span_at(i).GetQ0(lf, 1) - span_at(i - 1).GetQ0(lf, 2);
 }
 
 double C1Traeger::CalcMA(int32_t lf, int32_t i) const
 {
     if (i < 1 || i > n_ + 1) return 0.0;
-    if (i == 1) return -Feld(1).GetMB(lf, 1);
-    if (i == n_ + 1) return Feld(n_).GetMB(lf, 2);
-    return Feld(i - 1).GetMB(lf, 2) - Feld(i).GetMB(lf, 1);
+    if (i == 1) return -span_at(1).GetMB(lf, 1);
+    if (i == n_ + 1) return span_at(n_).GetMB(lf, 2);
+    return span_at(i - 1).GetMB(lf, 2) - span_at(i).GetMB(lf, 1);
 }

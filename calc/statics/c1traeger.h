@@ -17,9 +17,9 @@ public:
 
     int32_t SetnFeld(int32_t n);
     int32_t GetnFeld() const { return n_; }
-    C1Feld& Feld(int32_t i) { return spans_[static_cast<size_t>(i)]; }
-    const C1Feld& Feld(int32_t i) const { return spans_[static_cast<size_t>(i)]; }
-    C1LastListen& Lasten() { return loads_; }
+    C1Feld& span_at(int32_t i) { return spans_[static_cast<size_t>(i)]; }
+    const C1Feld& span_at(int32_t i) const { return spans_[static_cast<size_t>(i)]; }
+    C1LastListen& load_lists() { return loads_; }
 
     double CalcFeldKoordinaten();
     virtual int32_t SammleLastfaelle(int32_t& highest);
@@ -43,7 +43,7 @@ public:
     int32_t startCode = 0, endCode = 0;
     double totalLength = 0.0;
     // Load cases of the last Calc whose iteration did not converge.
-    const std::vector<int32_t>& Unconverged() const { return unconverged_; }
+    const std::vector<int32_t>& unconverged_cases() const { return unconverged_; }
 
 private:
     // Where a query at x along the beam falls, and whether the load case may be read.

@@ -211,7 +211,7 @@ int32_t LUData_Close()
 namespace {
 int32_t set_processed(int32_t component)
 {
-    if (g_ludata) g_ludata->SetProcessed(component);
+    if (g_ludata) g_ludata->set_processed(component);
     return 1;
 }
 }  // namespace

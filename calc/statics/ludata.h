@@ -27,7 +27,7 @@ public:
     explicit C1LUData(int32_t document) : document_(document) { InitFlags(); }
 
     void InitFlags() { processed_.fill(false); }
-    void SetProcessed(int32_t component) { processed_[static_cast<size_t>(component)] = true; }
+    void set_processed(int32_t component) { processed_[static_cast<size_t>(component)] = true; }
     void Read();
     int32_t GetAnzLasten();
     int32_t GetLast(int32_t i, int32_t& ltype, int32_t& direction, int32_t& lc, double& xa, double& xl,

@@ -63,7 +63,7 @@ int32_t Traeger_SetEModul(float e)
 int32_t Traeger_SetFeldL(int32_t i, float length)
 {
     return call_dropping_failures("Traeger_SetFeldL", [=] {
-        if (valid_span(i)) g_beam->Feld(i).SetL(length);
+        if (valid_span(i)) g_beam->span_at(i).SetL(length);
         return 1;
     });
 }
@@ -71,7 +71,7 @@ int32_t Traeger_SetFeldL(int32_t i, float length)
 int32_t Traeger_SetIy(int32_t i, float iy)
 {
     return call_dropping_failures("Traeger_SetIy", [=] {
-        if (valid_span(i)) g_beam->Feld(i).SetIy(iy);
+        if (valid_span(i)) g_beam->span_at(i).SetIy(iy);
         return 1;
     });
 }
@@ -79,7 +79,7 @@ int32_t Traeger_SetIy(int32_t i, float iy)
 int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 {
     return call_dropping_failures("Traeger_SetAufl_l", [=] {
-        if (valid_span(i)) g_beam->Feld(i).SetAufl_l(code, 0.0);
+        if (valid_span(i)) g_beam->span_at(i).SetAufl_l(code, 0.0);
         return 1;
     });
 }
@@ -87,7 +87,7 @@ int32_t Traeger_SetAufl_l(int32_t i, int32_t code)
 int32_t Traeger_SetAufl_r(int32_t i, int32_t code)
 {
     return call_dropping_failures("Traeger_SetAufl_r", [=] {
-        if (valid_span(i)) g_beam->Feld(i).SetAufl_r(code, 0.0);
+        if (valid_span(i)) g_beam->span_at(i).SetAufl_r(code, 0.0);
         return 1;
     });
 }
@@ -115,7 +115,7 @@ int32_t Traeger_SetLast(int32_t kind, int32_t ref, float p1, float p2, float q1,
     if (!g_beam) return 0;
     return call_dropping_failures("Traeger_SetLast", [=] {
         if (std::fabs(q1) <= kNegligibleLoad && std::fabs(q2) <= kNegligibleLoad) return 0;
-        C1LastListen& loads = g_beam->Lasten();
+        C1LastListen& loads = g_beam->load_lists();
         switch (kind) {
         case 0:
             loads.AddLast0(lf, ref, p1, p2, q1, q2, "");
@@ -150,7 +150,7 @@ int32_t Traeger_Calc()
     if (!g_beam) return 1;
     return call_dropping_failures("Traeger_Calc", [] {
         if (g_beam->Calc() != 1) return 0;
-        return g_beam->Unconverged().empty() ? 1 : 0;
+        return g_beam->unconverged_cases().empty() ? 1 : 0;
     });
 }
 

@@ -24,8 +24,8 @@ public:
     int32_t SucheExtremwert(int32_t a, int32_t type, int32_t direction, int32_t kind);
     int32_t Dump(std::FILE* file, const char* name) const;
 
-    int32_t Count() const { return n_; }
-    int32_t Capacity() const { return capacity_; }
+    int32_t point_count() const { return n_; }
+    int32_t capacity() const { return capacity_; }
     bool used = false;
     double Zmax, Zmin, xZmax, xZmin, xLargest, xSmallest;
     int32_t iZmax, iZmin;

@@ -15,11 +15,11 @@
 
 namespace {
 
-const std::uint32_t kBodyColor = delineo::Rgb(128, 128, 128);
-const std::uint32_t kBodyBeyondColor = delineo::Rgb(235, 235, 235);
-const std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
-const std::uint32_t kOpeningColor = delineo::Rgb(255, 255, 255);
-const std::uint32_t kLoadColor = delineo::Rgb(90, 90, 255);
+const std::uint32_t kBodyColor = delineo::rgb(128, 128, 128);
+const std::uint32_t kBodyBeyondColor = delineo::rgb(235, 235, 235);
+const std::uint32_t kBlack = delineo::rgb(0, 0, 0);
+const std::uint32_t kOpeningColor = delineo::rgb(255, 255, 255);
+const std::uint32_t kLoadColor = delineo::rgb(90, 90, 255);
 // Fill and line codes of the control.
 constexpr int kFillArea = 4, kFillNone = 0;
 constexpr int kLineOutline = 3, kLinePlain = 0;

@@ -12,9 +12,9 @@
 
 namespace {
 
-const std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
-const std::uint32_t kLoadColor = delineo::Rgb(90, 90, 255);
-const std::uint32_t kHighlight = delineo::Rgb(255, 90, 90);
+const std::uint32_t kBlack = delineo::rgb(0, 0, 0);
+const std::uint32_t kLoadColor = delineo::rgb(90, 90, 255);
+const std::uint32_t kHighlight = delineo::rgb(255, 90, 90);
 constexpr int kFillNone = 0;
 constexpr int kLineOutline = 3, kLinePlain = 0;
 // View codes of a drag.

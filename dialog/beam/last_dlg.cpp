@@ -429,7 +429,7 @@ void LoadGrid::UpdateData(bool toData)
                 m_sLastWarning = page_text(
                     "Die Wichte des Betons ist nicht bekannt: das Eigengewicht wird mit 0 "
                     "angesetzt.");
-                ui::MessageBox(m_sLastWarning);
+                ui::message_box(m_sLastWarning);
             }
         }
         if (kind >= 0) set_int(r.ltype, kind);
@@ -725,7 +725,7 @@ void CLintraLoadGrid::UpdateData(bool toData)
             load.art = 0;
             load.la = 0.0, load.ll = 0.0, load.q1 = 0.0, load.q2 = 0.0;
             if (!told)
-                ui::MessageBox(
+                ui::message_box(
                     page_text("Torsionslasten sind bei dem aktuellen Modul nicht möglich und werden "
                               "gelöscht"));
             told = true;
@@ -834,7 +834,7 @@ bool LastDlg::UpdateData(bool bSave)
     if (!m_pData) return false;
     end_grid_editing(grids());
     m_grid.UpdateData(bSave);
-    get_dlg_item(kActions)->ShowWindow(m_pData->m_lkData.modus != 1);
+    get_dlg_item(kActions)->show_window(m_pData->m_lkData.modus != 1);
     return ui::CDialog::UpdateData(bSave);
 }
 

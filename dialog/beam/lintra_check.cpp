@@ -306,6 +306,6 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
         messages.push_back(lintra_text("Es sind %d Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens %d",
                                        static_cast<int>(bewehrung.size()), kMaxReinforcementRegions));
     // A snow load or velocity pressure the roof-load library could not give.
-    klimaLast.CheckPlausibility(messages);
+    klimaLast.check_plausibility(messages);
     return messages.empty();
 }

@@ -45,7 +45,7 @@ CLintraDlg::CLintraDlg()
       m_pageFrame(add_control(kPageFrame, ui::ControlKind::Static)),
       m_pages{&m_varPage, &m_steuPage, &m_systPage, &m_lastPage, &m_querPage, &m_resultsPage}
 {
-    m_pageFrame.ShowWindow(false);
+    m_pageFrame.show_window(false);
     for (CLintraPage* page : m_pages) page->SetData(&m_data);
     m_tab.onEvent = [this] { OnTabChanged(); };
     // A change of the design code rebuilds the material lists.
@@ -182,7 +182,7 @@ int CLintraDlg::open_load_dialog(int button)
     if (button == LastDlg::kActions) {
         // The dialog edits the actions in place and puts its copy back on Cancel.
         LKDlg dialog;
-        dialog.SetData(&m_data.m_lkData);
+        dialog.set_data(&m_data.m_lkData);
         result = dialog.DoModal();
     } else if (button == LastDlg::kClimateLoads) {
         // The dialog edits the climate block in place and restores it on Cancel.
@@ -280,7 +280,7 @@ void CLintraDlg::choose_tab(int tab)
 {
     if (tab < 0 || tab >= kTabCount) return;
     m_tab.set_cur_sel(tab);
-    m_tab.Fire();
+    m_tab.fire_event();
 }
 
 void CLintraDlg::store_all_pages()

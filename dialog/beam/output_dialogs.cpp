@@ -436,7 +436,7 @@ bool dlgAllg::OnInitDialog()
         m_bPageBreak = m_pData->m_varDef.bPageBreak;
         m_bThickLines = m_pData->m_bDickeLinie ? 1 : 0;
     }
-    get_dlg_item(kThickLines)->ShowWindow(m_bOfferThickLines != 0);
+    get_dlg_item(kThickLines)->show_window(m_bOfferThickLines != 0);
     UpdateData(false);
     return true;
 }

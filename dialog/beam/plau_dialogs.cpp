@@ -57,7 +57,7 @@ CPlauMsgDlg::CPlauMsgDlg() : ui::CDialog(kTemplate)
 {
     add_control(kHeading, ui::ControlKind::Static).set_window_text(plau_text("Meldung(en)"));
     add_control(kTree, ui::ControlKind::Tree);
-    add_control(kJump, ui::ControlKind::Button).ShowWindow(false);
+    add_control(kJump, ui::ControlKind::Button).show_window(false);
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
 }
 
@@ -75,7 +75,7 @@ bool CPlauMsgDlg::OnInitDialog()
     m_itemOfEntry = build_message_tree(tree, texts);
     // The last message is scrolled into view.
     if (!m_itemOfEntry.empty() && m_itemOfEntry.back() != 0) tree.select_item(m_itemOfEntry.back());
-    get_dlg_item(kJump)->ShowWindow(false);
+    get_dlg_item(kJump)->show_window(false);
     ui::CDialog::UpdateData(false);
     return true;
 }
@@ -119,8 +119,8 @@ bool PlauCtrlV2::OnInitDialog()
     const int errors = m_pMessages ? m_pMessages->CountErrors() : 0;
     get_dlg_item(kErrors)->set_window_text(std::to_string(errors));
     get_dlg_item(kWarnings)->set_window_text(std::to_string(m_pMessages ? m_pMessages->CountWarnings() : 0));
-    get_dlg_item(kCancel)->ShowWindow(errors > 0);
-    get_dlg_item(kCalculate)->ShowWindow(errors == 0);
+    get_dlg_item(kCancel)->show_window(errors > 0);
+    get_dlg_item(kCalculate)->show_window(errors == 0);
     on_selection_changed();
     ui::CControl& heading = *get_dlg_item(kHeading);
     if (!heading.GetFont()) heading.SetFont(GetFont(kDialogFace, false, false, kDialogFontHeight, kNormalWeight));
@@ -160,7 +160,7 @@ void PlauCtrlV2::JumpToField(const PlauMessage& message, CMainDlgBase* dialog, u
         message.grid->SetFocusCell(message.row, message.column);
         message.grid->OnFocusCellChanged(message.row, message.column);
     }
-    if (message.control && message.press) message.control->Fire();
+    if (message.control && message.press) message.control->fire_event();
 }
 
 void install_plausibility_window()

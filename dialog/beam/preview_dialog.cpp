@@ -116,17 +116,17 @@ void CPreviewDlg::ShowView()
     const int v = selected_view();
     if (v < 0) return;
     const bool section = (m_nViewFlags & kFlagSection) != 0;
-    get_dlg_item(kEdit)->ShowWindow(v == kViewReport);
-    get_dlg_item(kPrint)->ShowWindow(v == kViewReport);
+    get_dlg_item(kEdit)->show_window(v == kViewReport);
+    get_dlg_item(kPrint)->show_window(v == kViewReport);
     const bool raster = m_bRasterShown && v != kViewReport;
-    get_dlg_item(kRaster)->ShowWindow(raster);
-    get_dlg_item(kRasterLabel)->ShowWindow(raster);
-    get_dlg_item(kXZ)->ShowWindow(v == kViewXZ);
-    get_dlg_item(kXY)->ShowWindow(v == kViewXY);
-    get_dlg_item(kYZ)->ShowWindow(v == kViewYZ);
-    get_dlg_item(kSection)->ShowWindow(section && v >= kViewXZ && v < kViewSection);
-    get_dlg_item(k3D)->ShowWindow(v == kView3D);
-    get_dlg_item(kReport)->ShowWindow(v == kViewReport);
+    get_dlg_item(kRaster)->show_window(raster);
+    get_dlg_item(kRasterLabel)->show_window(raster);
+    get_dlg_item(kXZ)->show_window(v == kViewXZ);
+    get_dlg_item(kXY)->show_window(v == kViewXY);
+    get_dlg_item(kYZ)->show_window(v == kViewYZ);
+    get_dlg_item(kSection)->show_window(section && v >= kViewXZ && v < kViewSection);
+    get_dlg_item(k3D)->show_window(v == kView3D);
+    get_dlg_item(kReport)->show_window(v == kViewReport);
     get_dlg_item(kReport)->enable_window(v == kViewReport);
     if (v != kViewReport) m_nLastGraphicView = v;
     m_attached2D.clear();
@@ -166,7 +166,7 @@ void CPreviewDlg::ShowView()
             m_pData->ShowOutput(m_reportView);
             get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
         } else {
-            ui::MessageBox("Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
+            ui::message_box("Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
         }
         return;
     default:

@@ -191,7 +191,7 @@ bool CQuerEditDlg::OnInitDialog()
             if (variableTable) values[i].m_pVarTable = variableTable;
             grid.AddValueRow(p.name, &values[i], p.format);
         } else {
-            ui::MessageBox("unzulässiger Zelltyp in CQuerGrid");
+            ui::message_box("unzulässiger Zelltyp in CQuerGrid");
         }
     }
     grid.FillGrid();

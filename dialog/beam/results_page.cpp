@@ -45,20 +45,20 @@ ResultsDlg::ResultsDlg() : CLintraPage(IDD)
     ui::CControl& animation = add_control(kAnimation, ui::ControlKind::Button);
     animation.set_window_text(tr("Animation"));
     animation.onEvent = [this] { OnAnimation(); };
-    animation.ShowWindow(false);
+    animation.show_window(false);
     add_control(kOutputGroup, ui::ControlKind::Static).set_window_text(tr("Ausgabe"));
-    get_dlg_item(kOutputGroup)->ShowWindow(false);
+    get_dlg_item(kOutputGroup)->show_window(false);
     const char* levels[3] = {"Minimal", "Optimal", "Vollständig"};
     for (int i = 0; i < 3; ++i) {
         ui::CControl& radio = add_control(kMinimal + i, ui::ControlKind::Radio);
         radio.set_window_text(tr(levels[i]));
-        radio.ShowWindow(false);
+        radio.show_window(false);
     }
 }
 
 ResultsDlg::~ResultsDlg()
 {
-    if (animating) ui::CTimerClock::Instance().kill_timer(kTimerId);
+    if (animating) ui::CTimerClock::instance().kill_timer(kTimerId);
     if (preview && preview->m_pResults == this) preview->m_pResults = nullptr;
 }
 
@@ -77,7 +77,7 @@ void ResultsDlg::SetData(LintraData* data)
 bool ResultsDlg::OnInitDialog()
 {
     get_dlg_item(kSlider)->set_cur_sel(sliderPos - kSliderMin);
-    get_dlg_item(kReinforcement)->ShowWindow(rfData != nullptr);
+    get_dlg_item(kReinforcement)->show_window(rfData != nullptr);
     UpdateData(false);
     return false;
 }
@@ -212,13 +212,13 @@ void ResultsDlg::OnAnimation()
 {
     animating = !animating;
     if (animating) {
-        ui::CTimerClock::Instance().set_timer(kTimerId, kTimerPeriod, [this](int id) { OnTimer(id); });
+        ui::CTimerClock::instance().set_timer(kTimerId, kTimerPeriod, [this](int id) { OnTimer(id); });
         animationMax = sliderPos;
         sliderPos = 1;
         animationStep = animationMax / 30 + 1;
         ApplyDeformationFactor();
     } else {
-        ui::CTimerClock::Instance().kill_timer(kTimerId);
+        ui::CTimerClock::instance().kill_timer(kTimerId);
     }
 }
 
@@ -239,7 +239,7 @@ void ResultsDlg::OnReinforcement()
         ok = runReinforcementDialog(*rfData);
     } else {
         DlgHRF dialog;
-        dialog.SetData(rfData);
+        dialog.set_data(rfData);
         ok = dialog.DoModal() == ui::IDOK;
     }
     if (ok) {

@@ -245,7 +245,7 @@ void DlgFeder::OnOK()
     const bool lowerCounts = !rotational || data.bEnableUnten;
     if ((lowerCounts && !(data.unten.h > 0.0)) || (upperCounts && !(data.oben.h > 0.0))) {
         m_sError = common_text("DlgFeder", "Die Höhe h der Stütze muss größer als 0 sein.");
-        ui::MessageBox(m_sError);
+        ui::message_box(m_sError);
         return;
     }
     m_sError.clear();
@@ -430,8 +430,8 @@ bool SpringValDlg::OnInitDialog()
     list.reset_content();
     for (const char* text : kPresetTexts) list.add_string(common_text("SpringValDlg", text));
     ApplyPreset(-1);
-    list.ShowWindow(showPresets);
-    get_dlg_item(kPresetLabel)->ShowWindow(showPresets);
+    list.show_window(showPresets);
+    get_dlg_item(kPresetLabel)->show_window(showPresets);
     UpdateData(0);
     return true;
 }

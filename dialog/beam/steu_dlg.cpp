@@ -64,7 +64,7 @@ SteuDlg::SteuDlg() : CLintraPage(kTemplate)
     };
     for (const auto& c : controls) add_control(c.id, c.kind).set_window_text(steu_text(c.caption));
     for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
-        add_control(id, ui::ControlKind::Static).ShowWindow(false);
+        add_control(id, ui::ControlKind::Static).show_window(false);
     get_dlg_item(kPictureEc2Annex1)->set_window_text("DIN EN 1992/NA (F)");
     get_dlg_item(kPictureEc2)->set_window_text("DIN EN 1992");
     get_dlg_item(kPictureDin)->set_window_text("DIN 1045-1");
@@ -161,7 +161,7 @@ void SteuDlg::refresh_norm()
     if (code == kCodeEC2Annex && annex == 0) shown = kPictureEc2Annex0;
     if (code == kCodeEC2Annex && annex == 1) shown = kPictureEc2Annex1;
     for (int id : {kPictureEc2Annex1, kPictureEc2, kPictureDin, kPictureSia, kPictureEc2Annex0})
-        get_dlg_item(id)->ShowWindow(id == shown);
+        get_dlg_item(id)->show_window(id == shown);
 }
 
 void SteuDlg::enable_by_norm(int code)
@@ -199,7 +199,7 @@ void SteuDlg::on_annex_changed()
 {
     ui::CControl& list = *get_dlg_item(kAnnexList);
     if (list.get_cur_sel() != 0) {
-        ui::MessageBox(steu_text("Das gewählt nationale Anwendungsdokument ist in Vorbereiung"));
+        ui::message_box(steu_text("Das gewählt nationale Anwendungsdokument ist in Vorbereiung"));
         list.set_cur_sel(0);
     }
     refresh_norm();

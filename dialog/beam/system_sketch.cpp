@@ -14,10 +14,10 @@
 
 namespace {
 
-const std::uint32_t kWhite = delineo::Rgb(255, 255, 255);
-const std::uint32_t kGrey = delineo::Rgb(128, 128, 128);
-const std::uint32_t kLightGrey = delineo::Rgb(235, 235, 235);
-const std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
+const std::uint32_t kWhite = delineo::rgb(255, 255, 255);
+const std::uint32_t kGrey = delineo::rgb(128, 128, 128);
+const std::uint32_t kLightGrey = delineo::rgb(235, 235, 235);
+const std::uint32_t kBlack = delineo::rgb(0, 0, 0);
 constexpr const char* kFont = "Arial";
 constexpr short kFontSize = 15;
 // Sizes as fractions of the beam length L.

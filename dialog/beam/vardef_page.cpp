@@ -487,7 +487,7 @@ void VarDefGrid::read_picture(int row)
     request.defaultExtension = "*.emf";
     request.filter = tr("emf Dateien (*.emf)|*.emf|Bitmap Dateien (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*||");
     request.fileName = folder + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     auto* picture = dynamic_cast<CVarDefPicture*>(var_def()->get_at(row - 1));
     std::vector<unsigned char> buffer;
     if (!picture || !read_file(request.fileName, buffer)) return;  // the entry stays as it was
@@ -629,13 +629,13 @@ void VarDefGrid::BuildMenu()
 DlgVarDef::DlgVarDef() : CLintraPage(IDD)
 {
     add_control(kGrid, ui::ControlKind::Static);
-    add_control(kEditor, ui::ControlKind::Graphic).ShowWindow(false);
+    add_control(kEditor, ui::ControlKind::Graphic).show_window(false);
     // The single-value takeover of an import row and the editor's two value
     // takeovers: the import dialogs of the load takeover on the position
     // (only these: the page needs none of the takeover windows).
     const auto import_values = [](CBaseData& data) {
         DlgImportVal dialog;
-        dialog.SetData(&data);
+        dialog.set_data(&data);
         return dialog.DoModal() == ui::IDOK;
     };
     m_grid.runImportDialog = import_values;
@@ -694,8 +694,8 @@ void DlgVarDef::UpdatePage(bool bSave)
         else
             m_grid.UpdateData(false);
         m_shown = sheet ? Shown::Sheet : Shown::Grid;
-        get_dlg_item(kEditor)->ShowWindow(sheet);
-        get_dlg_item(kGrid)->ShowWindow(!sheet);
+        get_dlg_item(kEditor)->show_window(sheet);
+        get_dlg_item(kGrid)->show_window(!sheet);
     }
     CLintraPage::UpdateData(bSave);
 }
@@ -703,6 +703,6 @@ void DlgVarDef::UpdatePage(bool bSave)
 void DlgVarDef::OnShowWindow(bool show)
 {
     if (m_shown != Shown::Sheet) return;
-    get_dlg_item(kEditor)->ShowWindow(show);
+    get_dlg_item(kEditor)->show_window(show);
     m_editor.on_show_page(show);
 }

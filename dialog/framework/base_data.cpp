@@ -20,7 +20,7 @@ CBaseData::CBaseData()
     m_eTex.m_pOwner = this;
     m_lkData.owner = this;
     m_luData = create_takeover_list();
-    m_luData->SetOwner(this);
+    m_luData->set_owner(this);
     m_varDef.m_pETex = &m_eTex;
 }
 
@@ -91,7 +91,7 @@ void CBaseData::ReadData(int32_t hDoc)
         m_lkData.ReadFromDoc(input);
         m_lkData.SetNorm(m_info.m_nLkNorm);
         m_luData->ReadData(input);
-        m_luData->SetOwner(this);
+        m_luData->set_owner(this);
         m_luData->Regenerate();
     }
     ReadResults(hDoc);

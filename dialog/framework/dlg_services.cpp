@@ -3,7 +3,7 @@
 #include "textlator.h"
 #include "ui.h"
 
-int dlg_message_box(const std::string& text, unsigned style) { return ui::MessageBox(text, {}, style); }
+int dlg_message_box(const std::string& text, unsigned style) { return ui::message_box(text, {}, style); }
 
 std::string translate_input(const char* section, const char* key, const char* text)
 {

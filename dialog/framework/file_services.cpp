@@ -47,7 +47,7 @@ bool is_readable(const std::string& fileName)
 
 void show_start_error(int error)
 {
-    if (error != 0) ui::MessageBox(std::strerror(error), "Error", sys::MB_ICONASTERISK);
+    if (error != 0) ui::message_box(std::strerror(error), "Error", sys::MB_ICONASTERISK);
 }
 
 // Starts the program; the process id, or -1 after the error was shown.

@@ -155,7 +155,7 @@ void CFlatButton::on_clicked()
 {
     if (!m_control || !m_control->is_window_enabled()) return;
     if (m_dialog) m_dialog->set_focus_to(m_control->GetDlgCtrlID());
-    m_control->Fire();
+    m_control->fire_event();
 }
 
 void CFlatButton::OnMouseMove(bool leftButtonHeld, bool overThis)

@@ -33,7 +33,7 @@ public:
         KVDOM_CloneElementTree(KVDOM_GetRootElement(m_holder), KVDOM_AddChildElement(input, "lastUebernahme"));
     }
     void Regenerate() override {}
-    void SetOwner(CBaseData*) override {}
+    void set_owner(CBaseData*) override {}
     int GetSize() const override { return m_count; }
     bool GetInfo(int, std::string& position, std::string& support, double& xa, double& xl, bool& x, bool& y,
                  bool& z) const override
@@ -44,7 +44,7 @@ public:
         x = y = z = false;
         return false;
     }
-    const std::vector<std::string>& Messages() const override { return m_messages; }
+    const std::vector<std::string>& messages() const override { return m_messages; }
 
 private:
     int32_t m_holder = 0;

@@ -24,7 +24,7 @@ public:
     virtual void WriteData(int32_t input) = 0;
     // Rebuilds the generated actions and loads of every active takeover.
     virtual void Regenerate() = 0;
-    virtual void SetOwner(CBaseData* owner) = 0;
+    virtual void set_owner(CBaseData* owner) = 0;
     virtual int GetSize() const = 0;
     // Summary of takeover `index` for the position's drawing: false for an
     // index outside the list, an inactive record or one without loads.
@@ -32,7 +32,7 @@ public:
                          bool& y, bool& z) const = 0;
     // The messages of the last regeneration (a source that could not be read,
     // a cycle of takeovers), empty when every takeover was regenerated.
-    virtual const std::vector<std::string>& Messages() const = 0;
+    virtual const std::vector<std::string>& messages() const = 0;
 };
 
 using TakeoverListFactory = std::unique_ptr<CTakeoverList> (*)();

@@ -210,7 +210,7 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
             } else if (!messages.empty()) {
                 std::string text;
                 for (const std::string& m : messages) text += (text.empty() ? "" : "\n") + m;
-                ui::MessageBox(text, translate_input("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
+                ui::message_box(text, translate_input("vektra_i_common", "PlauMsgDlg", "Plausibilitätskontrolle"));
             }
             ResetInputFingerprint();
         }

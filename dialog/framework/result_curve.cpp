@@ -10,10 +10,10 @@
 namespace {
 
 constexpr float kTolerance = 0.0001f;
-constexpr std::uint32_t kBlue = delineo::Rgb(181, 218, 255);
-constexpr std::uint32_t kRed = delineo::Rgb(255, 90, 90);
-constexpr std::uint32_t kGrey = delineo::Rgb(192, 192, 192);
-constexpr std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
+constexpr std::uint32_t kBlue = delineo::rgb(181, 218, 255);
+constexpr std::uint32_t kRed = delineo::rgb(255, 90, 90);
+constexpr std::uint32_t kGrey = delineo::rgb(192, 192, 192);
+constexpr std::uint32_t kBlack = delineo::rgb(0, 0, 0);
 // No drawing needs more ticks than this; a pathological range gives none.
 constexpr long kMaxTicks = 10000;
 
@@ -294,7 +294,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
         g.SetColor(kBlack, 0, 0, 0);
         auto valueText = [&](double x, double v) {
             const std::string text = format_value("%.*lf %s", nDigits, bAbsolut ? std::fabs(v) : v, unit);
-            g.LongText(x, Y(v), 3 * tu * dir, 0, valueTextAngle, tu, text.c_str());
+            g.long_text(x, Y(v), 3 * tu * dir, 0, valueTextAngle, tu, text.c_str());
         };
         if (!pointFlags.empty()) {
             std::vector<std::pair<double, double>> gathered;  // x, value, in point order

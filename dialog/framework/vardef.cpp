@@ -61,7 +61,7 @@ std::unique_ptr<CVarDefEntry> CVarDefEntry::Create(int type)
 
 void CVarDefEntry::ReadData(int32_t e)
 {
-    if (KVDOM_GetInt(e, "type") != type) ui::MessageBox("Wrong class type in CVarDefEntry::ReadData");
+    if (KVDOM_GetInt(e, "type") != type) ui::message_box("Wrong class type in CVarDefEntry::ReadData");
     format = KVDOM_GetInt(e, "format");
     textHeight = KVDOM_GetInt(e, "textHeight");
     digits = KVDOM_GetIntWithDefault(e, "digits", 2, 1);
@@ -289,9 +289,9 @@ void CVarDef::ReadData(int32_t input)
     const int32_t element = KVDOM_FindFirstChild(input, "vardef");
     if (element == 0) return;
     if (KVDOM_FindNextChild(element, "vardef") != 0)
-        ui::MessageBox(translate_input("vektra_i_common", "VarDef",
-                                       "Die Position enthält mehrere Variablendefinitionen.\n"
-                                       "Es wird die erste gelesen, die weiteren werden beim Speichern entfernt."));
+        ui::message_box(translate_input("vektra_i_common", "VarDef",
+                                        "Die Position enthält mehrere Variablendefinitionen.\n"
+                                        "Es wird die erste gelesen, die weiteren werden beim Speichern entfernt."));
     if (KVDOM_GetDouble(element, "version") == 0.0) {
         read_old_form(element);
         return;
@@ -488,7 +488,7 @@ void CVarDef::Update()
             std::string text = translate_input("vektra_i_common", "ImportLostDlg",
                                                "Folgende Wertübernahmen konnten nicht aktualisiert werden:");
             for (const std::string& line : lines) text += "\n" + line;
-            ui::MessageBox(text);
+            ui::message_box(text);
         }
     }
     FillVarTable();

@@ -18,7 +18,7 @@ const double kImportWidths[2] = {10.0, 6.0};
 
 // User text (UTF-8) as RTF text of code page 1252: braces, backslashes and
 // control characters can never change the report's structure.
-std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
+std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::utf8_to_cp1252(text)); }
 
 std::string fixed_text_of(int digits, double value)
 {

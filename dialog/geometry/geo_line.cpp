@@ -29,7 +29,7 @@ bool parameter_from_pair(const CGeoLine& a, const CGeoLine& b, int primary, int 
 // The local vector (length*cos a, length*sin a, 0) in the axes of `placement`.
 bool in_plane_vector(const CGeoPlacement& placement, double angle, double length, CGeoPoint& out)
 {
-    return placement.Directions().ToGlobal(CGeoPoint(length * std::cos(angle), length * std::sin(angle), 0), out) != 0;
+    return placement.axes_only().ToGlobal(CGeoPoint(length * std::cos(angle), length * std::sin(angle), 0), out) != 0;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ int CGeoPlacement::ToLocal(const CGeoPoint& global, CGeoPoint& local) const
     return 1;
 }
 
-CGeoPlacement CGeoPlacement::Directions() const { return CGeoPlacement(CGeoVector(), X, Y); }
+CGeoPlacement CGeoPlacement::axes_only() const { return CGeoPlacement(CGeoVector(), X, Y); }
 
 CGeoPoint CGeoPlacement::PointAt(double u, double v) const { return O + X * u + Y * v; }
 

@@ -111,7 +111,7 @@ int CGeoPoint::RotateInPlane(double angle, const CGeoPlacement& placement)
 int CGeoPoint::RotateAbout(const CGeoPoint& pivot, double angle, const CGeoPlacement& placement)
 {
     CGeoPoint d = *this - pivot;
-    if (!rotate_in_frame(d, angle, placement.Directions())) return 0;
+    if (!rotate_in_frame(d, angle, placement.axes_only())) return 0;
     *this = pivot + d;
     return 1;
 }
@@ -237,7 +237,7 @@ int CGeoVector::TurnDirection(const CGeoVector& o, int& code, const CGeoPlacemen
 int CGeoVector::Perpendicular(CGeoVector& result, double length, const CGeoPlacement& placement) const
 {
     CGeoPoint turned(*this);
-    if (!rotate_in_frame(turned, length > 0 ? kHalfPi : -kHalfPi, placement.Directions())) return 0;
+    if (!rotate_in_frame(turned, length > 0 ? kHalfPi : -kHalfPi, placement.axes_only())) return 0;
     CGeoVector r(turned);
     if (!r.SetLength(std::fabs(length))) return 0;
     result = r;

@@ -19,7 +19,7 @@ CGeoPolyline& CGeoPolyline::operator=(const CGeoPolyline& o)
     return *this;
 }
 
-CGeoLine CGeoPolyline::Chord(int i) const { return CGeoLine(vertices[i], vertices[i + 1]); }
+CGeoLine CGeoPolyline::chord_line(int i) const { return CGeoLine(vertices[i], vertices[i + 1]); }
 
 CGeoLine CGeoPolyline::global_chord(int i) const
 {
@@ -31,14 +31,14 @@ CGeoLine CGeoPolyline::global_chord(int i) const
 
 int CGeoPolyline::SegmentType(int i) const
 {
-    if (!is_segment(i) || Chord(i).IsDegenerate()) return 0;
+    if (!is_segment(i) || chord_line(i).IsDegenerate()) return 0;
     return std::fabs(vertices[i].w) <= kGeoTolerance ? kTypeLine : kTypeArc;
 }
 
 int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const
 {
     if (SegmentType(i) != kTypeArc) return 0;
-    const CGeoLine chord = Chord(i);
+    const CGeoLine chord = chord_line(i);
     const double half_chord = chord.Length() / 2;
     // The sagitta runs from the chord's midpoint to the arc's midpoint.
     CGeoLine sagitta;
@@ -51,7 +51,7 @@ int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const
     CGeoPoint centre;
     CGeoPoint x_dir, y_dir;
     if (!ToGlobal(centre_local, centre)) return 0;
-    const CGeoPlacement directions = Directions();
+    const CGeoPlacement directions = axes_only();
     directions.ToGlobal(chord.D, x_dir);
     directions.ToGlobal(sagitta.D, y_dir);
     CGeoArc result;
@@ -68,8 +68,8 @@ int CGeoPolyline::GetSegmentArc(int i, CGeoArc& arc) const
 
 int CGeoPolyline::SetSegmentRadius(int i, double r)
 {
-    if (!is_segment(i) || std::fabs(r) <= kGeoTolerance || Chord(i).IsDegenerate()) return 0;
-    const double half_chord = Chord(i).Length() / 2;
+    if (!is_segment(i) || std::fabs(r) <= kGeoTolerance || chord_line(i).IsDegenerate()) return 0;
+    const double half_chord = chord_line(i).Length() / 2;
     const double ar = std::fabs(r);
     const double h = ar > half_chord ? std::sqrt(r * r - half_chord * half_chord) : 0.0;
     const double bulge = (ar - h) / half_chord;
@@ -85,7 +85,7 @@ double CGeoPolyline::SegmentLength(int i) const
         return GetSegmentArc(i, arc) ? arc.radius * arc.sweep : 0.0;
     }
     case kTypeLine:
-        return Chord(i).Length();
+        return chord_line(i).Length();
     default:
         return 0.0;
     }

@@ -265,7 +265,7 @@ int from_bytes(CGeoObject& object, std::span<const unsigned char> bytes)
 {
     // Read into the object itself only after a trial read of the same class
     // has used every byte.
-    switch (object.TypeId()) {
+    switch (object.type_id()) {
     case kTypePoint:
         return read_whole(static_cast<CGeoPoint&>(object), bytes);
     case kTypeVector:

@@ -106,7 +106,7 @@ class CGeoObject {
 public:
     CGeoObject() = default;
     virtual ~CGeoObject() = default;
-    int32_t TypeId() const { return type_id_; }
+    int32_t type_id() const { return type_id_; }
 
     // Binary form; the base class has no fields of its own.
     virtual int Write(GeoOutput& out) const;
@@ -334,7 +334,7 @@ public:
     int ToGlobal(CGeoPoint& p) const { return ToGlobal(CGeoPoint(p), p); }
     int ToLocal(CGeoPoint& p) const { return ToLocal(CGeoPoint(p), p); }
     // The same frame with its origin at the world origin: maps directions.
-    CGeoPlacement Directions() const;
+    CGeoPlacement axes_only() const;
     CGeoPoint PointAt(double u, double v) const;
     int PlaneCoordinates(const CGeoPoint& p, double& u, double& v) const;
 
@@ -407,7 +407,7 @@ public:
 
 private:
     bool is_segment(int i) const { return i >= 0 && i < SegmentCount(); }
-    CGeoLine Chord(int i) const;  // local coordinates
+    CGeoLine chord_line(int i) const;  // local coordinates
     CGeoLine global_chord(int i) const;
 };
 

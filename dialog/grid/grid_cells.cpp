@@ -117,7 +117,7 @@ int CKVRGridCellRadio::SetCheck(int checked)
 {
     int old = m_checked;
     m_checked = checked;
-    if (!m_rect.IsEmpty() && m_grid) m_grid->Invalidate();
+    if (!m_rect.is_empty() && m_grid) m_grid->invalidate();
     return old;
 }
 
@@ -125,7 +125,7 @@ int CKVRGridCellRadio::SetInactive(int inactive)
 {
     int old = m_inactive;
     m_inactive = inactive;
-    if (!m_rect.IsEmpty() && m_grid) m_grid->Invalidate();
+    if (!m_rect.is_empty() && m_grid) m_grid->invalidate();
     return old;
 }
 
@@ -139,11 +139,11 @@ bool CKVRGridCellRadio::on_click(CGridCtrl& grid, int row, int col, int x, int y
 {
     if (m_inactive) return true;
     // A cell not drawn yet takes its rectangle from the grid's layout.
-    if (m_rect.IsEmpty()) OnDraw(grid, row, col, grid.get_cell_rect(row, col));
+    if (m_rect.is_empty()) OnDraw(grid, row, col, grid.get_cell_rect(row, col));
     GridRect button = GetButtonRect();
     if (button.Contains(m_rect.left + x, m_rect.top + y)) {
         m_checked = m_checked == 0 ? 1 : 0;
-        grid.Invalidate();
+        grid.invalidate();
         grid.OnCellToggled(row, col);
     }
     return true;

@@ -25,7 +25,7 @@ private:
 class CKVRGridCellRadio : public CGridCell {
 public:
     const char* class_name() const override { return "CKVRGridCellRadio"; }
-    bool IsEditable() const override { return m_inactive == 0; }
+    bool is_editable() const override { return m_inactive == 0; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
     void OnDraw(CGridCtrl& grid, int row, int col, const GridRect& rect) override;

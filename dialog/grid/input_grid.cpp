@@ -111,7 +111,7 @@ CCellKindInfo* CInputGrid::Lookup(int row, int col) const
     return it == m_cellKinds.end() ? nullptr : it->second.get();
 }
 
-CCellKindInfo& CInputGrid::Record(int row, int col)
+CCellKindInfo& CInputGrid::cell_kind_info(int row, int col)
 {
     auto& slot = m_cellKinds[cell_key(row, col)];
     if (!slot) {
@@ -139,7 +139,7 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             remove_record(row, col);
             return 0;
         }
-        CCellKindInfo& info = Record(row, col);
+        CCellKindInfo& info = cell_kind_info(row, col);
         info.kind = kind;
         if (kind == kKindInt) info.scanFormat = info.printFormat = "%ld";
         if (kind == kKindValue && !info.value) info.value = std::make_unique<CFormulaValue>();
@@ -155,13 +155,13 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemState(row, col, GVIS_READONLY);
             SetItemBkColour(row, col, kDisabledBk);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindCombo:
     case kKindList:
         if (!is_class(cell, "CGridCellCombo")) CGridCtrl::SetCellType(row, col, std::make_unique<CGridCellCombo>());
         static_cast<CGridCellCombo*>(GetCell(row, col))->SetStyle(kind == kKindCombo ? 2 : 3);
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindButton:
         if (!is_class(cell, "CGridCellButton")) {
@@ -170,7 +170,7 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemFormat(row, col, kCentredFormat);
             SetItemBkColour(row, col, CLR_DEFAULT);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindRadio:
         if (!is_class(cell, "CKVRGridCellRadio")) {
@@ -178,11 +178,11 @@ int CInputGrid::SetCellType(int row, int col, int kind)
             SetItemState(row, col, GVIS_READONLY);
             SetItemBkColour(row, col, kDisabledBk);
         }
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     case kKindRich:
         if (!is_class(cell, "CKVRGridCellRich")) CGridCtrl::SetCellType(row, col, std::make_unique<CKVRGridCellRich>());
-        Record(row, col).kind = kind;
+        cell_kind_info(row, col).kind = kind;
         break;
     default:
         break;
@@ -367,7 +367,7 @@ int CInputGrid::SetCellCheck(int row, int col, int bChecked)
     if (!info || info->kind != kKindCheck || !cell) return 0;
     int old = GetCellCheck(row, col);
     cell->SetCheck(bChecked);
-    Changed();
+    notify_changed();
     return old;
 }
 
@@ -504,7 +504,7 @@ void CInputGrid::SetCellReadOnly(int row, int col, bool bReadOnly)
         cell->bkColour = bReadOnly ? kDisabledBk : kEditableBk;
         cell->state = bReadOnly ? GVIS_READONLY : 0;
     }
-    Changed();
+    notify_changed();
 }
 
 void CInputGrid::EnableCellAndClear(int row, int col, bool bEnable, bool bClear)
@@ -621,8 +621,8 @@ int CInputGrid::GetFocusColumn() const
 
 void CInputGrid::Redraw(bool)
 {
-    if (m_bHeaderStrip) m_headerStrip.Invalidate();
-    Invalidate();
+    if (m_bHeaderStrip) m_headerStrip.invalidate();
+    invalidate();
 }
 
 // ---- setting up and layout ------------------------------------------------
@@ -744,7 +744,7 @@ void CInputGrid::AdjustLayout()
             m_headerStrip.ExpandLastColumn();
         }
     }
-    m_headerStrip.Invalidate();
+    m_headerStrip.invalidate();
 }
 
 int CInputGrid::GetHeaderStripHeight() const

@@ -238,7 +238,7 @@ private:
         size_t operator()(uint64_t key) const { return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 16); }
     };
     void remove_record(int row, int col);
-    CCellKindInfo& Record(int row, int col);
+    CCellKindInfo& cell_kind_info(int row, int col);
     bool is_cell_editable_for_find(int row, int col) const;
     void print_number(int row, int col, CCellKindInfo& info, double shown);
     bool read_shown_number(int row, int col, CCellKindInfo& info, double& shown);

@@ -1,7 +1,7 @@
 #include "option_grid.h"
 
-int COptionGrid::AddRow(const std::string& caption, void* field, int kind, const std::string& printFormat,
-                        double unitFactor, const std::vector<std::string>* choices)
+int COptionGrid::add_row(const std::string& caption, void* field, int kind, const std::string& printFormat,
+                         double unitFactor, const std::vector<std::string>* choices)
 {
     m_captions.push_back(caption);
     m_fields.push_back(field);
@@ -14,38 +14,38 @@ int COptionGrid::AddRow(const std::string& caption, void* field, int kind, const
 
 int COptionGrid::AddTextRow(const std::string& caption, std::string* field)
 {
-    return AddRow(caption, field, kKindText, "", 0.0, nullptr);
+    return add_row(caption, field, kKindText, "", 0.0, nullptr);
 }
 
 int COptionGrid::AddIntRow(const std::string& caption, int* field)
 {
-    return AddRow(caption, field, kKindInt, "", 0.0, nullptr);
+    return add_row(caption, field, kKindInt, "", 0.0, nullptr);
 }
 
 int COptionGrid::AddDoubleRow(const std::string& caption, double* field, const std::string& printFormat,
                               double unitFactor)
 {
-    return AddRow(caption, field, kKindDouble, printFormat, unitFactor, nullptr);
+    return add_row(caption, field, kKindDouble, printFormat, unitFactor, nullptr);
 }
 
 int COptionGrid::AddCheckRow(const std::string& caption, int* field)
 {
-    return AddRow(caption, field, kKindCheck, "", 0.0, nullptr);
+    return add_row(caption, field, kKindCheck, "", 0.0, nullptr);
 }
 
 int COptionGrid::AddListRow(const std::string& caption, int* field, const std::vector<std::string>& choices)
 {
-    return AddRow(caption, field, kKindList, "", 0.0, &choices);
+    return add_row(caption, field, kKindList, "", 0.0, &choices);
 }
 
 int COptionGrid::AddButtonRow(const std::string& caption, std::string* field)
 {
-    return AddRow(caption, field, kKindButton, "", 0.0, nullptr);
+    return add_row(caption, field, kKindButton, "", 0.0, nullptr);
 }
 
 int COptionGrid::AddValueRow(const std::string& caption, CFormulaValue* field, const std::string& printFormat)
 {
-    return AddRow(caption, field, kKindValue, printFormat, 0.0, nullptr);
+    return add_row(caption, field, kKindValue, printFormat, 0.0, nullptr);
 }
 
 void COptionGrid::FillGrid()

@@ -31,6 +31,6 @@ public:
     std::string m_sTitle;
 
 private:
-    int AddRow(const std::string& caption, void* field, int kind, const std::string& printFormat, double unitFactor,
-               const std::vector<std::string>* choices);
+    int add_row(const std::string& caption, void* field, int kind, const std::string& printFormat, double unitFactor,
+                const std::vector<std::string>* choices);
 };

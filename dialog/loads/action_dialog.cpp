@@ -333,7 +333,7 @@ LKDlg::LKDlg() : ui::CDialog(IDD)
     get_dlg_item(kViewRules)->onEvent = [this] { on_view_rules(); };
 }
 
-void LKDlg::SetData(CLKData* data)
+void LKDlg::set_data(CLKData* data)
 {
     m_pData = data;
     if (data) m_copy = *data;
@@ -349,11 +349,11 @@ bool LKDlg::OnInitDialog()
     m_height = text;
     UpdateData(false);
     const bool heightShown = m_pData->lknorm == 2;
-    get_dlg_item(kHeight)->ShowWindow(heightShown);
-    get_dlg_item(kHeightLabel)->ShowWindow(heightShown);
-    get_dlg_item(kMakeRules)->ShowWindow(false);
-    get_dlg_item(kGammaInf)->ShowWindow(m_pData->showGammaInfOption);
-    get_dlg_item(kViewRules)->ShowWindow(m_pData->showKombRegeln);
+    get_dlg_item(kHeight)->show_window(heightShown);
+    get_dlg_item(kHeightLabel)->show_window(heightShown);
+    get_dlg_item(kMakeRules)->show_window(false);
+    get_dlg_item(kGammaInf)->show_window(m_pData->showGammaInfOption);
+    get_dlg_item(kViewRules)->show_window(m_pData->showKombRegeln);
     m_bGenerated = false;
     m_grid.m_pData = m_pData;
     m_grid.FillGrid();
@@ -385,7 +385,7 @@ void LKDlg::OnOK()
             const int n = m_pData->einwirkungen[i].einw;
             if (n > 0 && n == m_pData->einwirkungen[j].einw) {
                 static constexpr const char* kDuplicate = "Einwirkung %d ist mehrfach definiert worden";
-                ui::MessageBox(format_translated(tr(kDuplicate), kDuplicate, n));
+                ui::message_box(format_translated(tr(kDuplicate), kDuplicate, n));
                 return;  // the dialog stays open
             }
         }
@@ -401,7 +401,7 @@ void LKDlg::on_view_rules()
     if (!m_pData->Generate(1)) return;
     m_bGenerated = true;
     CLKKollektivDlg view;
-    view.SetData(m_pData);
+    view.set_data(m_pData);
     view.DoModal();
 }
 

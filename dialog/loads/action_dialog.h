@@ -73,7 +73,7 @@ public:
     enum : int { IDD = 511, kGrid = 11057 };
     CLKKollektivDlg();
     const char* class_name() const override { return "CLKKollektivDlg"; }
-    void SetData(CLKData* data) { m_grid.m_pData = data; }
+    void set_data(CLKData* data) { m_grid.m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;
 
@@ -98,7 +98,7 @@ public:
     LKDlg();
     const char* class_name() const override { return "LKDlg"; }
     // Sets the position's data and takes the copy that Cancel restores.
-    void SetData(CLKData* data);
+    void set_data(CLKData* data);
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;

@@ -95,7 +95,7 @@ public:
 
     DlgImportVal();
     const char* class_name() const override { return "DlgImportVal"; }
-    void SetData(CBaseData* data) { m_pData = data; }
+    void set_data(CBaseData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnOK() override;
     // true: the grid into the taken list; false: the taken list into the grid.

@@ -5,11 +5,11 @@
 
 namespace {
 
-int32_t Child(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
+int32_t child_element(int32_t parent, const char* name) { return parent ? KVDOM_FindFirstChild(parent, name) : 0; }
 
 int32_t find_or_add(int32_t parent, const char* name)
 {
-    const int32_t found = Child(parent, name);
+    const int32_t found = child_element(parent, name);
     return found || parent == 0 ? found : KVDOM_AddChildElement(parent, name);
 }
 
@@ -148,13 +148,13 @@ void HausData::WriteData(int32_t klimalast)
 void HausData::ReadData(int32_t klimalast)
 {
     *this = HausData{};
-    const int32_t haus = Child(klimalast, "haus");
+    const int32_t haus = child_element(klimalast, "haus");
     if (haus == 0) return;
     activate = KVDOM_GetInt(haus, "activate");
     for (const HausValueKey& k : kHausValues) (this->*k.member).ReadFromDocElement(haus, k.key);
     SattelDach = KVDOM_GetInt(haus, "SattelDach");
     ResetFlatRoof();
-    if (const int32_t flat = Child(haus, "flachdach")) {
+    if (const int32_t flat = child_element(haus, "flachdach")) {
         flatRoofKind = KVDOM_GetInt(flat, "Art");
         for (const HausValueKey& k : kFlatRoofValues) (this->*k.member).ReadFromDocElement(flat, k.key);
     }
@@ -216,8 +216,8 @@ void KlimaLastData::WriteData(int32_t input)
 void KlimaLastData::ReadData(int32_t input)
 {
     Reset();
-    int32_t e = Child(input, "klimalast");
-    if (e == 0) e = Child(Child(input, "steu"), "klimalast");
+    int32_t e = child_element(input, "klimalast");
+    if (e == 0) e = child_element(child_element(input, "steu"), "klimalast");
     if (e == 0) return;
     haus.ReadData(e);
     read_ints(e, kHeadInts, *this);
@@ -235,7 +235,7 @@ void KlimaLastData::ReadData(int32_t input)
     read_ints(e, kInvalidMarks, *this);
 }
 
-void KlimaLastData::CheckPlausibility(std::vector<std::string>& messages) const
+void KlimaLastData::check_plausibility(std::vector<std::string>& messages) const
 {
     if (skInvalid)
         messages.push_back(translate_input("vektra_i_common", "KlimaLast",

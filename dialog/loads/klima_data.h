@@ -56,5 +56,5 @@ struct KlimaLastData {
     void ReadData(int32_t input);
     // Messages of the plausibility check: a snow load or velocity pressure that
     // could not be computed stands invalid and stops the calculation.
-    void CheckPlausibility(std::vector<std::string>& messages) const;
+    void check_plausibility(std::vector<std::string>& messages) const;
 };

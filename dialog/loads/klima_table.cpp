@@ -24,20 +24,20 @@ void CKlimaTableNode::AddTexts(const std::vector<std::string>& list)
 
 int32_t CKlimaTableNode::ValueAt(int position, int32_t fallback) const
 {
-    if (position < 0 || position >= Count()) return fallback;
+    if (position < 0 || position >= entry_count()) return fallback;
     return values[static_cast<std::size_t>(position)];
 }
 
 int CKlimaTableNode::IndexOfValue(int32_t code, int fallback) const
 {
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; i < entry_count(); ++i)
         if (values[static_cast<std::size_t>(i)] == code) return i;
     return fallback;
 }
 
 int CKlimaTableNode::IndexOfText(const std::string& text, int fallback) const
 {
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; i < entry_count(); ++i)
         if (texts[static_cast<std::size_t>(i)] == text) return i;
     return fallback;
 }

@@ -20,7 +20,7 @@ public:
     int IndexOfValue(int32_t code, int fallback) const;
     int IndexOfText(const std::string& text, int fallback) const;
     void GetTexts(std::vector<std::string>& texts) const;
-    int Count() const { return static_cast<int>(texts.size()); }
+    int entry_count() const { return static_cast<int>(texts.size()); }
 
     void FillComboBox(ui::CControl* combo, int selection) const;
     void FillGridCombo(CInputGrid& grid, int row, int column, int selection) const;

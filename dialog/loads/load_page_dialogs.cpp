@@ -8,14 +8,14 @@
 bool run_action_dialog(CBaseData& data)
 {
     LKDlg dialog;
-    dialog.SetData(&data.m_lkData);
+    dialog.set_data(&data.m_lkData);
     return dialog.DoModal() == ui::IDOK;
 }
 
 bool run_takeover_dialog(CBaseData& data)
 {
     LUDlg dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     dialog.SetVarTable(&data.m_varTable);
     return dialog.DoModal() == ui::IDOK;
 }
@@ -23,7 +23,7 @@ bool run_takeover_dialog(CBaseData& data)
 bool run_import_dialog(CBaseData& data)
 {
     DlgImportVal dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     return dialog.DoModal() == ui::IDOK;
 }
 

@@ -130,7 +130,7 @@ void CSchneeWindGrid::BuildChoiceLists(int norm, int annex)
     const bool eurocodeWithoutAnnex = norm == 1 && annex != 1;
     auto fill = [](CKlimaTableNode& list, std::initializer_list<const char*> texts) {
         list.Clear();
-        for (const char* t : texts) list.Add(list.Count(), tr(t));
+        for (const char* t : texts) list.Add(list.entry_count(), tr(t));
     };
     fill(m_norms, {"DIN 1055", "DIN EN 1991"});
     fill(m_annexes, {"global", "Deutschland"});
@@ -308,7 +308,7 @@ CSchneeWindDlg::CSchneeWindDlg() : ui::CDialog(IDD), m_snowZoneFile(snow_zone_fi
     get_dlg_item(kTerrainButton)->onEvent = [this] { on_terrain_categories(); };
     add_control(kLeftSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
     add_control(kRightSuperstructure, ui::ControlKind::ComboBox).onEvent = [this] { UpdateData(true); };
-    get_dlg_item(kRightSuperstructure)->ShowWindow(false);
+    get_dlg_item(kRightSuperstructure)->show_window(false);
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text("OK");
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }

@@ -179,11 +179,11 @@ public:
     // again, so that the actions the takeovers made are stored with them.
     void WriteData(int32_t input) override;
     void Regenerate() override;
-    void SetOwner(CBaseData* owner) override { m_pOwner = owner; }
+    void set_owner(CBaseData* owner) override { m_pOwner = owner; }
     int GetSize() const override { return static_cast<int>(m_records.size()); }
     bool GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x, bool& y,
                  bool& z) const override;
-    const std::vector<std::string>& Messages() const override { return m_messages; }
+    const std::vector<std::string>& messages() const override { return m_messages; }
 
     LUData& operator[](int i) { return *m_records[static_cast<std::size_t>(i)]; }
     void Add(const LUData& record) { m_records.push_back(std::make_unique<LUData>(record)); }

@@ -159,7 +159,7 @@ void CLUGrid::OnButtonClicked(int row, int col)
     LUData& record = (*m_pList)[row - 1];
     record.m_nNumber = row;
     CLUEditDlg dialog;
-    dialog.SetData(m_pData, &record, m_pList);
+    dialog.set_data(m_pData, &record, m_pList);
     if (dialog.DoModal() == ui::IDOK) UpdateData(false);
     OnCellChanged(row, kColEdit, kKindButton);
 }
@@ -186,7 +186,7 @@ LUDlg::LUDlg() : ui::CDialog(IDD)
     get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
-void LUDlg::SetData(CBaseData* data)
+void LUDlg::set_data(CBaseData* data)
 {
     m_pData = data;
     LUDataArray* list = data ? takeover_list_of(*data) : nullptr;
@@ -234,7 +234,7 @@ void LUDlg::on_help() { CBaseData::OpenProgramFile(tr("help\\Lastübernahme Gesa
 
 // ---- the action mapping ----------------------------------------------------------------
 
-void CLUEinwGrid::SetData(CBaseData* data, LUData* record)
+void CLUEinwGrid::set_data(CBaseData* data, LUData* record)
 {
     m_pData = data;
     m_pRecord = record;
@@ -392,7 +392,7 @@ CLUEditDlg::CLUEditDlg() : ui::CDialog(IDD)
     get_dlg_item(kHelp)->onEvent = [this] { on_help(); };
 }
 
-void CLUEditDlg::SetData(CBaseData* data, LUData* record, LUDataArray* list)
+void CLUEditDlg::set_data(CBaseData* data, LUData* record, LUDataArray* list)
 {
     m_pData = data;
     m_pRecord = record;
@@ -442,7 +442,7 @@ bool CLUEditDlg::OnInitDialog()
     m_distance = number_text("%1.2f", r.e);
     m_factor = number_text("%1.2f", r.Faktor);
     UpdateData(false);
-    m_grid.SetData(m_pData, m_pRecord);
+    m_grid.set_data(m_pData, m_pRecord);
     m_grid.FillGrid();
     m_grid.SetReadOnly(r.einwMod == 0);
     r.OpenSource();
@@ -496,19 +496,19 @@ void CLUEditDlg::update_load_kind_controls()
     LUData& r = *m_pRecord;
     const bool point = !r.position.empty() && r.CanActAsPointLoad();
     const bool line = !r.position.empty() && r.CanActAsLineLoad();
-    get_dlg_item(kPointLoad)->ShowWindow(point);
-    get_dlg_item(kLineLoad)->ShowWindow(line);
+    get_dlg_item(kPointLoad)->show_window(point);
+    get_dlg_item(kLineLoad)->show_window(line);
     const bool distance =
         (point && get_dlg_item(kPointLoad)->GetCheck()) || (line && get_dlg_item(kLineLoad)->GetCheck());
-    get_dlg_item(kDistance)->ShowWindow(distance);
-    get_dlg_item(kDistanceLabel)->ShowWindow(distance);
+    get_dlg_item(kDistance)->show_window(distance);
+    get_dlg_item(kDistanceLabel)->show_window(distance);
     m_title = format_translated(tr("Lastübernahme von Position: '%s'"), "Lastübernahme von Position: '%s'",
                                 r.position.c_str());
 }
 
 void CLUEditDlg::show_sketch()
 {
-    for (int id = kPicture600; id <= kPicture596; ++id) get_dlg_item(id)->ShowWindow(false);
+    for (int id = kPicture600; id <= kPicture596; ++id) get_dlg_item(id)->show_window(false);
     const ModuleFamily source = family_of_module(m_pRecord->progModul);
     const ModuleFamily target = family_of_module(own_module_code(m_pData));
     using F = ModuleFamily;
@@ -521,7 +521,7 @@ void CLUEditDlg::show_sketch()
                                       {F::Roof, F::Beam, kPicture599},   {F::Roof, F::Column, kPicture600}};
     if (m_pRecord->position.empty()) return;
     for (const Pair& p : kPairs)
-        if (p.source == source && p.target == target) get_dlg_item(p.control)->ShowWindow(true);
+        if (p.source == source && p.target == target) get_dlg_item(p.control)->show_window(true);
 }
 
 void CLUEditDlg::store_distance_and_factor()
@@ -546,9 +546,9 @@ bool CLUEditDlg::Recalculate(bool showErrors)
                                m_pData->m_sModuleName == "lintrb3" || m_pData->m_sModuleName == "lintrs1";
         get_dlg_item(kWarning)->set_window_text(
             twoGroups ? tr("Achtung, bei dieser Positon sind lediglich 2 Alternativgruppen möglich") : std::string());
-        return m_pList->Messages().empty();
+        return m_pList->messages().empty();
     } catch (const std::exception& e) {
-        if (showErrors) ui::MessageBox(e.what());
+        if (showErrors) ui::message_box(e.what());
         return false;
     }
 }
@@ -651,7 +651,7 @@ void CLUEditDlg::on_show_loads()
     m_grid.UpdateData(true);
     Recalculate(false);
     CLULoadsDlg dialog;
-    dialog.SetData(m_pData, m_pRecord);
+    dialog.set_data(m_pData, m_pRecord);
     dialog.DoModal();
 }
 
@@ -797,7 +797,7 @@ CLULoadsDlg::CLULoadsDlg() : ui::CDialog(IDD)
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(tr("Abbrechen"));
 }
 
-void CLULoadsDlg::SetData(CBaseData* data, LUData* record)
+void CLULoadsDlg::set_data(CBaseData* data, LUData* record)
 {
     m_pData = data;
     m_pRecord = record;

@@ -52,7 +52,7 @@ public:
     LUDlg();
     const char* class_name() const override { return "LUDlg"; }
     // The position's data model; takes the copies Cancel puts back.
-    void SetData(CBaseData* data);
+    void set_data(CBaseData* data);
     // The table the begin and length formulas evaluate in.
     void SetVarTable(CVariableTable* table);
     bool OnInitDialog() override;
@@ -70,7 +70,7 @@ class CLUEinwGrid : public CInputGrid {
 public:
     enum Column : int { kColHeader = 0, kColSource, kColMax, kColMin, kColumns };
 
-    void SetData(CBaseData* data, LUData* record);
+    void set_data(CBaseData* data, LUData* record);
     void SetReadOnly(bool readOnly);
     void FillGrid() override;
     void InitRow(int row) override;
@@ -116,7 +116,7 @@ public:
     CLUEditDlg();
     const char* class_name() const override { return "CLUEditDlg"; }
     // The data model, the record to edit (one of the list's) and the list.
-    void SetData(CBaseData* data, LUData* record, LUDataArray* list);
+    void set_data(CBaseData* data, LUData* record, LUDataArray* list);
     bool OnInitDialog() override;
     void DoDataExchange(ui::CDataExchange* dx) override;
     void OnOK() override;
@@ -196,7 +196,7 @@ public:
 
     CLULoadsDlg();
     const char* class_name() const override { return "CLULoadsDlg"; }
-    void SetData(CBaseData* data, LUData* record);
+    void set_data(CBaseData* data, LUData* record);
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

@@ -23,8 +23,8 @@ CommonZonenDlg::CommonZonenDlg(const std::string& fileName) : ui::CDialog(IDD), 
     // federal states out, and one on the selection when the file names no zone for
     // it (see show_file_note and show_zone); both stay hidden for an office's own
     // file that covers the selection.
-    add_control(kSampleNote, ui::ControlKind::Static).ShowWindow(false);
-    add_control(kZoneNote, ui::ControlKind::Static).ShowWindow(false);
+    add_control(kSampleNote, ui::ControlKind::Static).show_window(false);
+    add_control(kZoneNote, ui::ControlKind::Static).show_window(false);
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(translate("Übernehmen"));
     add_control(ui::IDCANCEL, ui::ControlKind::Button).set_window_text(translate("Abbruch"));
 }
@@ -58,13 +58,13 @@ bool CommonZonenDlg::ReadZoneFile()
 {
     std::string reason;
     if (read_zone_records(m_fileName, m_records, &reason)) return true;
-    ui::MessageBox(translate("Die Datendatei \"") + m_fileName +
+    ui::message_box(translate("Die Datendatei \"") + m_fileName +
                        translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."),
                    {}, sys::MB_ICONHAND);
     return false;
 }
 
-std::string CommonZonenDlg::Selected(int id)
+std::string CommonZonenDlg::selected_text(int id)
 {
     ui::CControl* box = get_dlg_item(id);
     const int i = box->get_cur_sel();
@@ -86,7 +86,7 @@ bool CommonZonenDlg::OnInitDialog()
     fill_districts();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
     return true;
 }
 
@@ -116,12 +116,12 @@ void CommonZonenDlg::show_file_note()
                         : translate(" Ein Büro ergänzt die Datei oder ersetzt sie durch eine eigene: ")) +
                 m_fileName;
     note->set_window_text(text);
-    note->ShowWindow(!text.empty());
+    note->show_window(!text.empty());
 }
 
 // A state counts as chosen past the placeholder; every district and town of the
 // lists is a real entry (the first district, too, can be chosen).
-void CommonZonenDlg::Enable()
+void CommonZonenDlg::enable_controls()
 {
     const bool state = get_dlg_item(kStateCombo)->get_cur_sel() > 0;
     const bool district = state && get_dlg_item(kDistrictCombo)->get_cur_sel() >= 0;
@@ -140,8 +140,8 @@ void CommonZonenDlg::fill_districts()
         box->reset_content();
         return;
     }
-    const CKlimaTableNode districts = zone_district_list(m_records, Selected(kStateCombo));
-    districts.FillComboBox(box, districts.Count() ? districts.IndexOfText(m_district, 0) : -1);
+    const CKlimaTableNode districts = zone_district_list(m_records, selected_text(kStateCombo));
+    districts.FillComboBox(box, districts.entry_count() ? districts.IndexOfText(m_district, 0) : -1);
 }
 
 void CommonZonenDlg::fill_towns()
@@ -151,8 +151,8 @@ void CommonZonenDlg::fill_towns()
         box->reset_content();
         return;
     }
-    const CKlimaTableNode towns = zone_town_list(m_records, Selected(kStateCombo), Selected(kDistrictCombo));
-    towns.FillComboBox(box, towns.Count() ? towns.IndexOfText(m_town, 0) : -1);
+    const CKlimaTableNode towns = zone_town_list(m_records, selected_text(kStateCombo), selected_text(kDistrictCombo));
+    towns.FillComboBox(box, towns.entry_count() ? towns.IndexOfText(m_town, 0) : -1);
 }
 
 // The zone of the selection. Where the file names none (a federal state without
@@ -161,7 +161,7 @@ void CommonZonenDlg::fill_towns()
 void CommonZonenDlg::show_zone()
 {
     const std::string zone =
-        find_zone_of(m_records, Selected(kStateCombo), Selected(kDistrictCombo), Selected(kTownCombo));
+        find_zone_of(m_records, selected_text(kStateCombo), selected_text(kDistrictCombo), selected_text(kTownCombo));
     get_dlg_item(kZoneEdit)->set_window_text(zone);
     std::string note;
     if (get_dlg_item(kStateCombo)->get_cur_sel() > 0) {
@@ -173,7 +173,7 @@ void CommonZonenDlg::show_zone()
             note = translate("Für diesen Ort nennt die Zonendatei keine Zone. Bitte ermitteln Sie die Zone selbst.");
     }
     get_dlg_item(kZoneNote)->set_window_text(note);
-    get_dlg_item(kZoneNote)->ShowWindow(!note.empty());
+    get_dlg_item(kZoneNote)->show_window(!note.empty());
 }
 
 void CommonZonenDlg::on_state_changed()
@@ -183,7 +183,7 @@ void CommonZonenDlg::on_state_changed()
     fill_districts();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::on_district_changed()
@@ -191,25 +191,25 @@ void CommonZonenDlg::on_district_changed()
     m_town.clear();
     fill_towns();
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::on_town_changed()
 {
     show_zone();
-    Enable();
+    enable_controls();
 }
 
 void CommonZonenDlg::OnOK()
 {
-    m_state = Selected(kStateCombo);
-    m_district = Selected(kDistrictCombo);
-    m_town = Selected(kTownCombo);
+    m_state = selected_text(kStateCombo);
+    m_district = selected_text(kDistrictCombo);
+    m_town = selected_text(kTownCombo);
     m_zone = find_zone_of(m_records, m_state, m_district, m_town);
     // The place is taken; a zone the file does not name is not: the caller keeps
     // its zone, and the user learns why.
     if (m_zone.empty())
-        ui::MessageBox(translate("Für \"") + m_town + "\" (" + m_district + ", " + m_state +
+        ui::message_box(translate("Für \"") + m_town + "\" (" + m_district + ", " + m_state +
                            translate(") nennt die Zonendatei keine Zone. Die Zone wird nicht übernommen; bitte "
                                      "ermitteln Sie sie selbst."),
                        {}, sys::MB_ICONEXCLAMATION);

@@ -45,11 +45,11 @@ public:
     std::vector<ZoneRecord> m_records;
 
 private:
-    std::string Selected(int id);
+    std::string selected_text(int id);
     void fill_districts();
     void fill_towns();
     void show_zone();
-    void Enable();
+    void enable_controls();
     void show_file_note();
 
     std::string m_fileName;

@@ -94,7 +94,7 @@ bool read_zone_records(const std::string& fileName, std::vector<ZoneRecord>& rec
     std::ostringstream all;
     all << in.rdbuf();
     std::string text = all.str();
-    if (!sys::is_valid_utf8(text)) text = sys::Cp1252ToUtf8(text);
+    if (!sys::is_valid_utf8(text)) text = sys::cp1252_to_utf8(text);
     records = parse_zone_text(text);
     return true;
 }
@@ -129,7 +129,7 @@ CKlimaTableNode zone_district_list(const std::vector<ZoneRecord>& records, const
 {
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
-        if (same(r.state, state) && list.IndexOfText(r.district, -1) < 0) list.Add(list.Count(), r.district);
+        if (same(r.state, state) && list.IndexOfText(r.district, -1) < 0) list.Add(list.entry_count(), r.district);
     return list;
 }
 
@@ -139,7 +139,7 @@ CKlimaTableNode zone_town_list(const std::vector<ZoneRecord>& records, const std
     CKlimaTableNode list;
     for (const ZoneRecord& r : records)
         if (same(r.state, state) && same(r.district, district) && list.IndexOfText(r.town, -1) < 0)
-            list.Add(list.Count(), r.town);
+            list.Add(list.entry_count(), r.town);
     return list;
 }
 

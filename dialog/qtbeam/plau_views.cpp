@@ -50,11 +50,11 @@ void bind_message_icons(DialogView& view, ui::CDialog& dialog, int id, int size,
 void use_dialog_buttons(DialogView& view, ui::CDialog& dialog)
 {
     for (auto* box : view.findChildren<QDialogButtonBox*>()) box->hide();
-    for (const auto& [id, control] : dialog.Controls()) {
+    for (const auto& [id, control] : dialog.controls()) {
         auto* button = qobject_cast<QPushButton*>(view.control_widget(id));
         if (!button) continue;
         QObject::connect(button, &QPushButton::clicked, &view, [&view, &dialog] {
-            if (dialog.Ended()) view.done(dialog.Result());
+            if (dialog.has_ended()) view.done(dialog.modal_result());
         });
     }
 }
@@ -110,7 +110,7 @@ std::unique_ptr<DialogView> make_plau_check_view(PlauCtrlV2& dialog, QWidget* pa
         QObject::disconnect(tree, &QTreeWidget::itemActivated, nullptr, nullptr);
         QObject::connect(tree, &QTreeWidget::itemActivated, view.get(), [v = view.get(), &dialog] {
             dialog.on_jump();
-            if (dialog.Ended()) v->done(dialog.Result());
+            if (dialog.has_ended()) v->done(dialog.modal_result());
         });
     }
     bind_message_icons(*view, dialog, PlauCtrlV2::kTree, PlauCtrlV2::kIconSize,
@@ -134,5 +134,5 @@ int BeamResponder::DoModal(ui::CDialog& dialog)
         onShown(dialog, *view);
     else
         view->exec();
-    return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
+    return dialog.has_ended() ? dialog.modal_result() : ui::IDCANCEL;
 }

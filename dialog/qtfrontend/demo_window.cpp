@@ -79,7 +79,7 @@ void DemoSpanGrid::FillRow(int row)
 
 void DemoSpanGrid::OnButtonClicked(int row, int)
 {
-    ui::MessageBox("Querschnitt von " + GetCellText(row, kName) + ": Rechteck 30/60 cm", "Querschnitt");
+    ui::message_box("Querschnitt von " + GetCellText(row, kName) + ": Rechteck 30/60 cm", "Querschnitt");
 }
 
 void DemoSpanGrid::OnCellToggled(int row, int col)
@@ -137,22 +137,22 @@ void draw_beam_sketch(delineo::CDelineo2D& sketch, const std::vector<double>& sp
     if (total <= 0) return;
     const double beamX[4] = {0, total, total, 0};
     const double beamY[4] = {0, 0, kBeamDepth, kBeamDepth};
-    sketch.SetColor(delineo::Rgb(181, 218, 255), 0, 0, 0);
+    sketch.SetColor(delineo::rgb(181, 218, 255), 0, 0, 0);
     sketch.Polygon(4, beamX, beamY);
-    sketch.SetColor(delineo::Rgb(0, 0, 0), 1, 3, 0);
+    sketch.SetColor(delineo::rgb(0, 0, 0), 1, 3, 0);
     sketch.Polygon(4, beamX, beamY);
     double x = 0;
     for (std::size_t i = 0; i <= spanLengths.size(); ++i) {
         const double w = kSupportHeight / 2;
         const double supportX[3] = {x, x - w, x + w};
         const double supportY[3] = {kBeamDepth, kBeamDepth + kSupportHeight, kBeamDepth + kSupportHeight};
-        sketch.SetColor(delineo::Rgb(90, 90, 90), 0, 0, 0);
+        sketch.SetColor(delineo::rgb(90, 90, 90), 0, 0, 0);
         sketch.Polygon(3, supportX, supportY);
         if (i == spanLengths.size()) break;
         const double length = spanLengths[i] > 0 ? spanLengths[i] : 0;
-        sketch.SetColor(delineo::Rgb(200, 0, 0), 2, 0, 0);
+        sketch.SetColor(delineo::rgb(200, 0, 0), 2, 0, 0);
         sketch.Line(x + length / 2, -0.6, x + length / 2, -0.05);
-        sketch.SetColor(delineo::Rgb(0, 0, 0), 0, 0, 0);
+        sketch.SetColor(delineo::rgb(0, 0, 0), 0, 0, 0);
         sketch.Text(x + length / 2 - 0.9, -0.7, 0, kTextHeight, number_text("l = %.2f m", length).c_str());
         x += length;
     }

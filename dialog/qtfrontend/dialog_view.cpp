@@ -149,7 +149,7 @@ void DialogView::build_view(bool withButtons)
     outer->addLayout(m_layout);
     mark_placed_elsewhere();
 
-    for (const auto& [id, control] : dialog.Controls()) {
+    for (const auto& [id, control] : dialog.controls()) {
         QWidget* widget = make_widget(*control);
         m_widgets[id] = widget;
     }
@@ -169,7 +169,7 @@ void DialogView::build_view(bool withButtons)
         if (pendingLayout != layout) flush_label();
         const ControlTemplate* own = m_template ? m_template->control(id) : nullptr;
         // A static text with a label of its own (a count beside its word) is a field.
-        if (control->Kind() == ui::ControlKind::Static && !(own && (own->buddy || !own->label.empty()))) {
+        if (control->control_kind() == ui::ControlKind::Static && !(own && (own->buddy || !own->label.empty()))) {
             flush_label();
             pendingLabel = widget;
             pendingLayout = layout;
@@ -203,11 +203,11 @@ void DialogView::build_view(bool withButtons)
         if (own && own->beside) after = control_widget(own->beside);
         if (!after && own && !own->unit.empty()) after = new QLabel(qt_text(own->unit), this);
         add_row(label, widget, after, layout);
-        if (takes_focus(control->Kind())) {
+        if (takes_focus(control->control_kind())) {
             m_tabWidgets.push_back(widget);
             m_tabGrids.push_back(nullptr);
         }
-        if (after && own && own->beside && takes_focus(dialog.get_dlg_item(own->beside)->Kind())) {
+        if (after && own && own->beside && takes_focus(dialog.get_dlg_item(own->beside)->control_kind())) {
             m_tabWidgets.push_back(after);
             m_tabGrids.push_back(nullptr);
         }
@@ -215,7 +215,7 @@ void DialogView::build_view(bool withButtons)
     // The controls in the order of their ids; a frame's controls together,
     // in the order its description lists them, where its first one comes.
     std::vector<const GroupTemplate*> placedGroups;
-    for (const auto& [id, control] : dialog.Controls()) {
+    for (const auto& [id, control] : dialog.controls()) {
         const GroupTemplate* group = m_template ? m_template->group_of(id) : nullptr;
         if (!group) {
             place(id);
@@ -228,7 +228,7 @@ void DialogView::build_view(bool withButtons)
     flush_label();
     add_button_row(outer, withButtons);
     if (m_template && m_template->minimumWidth > 0) setMinimumSize(m_template->minimumWidth, m_template->minimumHeight);
-    for (const auto& [id, control] : dialog.Controls()) {
+    for (const auto& [id, control] : dialog.controls()) {
         show_control(*control);
         control->onChanged = [this](const ui::CControl& changed) { show_control(changed); };
     }
@@ -238,8 +238,8 @@ void DialogView::build_view(bool withButtons)
 
 void DialogView::mark_placed_elsewhere()
 {
-    for (const auto& [id, control] : m_dialog.Controls())
-        if (control->Kind() == ui::ControlKind::Button && (id == ui::IDOK || id == ui::IDCANCEL))
+    for (const auto& [id, control] : m_dialog.controls())
+        if (control->control_kind() == ui::ControlKind::Button && (id == ui::IDOK || id == ui::IDCANCEL))
             m_placedElsewhere[id] = true;
     if (!m_template) return;
     for (int id : m_template->buttons)
@@ -330,21 +330,21 @@ void DialogView::press(ui::CControl& control)
     } else if (id == ui::IDCANCEL && !control.onEvent) {
         reject();
     } else {
-        control.Fire();
+        control.fire_event();
         close_if_ended();
     }
 }
 
 void DialogView::close_if_ended()
 {
-    if (!m_embedded && m_dialog.Ended() && isVisible()) done(m_dialog.Result());
+    if (!m_embedded && m_dialog.has_ended() && isVisible()) done(m_dialog.modal_result());
 }
 
 DialogView::~DialogView()
 {
     // The widgets go before the view: their focus changes must not reach it.
     disconnect(m_focusWatch);
-    for (const auto& [id, control] : m_dialog.Controls()) control->onChanged = nullptr;
+    for (const auto& [id, control] : m_dialog.controls()) control->onChanged = nullptr;
     for (CInputGrid* grid : m_tabGrids)
         if (grid) {
             grid->m_pTabOrder = nullptr;
@@ -381,7 +381,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
     using ui::ControlKind;
     // Each widget writes the user's action into its control and raises the
     // control's event; changes the view makes itself are not the user's.
-    switch (control.Kind()) {
+    switch (control.control_kind()) {
     case ControlKind::Static:
         return new QLabel(this);
     case ControlKind::Edit: {
@@ -393,7 +393,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
             connect(spin, &QSpinBox::valueChanged, this, [this, &control](int value) {
                 if (m_showing) return;
                 control.set_window_text(std::to_string(value));
-                control.Fire();
+                control.fire_event();
                 close_if_ended();
             });
             return spin;
@@ -402,7 +402,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         connect(line, &QLineEdit::textEdited, this, [this, &control](const QString& text) {
             if (m_showing) return;
             control.set_window_text(text.toStdString());
-            control.Fire();
+            control.fire_event();
             close_if_ended();
         });
         return line;
@@ -416,7 +416,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
     case ControlKind::CheckBox:
     case ControlKind::Radio: {
         QAbstractButton* button = nullptr;
-        if (control.Kind() == ControlKind::CheckBox) {
+        if (control.control_kind() == ControlKind::CheckBox) {
             button = new QCheckBox(this);
         } else {
             // The dialog code decides which radio buttons go together.
@@ -427,7 +427,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         connect(button, &QAbstractButton::clicked, this, [this, &control](bool checked) {
             if (m_showing) return;
             control.SetCheck(checked ? 1 : 0);
-            control.Fire();
+            control.fire_event();
             close_if_ended();
         });
         return button;
@@ -437,7 +437,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         connect(box, &QComboBox::activated, this, [this, &control](int index) {
             if (m_showing) return;
             control.set_cur_sel(index);
-            control.Fire();
+            control.fire_event();
             close_if_ended();
         });
         return box;
@@ -447,7 +447,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         connect(list, &QListWidget::currentRowChanged, this, [this, &control](int row) {
             if (m_showing) return;
             control.set_cur_sel(row);
-            control.Fire();
+            control.fire_event();
         });
         return list;
     }
@@ -456,7 +456,7 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         connect(bar, &QTabBar::currentChanged, this, [this, &control](int index) {
             if (m_showing) return;
             control.set_cur_sel(index);
-            control.Fire();
+            control.fire_event();
         });
         return bar;
     }
@@ -465,14 +465,14 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         tree->setHeaderHidden(true);
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (m_showing) return;
-            control.Fire();
+            control.fire_event();
             close_if_ended();
         });
         // A new current item is the control's selection and raises its event.
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, &control](QTreeWidgetItem* item) {
             if (m_showing || !item) return;
             control.select_item(item->data(0, Qt::UserRole).toInt());
-            control.Fire();
+            control.fire_event();
         });
         return tree;
     }
@@ -646,7 +646,7 @@ void DialogView::refresh_tab_stops()
 void DialogView::accept()
 {
     m_dialog.OnOK();
-    if (m_dialog.Ended()) done(m_dialog.Result());
+    if (m_dialog.has_ended()) done(m_dialog.modal_result());
 }
 
 void DialogView::keyPressEvent(QKeyEvent* event)
@@ -663,10 +663,10 @@ void DialogView::keyPressEvent(QKeyEvent* event)
 void DialogView::reject()
 {
     m_dialog.OnCancel();
-    if (m_dialog.Ended()) done(m_dialog.Result());
+    if (m_dialog.has_ended()) done(m_dialog.modal_result());
 }
 
-int QtResponder::MessageBox(const std::string& text, const std::string& caption, unsigned style)
+int QtResponder::message_box(const std::string& text, const std::string& caption, unsigned style)
 {
     QMessageBox box;
     box.setText(qt_text(text));
@@ -703,7 +703,7 @@ int QtResponder::MessageBox(const std::string& text, const std::string& caption,
     return answer;
 }
 
-bool QtResponder::FileDialog(ui::FileDialogRequest& request)
+bool QtResponder::file_dialog(ui::FileDialogRequest& request)
 {
     const QString title = qt_text(request.title);
     const QString filter = qt_filter(request.filter);
@@ -739,5 +739,5 @@ int QtResponder::DoModal(ui::CDialog& dialog)
     DialogView view(dialog);
     apply_dialog_decorators(dialog, view);
     view.exec();
-    return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
+    return dialog.has_ended() ? dialog.modal_result() : ui::IDCANCEL;
 }

@@ -117,8 +117,8 @@ void apply_dialog_decorators(ui::CDialog& dialog, DialogView& view);
 // Message boxes, file dialogs and modal dialogs as Qt windows.
 class QtResponder : public ui::Responder {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
-    bool FileDialog(ui::FileDialogRequest& request) override;
+    int message_box(const std::string& text, const std::string& caption, unsigned style) override;
+    bool file_dialog(ui::FileDialogRequest& request) override;
     int DoModal(ui::CDialog& dialog) override;
 };
 

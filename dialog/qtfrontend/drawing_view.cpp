@@ -69,10 +69,10 @@ QTransform DrawingView::drawing_to_widget() const { return m_pressed ? m_held : 
 QTransform DrawingView::fitted() const
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!m_drawing.Bounds(x0, y0, x1, y1)) return {};
+    if (!m_drawing.bounds(x0, y0, x1, y1)) return {};
     // The list's bounds hold texts by their anchors; the texts themselves
     // must fit too (an estimate of their width, upwards from the baseline).
-    for (const delineo::Op& op : m_drawing.Operations()) {
+    for (const delineo::Op& op : m_drawing.operations()) {
         if ((op.kind != delineo::OpKind::Text && op.kind != delineo::OpKind::LongText) || op.x.empty() || op.y.empty())
             continue;
         const double ax = op.x[0] + (op.kind == delineo::OpKind::LongText ? op.dx : 0.0);
@@ -149,7 +149,7 @@ static void paint_snap_marker(QPainter& painter, const delineo::CDelineo2D& draw
 void paint_drawing(QPainter& painter, const delineo::CDelineo2D& drawing, const QTransform& toWidget)
 {
     const double scale = toWidget.m11();
-    for (const delineo::Op& op : drawing.Operations()) {
+    for (const delineo::Op& op : drawing.operations()) {
         switch (op.kind) {
         case delineo::OpKind::Polygon: {
             QPolygonF polygon;
@@ -216,7 +216,7 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event)
         const bool wasPressed = m_pressed;
         m_pressed = false;
         if (wasPressed) m_drawing.pointer_release();
-        m_drawing.Click(at.x(), at.y());
+        m_drawing.click(at.x(), at.y());
         update();
     }
     QWidget::mouseReleaseEvent(event);

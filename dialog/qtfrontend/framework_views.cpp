@@ -106,8 +106,8 @@ GradientDialogView::GradientDialogView(CGradientDialog& dialog, QWidget* parent)
     : DialogView(dialog, parent), m_gradient(dialog)
 {
     // Static texts stand on the bands in the dialog's text colour.
-    for (const auto& [id, control] : dialog.Controls()) {
-        if (control->Kind() != ui::ControlKind::Static) continue;
+    for (const auto& [id, control] : dialog.controls()) {
+        if (control->control_kind() != ui::ControlKind::Static) continue;
         if (auto* label = qobject_cast<QLabel*>(control_widget(id))) {
             label->setAutoFillBackground(false);
             label->setAttribute(Qt::WA_TranslucentBackground);

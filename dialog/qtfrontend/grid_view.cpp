@@ -135,7 +135,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!cell) return f;
     const bool fixed = index.row() < m_grid.get_fixed_row_count() || index.column() < m_grid.get_fixed_column_count();
     if (!fixed) f |= Qt::ItemIsSelectable;
-    if (!fixed && cell->IsEditable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
+    if (!fixed && cell->is_editable() && (is_class(cell, "CGridCell") || is_class(cell, "CGridCellCombo")))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -378,7 +378,7 @@ void GridHeader::contextMenuEvent(QContextMenuEvent* event)
 {
     const QModelIndex index = fixed_cell_at(event->pos());
     if (!index.isValid()) return;
-    m_grid.RightClick(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
+    m_grid.right_click(index.row(), index.column(), event->globalPos().x(), event->globalPos().y());
 }
 
 GridView::GridView(CGridCtrl& grid, QWidget* parent)
@@ -627,7 +627,7 @@ void GridView::contextMenuEvent(QContextMenuEvent* event)
         index = indexAt(viewport()->mapFromGlobal(at));
     }
     if (!index.isValid()) return;
-    m_grid.RightClick(index.row(), index.column(), at.x(), at.y());
+    m_grid.right_click(index.row(), index.column(), at.x(), at.y());
     follow_focus_cell();
     // A variable inserted into a formula leaves the cell open for editing.
     const CCellID edit = m_grid.get_edit_cell();

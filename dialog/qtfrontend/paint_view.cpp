@@ -14,7 +14,7 @@ QImage qt_image(const ui::Bitmap& bitmap, ui::Colour transparent)
     QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
     for (int y = 0; y < bitmap.height; ++y)
         for (int x = 0; x < bitmap.width; ++x) {
-            const ui::Colour c = bitmap.At(x, y);
+            const ui::Colour c = bitmap.pixel_at(x, y);
             image.setPixel(x, y, c == transparent ? qRgba(0, 0, 0, 0) : qt_colour(c).rgb());
         }
     return image;

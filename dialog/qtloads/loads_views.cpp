@@ -180,7 +180,7 @@ void bind_position_table(DialogView& view, ui::CDialog& dialog, int id,
     QObject::connect(table, &QTreeWidget::currentItemChanged, table, [table, control, guard](QTreeWidgetItem* item) {
         if (*guard || !item) return;
         control->set_cur_sel(table->indexOfTopLevelItem(item));
-        control->Fire();
+        control->fire_event();
     });
     refill(*control);
     groups.push_back({title, {}, row, col, 1, 1, {table}});
@@ -313,7 +313,7 @@ std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* 
     hide_doubles(*view, 0);
     for (auto* box : view->findChildren<QDialogButtonBox*>()) box->hide();
     // A category's name in bold beside its description.
-    for (const auto& [id, control] : dialog.Controls())
+    for (const auto& [id, control] : dialog.controls())
         if (auto* label = qobject_cast<QLabel*>(view->control_widget(id))) {
             label->setWordWrap(true);
             if (id >= CGelaendeKatDlg::kFirstText && (id - CGelaendeKatDlg::kFirstText) % 2 == 0)
@@ -321,7 +321,7 @@ std::unique_ptr<DialogView> make_terrain_view(CGelaendeKatDlg& dialog, QWidget* 
         }
     if (auto* close = qobject_cast<QPushButton*>(view->control_widget(CGelaendeKatDlg::kClose))) {
         QObject::connect(close, &QPushButton::clicked, view.get(), [v = view.get(), &dialog] {
-            if (dialog.Ended()) v->done(dialog.Result());
+            if (dialog.has_ended()) v->done(dialog.modal_result());
         });
     }
     view->resize(640, 460);
@@ -427,5 +427,5 @@ int LoadsResponder::DoModal(ui::CDialog& dialog)
         onShown(dialog, *view);
     else
         view->exec();
-    return dialog.Ended() ? dialog.Result() : ui::IDCANCEL;
+    return dialog.has_ended() ? dialog.modal_result() : ui::IDCANCEL;
 }

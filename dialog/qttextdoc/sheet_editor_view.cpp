@@ -261,7 +261,7 @@ SymbolPaletteView::SymbolPaletteView(SubDlg& page, QWidget* parent) : QDialog(pa
         font.setPointSize(12);
         button->setFont(font);
         connect(button, &QPushButton::clicked, this, [this, id = b.id] {
-            m_page.m_symbolDlg.get_dlg_item(id)->Fire();
+            m_page.m_symbolDlg.get_dlg_item(id)->fire_event();
             emit inserted();
         });
         grid->addWidget(button, static_cast<int>(i) / kPerRow, static_cast<int>(i) % kPerRow);
@@ -312,7 +312,7 @@ SheetEditorView::SheetEditorView(SubDlg& page, QWidget* parent, Hosted hosted) :
             ui::CControl* control = m_page.get_dlg_item(b->command);
             QAction* action = bar->addAction(QString::fromUtf8(b->label));
             action->setToolTip(control ? qs(control->get_window_text()) : QString());
-            action->setCheckable(control && control->Kind() == ui::ControlKind::CheckBox);
+            action->setCheckable(control && control->control_kind() == ui::ControlKind::CheckBox);
             const int command = b->command;
             connect(action, &QAction::triggered, this, [this, command, action](bool checked) {
                 if (m_syncing) return;

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBlack = delineo::Rgb(0, 0, 0);
-constexpr std::uint32_t kGreyFill = delineo::Rgb(236, 236, 236);
-constexpr std::uint32_t kRequiredRed = delineo::Rgb(192, 64, 64);
+constexpr std::uint32_t kBlack = delineo::rgb(0, 0, 0);
+constexpr std::uint32_t kGreyFill = delineo::rgb(236, 236, 236);
+constexpr std::uint32_t kRequiredRed = delineo::rgb(192, 64, 64);
 
 struct Style {
     std::uint32_t color;
@@ -56,7 +56,7 @@ std::string format_double(const char* format, double value)
 std::string translated(const char* text)
 {
     const std::string t = LOC_Translate("KVR Ausgabe", "vektra_o_common", "RFData", text);
-    return sys::is_valid_utf8(t) ? t : sys::Cp1252ToUtf8(t);
+    return sys::is_valid_utf8(t) ? t : sys::cp1252_to_utf8(t);
 }
 
 double last_x(const AreaCurve& curve) { return curve.size() >= 2 ? curve[curve.size() - 2] : 0.0; }

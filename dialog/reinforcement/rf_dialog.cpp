@@ -88,7 +88,7 @@ void DlgRFSettings::OnBrowseTemplate()
     request.defaultExtension = "*.rtf";
     request.fileName = m_template;
     request.filter = tr("DlgRFSettings", "RTF-Dateien (*.rtf)|*.rtf||");
-    if (ui::current_responder().FileDialog(request)) {
+    if (ui::current_responder().file_dialog(request)) {
         m_template = request.fileName;
         UpdateData(false);
     }
@@ -507,8 +507,8 @@ bool DlgHRF::OnInitDialog()
 {
     if (RFData::BarTable.empty()) RFData::LoadBarTable();
     if (RFData::MeshTable.empty()) RFData::LoadMeshTable();
-    m_rebarGrid.SetData(m_pData);
-    m_stirrupGrid.SetData(m_pData);
+    m_rebarGrid.set_data(m_pData);
+    m_stirrupGrid.set_data(m_pData);
     if (m_pData) {
         m_stirrupGrid.set_list(&m_pData->stirrups);
         m_stirrupGrid.set_curves(&m_pData->reqShear, &m_pData->exShear);
@@ -555,8 +555,8 @@ void DlgHRF::OnTabChanged()
         m_stirrupGrid.m_nKind = kDiagramShear;
         m_rebarGrid.m_nKind = 0;
     }
-    get_dlg_item(kRebarGrid)->ShowWindow(tab != kStirrupTab);
-    get_dlg_item(kStirrupGrid)->ShowWindow(tab == kStirrupTab);
+    get_dlg_item(kRebarGrid)->show_window(tab != kStirrupTab);
+    get_dlg_item(kStirrupGrid)->show_window(tab == kStirrupTab);
     m_rebarGrid.Exchange(0);
     m_stirrupGrid.Exchange(0);
     m_nTab = tab;
@@ -623,7 +623,7 @@ void DlgHRF::WriteData()
     try {
         create_reinforcement_report(element, 1);
     } catch (const std::exception&) {
-        ui::MessageBox(tr("DlgHRF", "Die Bewehrungsausgabe konnte nicht erstellt werden."));
+        ui::message_box(tr("DlgHRF", "Die Bewehrungsausgabe konnte nicht erstellt werden."));
     }
 }
 

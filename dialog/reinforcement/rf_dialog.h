@@ -52,7 +52,7 @@ public:
 class RFGridBase : public CInputGrid {
 public:
     enum Command : unsigned { kCopyRow = 1, kDeleteRow = 2 };
-    void SetData(RFData* data) { m_pData = data; }
+    void set_data(RFData* data) { m_pData = data; }
     void set_curves(AreaCurve* required, AreaCurve* existing)
     {
         m_pRequired = required;
@@ -148,7 +148,7 @@ public:
     DlgHRF();
     ~DlgHRF() override;
     const char* class_name() const override { return "DlgHRF"; }
-    void SetData(RFData* data) { m_pData = data; }
+    void set_data(RFData* data) { m_pData = data; }
     bool OnInitDialog() override;
     void OnTabChanged();
     // Selects a tab as the user would and shows it.

@@ -151,13 +151,13 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const 
         table.AddNumberCell(row, 1, e.laid_end(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte ? sys::Utf8ToCp1252(e.sMatte)
+                          e.bMatte ? sys::utf8_to_cp1252(e.sMatte)
                           : e.bNotLaid
                               ? std::string("-")
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, kvr_rtf_escape(sys::Utf8ToCp1252(bar_remark(e))), kCellRight);
+        table.AddTextCell(row, 5, kvr_rtf_escape(sys::utf8_to_cp1252(bar_remark(e))), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);
@@ -183,7 +183,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list, co
                                       static_cast<long>(e.dia), e.dist.GetValue(), static_cast<long>(e.multiplicity)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, kvr_rtf_escape(sys::Utf8ToCp1252(remark(e.desc, e.bShort))), kCellRight);
+        table.AddTextCell(row, 5, kvr_rtf_escape(sys::utf8_to_cp1252(remark(e.desc, e.bShort))), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);
@@ -285,7 +285,7 @@ void create_reinforcement_report(int32_t element, int32_t flag)
             }
             kvrrtfx_write_paragraph(0, "");
         }
-        if (data.bOutputTable && tables[i].Rows() > 2) tables[i].Write(report_table_sink());
+        if (data.bOutputTable && tables[i].row_count() > 2) tables[i].Write(report_table_sink());
     }
     kvrrtfx_close_report(0);
 

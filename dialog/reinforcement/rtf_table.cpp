@@ -86,7 +86,7 @@ std::string CRtfTableCell::FormatCodes() const
 
 void CRtfTextCell::Write(RtfTableSink& sink) { sink.CellText(FormatCodes() + m_text); }
 
-std::string CRtfNumberCell::FixedText()
+std::string CRtfNumberCell::fixed_text()
 {
     if (std::fabs(m_value) < 1e-12) m_value = 0.0;
     return format_text("%.*lf%s%s", m_decimals, m_value, m_unit.empty() ? "" : " ", m_unit.c_str());
@@ -95,7 +95,7 @@ std::string CRtfNumberCell::FixedText()
 void CRtfNumberCell::Write(RtfTableSink& sink)
 {
     if (m_scientific == 0) {
-        sink.CellText(FormatCodes() + FixedText());
+        sink.CellText(FormatCodes() + fixed_text());
         return;
     }
     const char* separator = m_unit.empty() ? "" : " ";
@@ -114,7 +114,7 @@ void CRtfNumberCell::Write(RtfTableSink& sink)
                               m_value / std::pow(10.0, static_cast<double>(k)), '\xb7', k, separator, m_unit.c_str()));
 }
 
-std::string CRtfNumberCell::GetText() { return FixedText(); }
+std::string CRtfNumberCell::GetText() { return fixed_text(); }
 
 std::string CRtfNumberCell::GetValueText() { return format_text("%lg", m_value); }
 
@@ -145,7 +145,7 @@ void CRtfTable::SetColumnWidth(int column, int width)
 
 void CRtfTable::SetCell(int row, int column, std::unique_ptr<CRtfTableCell> cell)
 {
-    if (!Inside(row, column)) return;
+    if (!is_inside(row, column)) return;
     m_cells[static_cast<std::size_t>(row * m_columns + column)] = std::move(cell);
 }
 
@@ -160,14 +160,14 @@ void CRtfTable::AddNumberCell(int row, int column, double value, const std::stri
     SetCell(row, column, std::make_unique<CRtfNumberCell>(value, unit, scientific, decimals, flags));
 }
 
-CRtfTableCell* CRtfTable::Cell(int row, int column) const
+CRtfTableCell* CRtfTable::cell_at(int row, int column) const
 {
-    return Inside(row, column) ? m_cells[static_cast<std::size_t>(row * m_columns + column)].get() : nullptr;
+    return is_inside(row, column) ? m_cells[static_cast<std::size_t>(row * m_columns + column)].get() : nullptr;
 }
 
 void CRtfTable::SetCellFlags(int row, int column, int flags)
 {
-    if (CRtfTableCell* cell = Cell(row, column)) cell->m_flags = flags;
+    if (CRtfTableCell* cell = cell_at(row, column)) cell->m_flags = flags;
 }
 
 void CRtfTable::SetRowFlags(int row, int flags)
@@ -186,7 +186,7 @@ void CRtfTable::Write(RtfTableSink& sink)
     for (int r = 0; r < m_rows; ++r) {
         bool opened = false;
         for (int c = 0; c < m_columns; ++c) {
-            CRtfTableCell* cell = Cell(r, c);
+            CRtfTableCell* cell = cell_at(r, c);
             if (cell == nullptr) {
                 sink.CellText("");
                 continue;

@@ -75,7 +75,7 @@ public:
     int m_decimals;
 
 private:
-    std::string FixedText();
+    std::string fixed_text();
 };
 
 class CRtfTable {
@@ -96,12 +96,12 @@ public:
     void SetRowFlags(int row, int flags);
     void Write(RtfTableSink& sink);
 
-    CRtfTableCell* Cell(int row, int column) const;
-    int Rows() const { return m_rows; }
-    int Columns() const { return m_columns; }
+    CRtfTableCell* cell_at(int row, int column) const;
+    int row_count() const { return m_rows; }
+    int column_count() const { return m_columns; }
 
 private:
-    bool Inside(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_columns; }
+    bool is_inside(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_columns; }
 
     int m_rows = 0;
     int m_columns = 0;

@@ -95,8 +95,8 @@ void CeTEXDlgImportDoc::OnOK()
     int32_t doc = 0, element = 0;
     CRtfPages pages;
     if (!read_text(m_path, pages, &doc, &element)) {
-        ui::MessageBox(with_name(tr("SubDlg", "Die Datei '%s' enthält keinen Text zum Einfügen.").c_str(),
-                                 std::filesystem::path(m_path).filename().string()));
+        ui::message_box(with_name(tr("SubDlg", "Die Datei '%s' enthält keinen Text zum Einfügen.").c_str(),
+                                  std::filesystem::path(m_path).filename().string()));
         return;
     }
     long start = 0, end = 0;
@@ -152,7 +152,7 @@ bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton)
     long start = 0, end = 0;
     editor.GetSelection(start, end);
     if (start == end) {
-        ui::MessageBox(tr("SubDlg", "Bitte zunächst den gewünschten Bereich markieren!"));
+        ui::message_box(tr("SubDlg", "Bitte zunächst den gewünschten Bereich markieren!"));
         return false;
     }
     std::error_code ec;
@@ -161,7 +161,7 @@ bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton)
     request.open = false;
     request.filter = tr("SubDlg", "KV-VEKTRA Positionen|*.kvx||");
     request.defaultExtension = ".kvx";
-    const bool chosen = ui::current_responder().FileDialog(request);
+    const bool chosen = ui::current_responder().file_dialog(request);
     if (!current.empty()) std::filesystem::current_path(current, ec);
     if (!chosen) return false;
     CRtfPages pages;
@@ -177,7 +177,7 @@ bool SaveAsTextModule(OleRichEditCtrl& editor, const std::string& skeleton)
     }
     if (doc) KVDOM_CloseDoc(doc);
     if (!saved)
-        ui::MessageBox(with_name(tr("SubDlg", "Der Textbaustein konnte nicht als '%s' gespeichert werden.").c_str(),
-                                 request.fileName));
+        ui::message_box(with_name(tr("SubDlg", "Der Textbaustein konnte nicht als '%s' gespeichert werden.").c_str(),
+                                  request.fileName));
     return saved;
 }

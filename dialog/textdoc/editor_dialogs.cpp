@@ -148,7 +148,7 @@ void DlgSettings::OnOK()
     const long value = std::strtol(page.c_str(), &end, 10);
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (page.empty() || end == page.c_str() || *end != '\0' || value < -2147483647L || value > 2147483647L) {
-        ui::MessageBox(tr("DlgSettings", "Bitte geben Sie eine ganze Zahl ein."));
+        ui::message_box(tr("DlgSettings", "Bitte geben Sie eine ganze Zahl ein."));
         return;
     }
     UpdateData(true);

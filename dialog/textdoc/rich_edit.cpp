@@ -145,7 +145,7 @@ void OleRichEditCtrl::NewDocument()
 bool OleRichEditCtrl::Find(const std::string& text, bool matchCase, bool wholeWords, bool downwards, bool quiet)
 {
     if (m_editor.find(text, matchCase, wholeWords, downwards)) return true;
-    if (!quiet) ui::MessageBox(translate("Suchtext nicht gefunden!"), kCaption, sys::MB_OK | sys::MB_ICONASTERISK);
+    if (!quiet) ui::message_box(translate("Suchtext nicht gefunden!"), kCaption, sys::MB_OK | sys::MB_ICONASTERISK);
     return false;
 }
 
@@ -155,13 +155,13 @@ void OleRichEditCtrl::Replace(const std::string& text, const std::string& replac
     for (;;) {
         if (!m_editor.find(text, matchCase, wholeWords, downwards)) {
             if (!(all && !ask))
-                ui::MessageBox(translate("Suchtext nicht gefunden!"), kCaption, sys::MB_OK | sys::MB_ICONASTERISK);
+                ui::message_box(translate("Suchtext nicht gefunden!"), kCaption, sys::MB_OK | sys::MB_ICONASTERISK);
             return;
         }
         int answer = ui::IDYES;
         if (ask)
-            answer = ui::MessageBox(translate("Diesen Text ersetzen?"), kCaption,
-                                    sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
+            answer = ui::message_box(translate("Diesen Text ersetzen?"), kCaption,
+                                     sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
         if (answer == ui::IDCANCEL) return;
         if (answer == ui::IDYES) m_editor.replace_selection(replacement);
         if (!all) return;
@@ -233,9 +233,9 @@ void RichEditCtrl::HideSelection()
 {
     long s = 0, e = 0;
     if (!m_editor.get_selection(s, e)) {
-        ui::MessageBox(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "RichEditCtrl",
-                                     "Bitte markieren Sie zunächst den zu verbergenden Text"),
-                       kCaption);
+        ui::message_box(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "RichEditCtrl",
+                                      "Bitte markieren Sie zunächst den zu verbergenden Text"),
+                        kCaption);
         return;
     }
     m_editor.set_selection(e, e);
@@ -249,9 +249,9 @@ void RichEditCtrl::MarkSumRange()
 {
     long s = 0, e = 0;
     if (!m_editor.get_selection(s, e)) {
-        ui::MessageBox(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "RichEditCtrl",
-                                     "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll"),
-                       kCaption);
+        ui::message_box(LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "RichEditCtrl",
+                                      "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll"),
+                        kCaption);
         return;
     }
     m_editor.set_selection(e, e);
@@ -304,7 +304,7 @@ int apply_load_takeover_commands(const std::vector<std::string>& commands, CBase
     const std::string ask =
         LOC_Translate("KVR Eingabe", "vektra_i_eTEX", "SubDlg", "Sollen diese Werte übernommen werden?");
     const std::string question = intro + list + "\n\n" + ask;
-    if (ui::MessageBox(question, kCaption, sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2) != ui::IDYES)
+    if (ui::message_box(question, kCaption, sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2) != ui::IDYES)
         return 0;
     int added = 0;
     for (const Take& t : takes) {

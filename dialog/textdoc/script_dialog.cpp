@@ -63,7 +63,7 @@ CMacroEditDlg::CMacroEditDlg() : ui::CDialog(0)
 bool CMacroEditDlg::OnInitDialog()
 {
     get_dlg_item(kError)->set_window_text(m_error);
-    get_dlg_item(kError)->ShowWindow(!m_error.empty());
+    get_dlg_item(kError)->show_window(!m_error.empty());
     get_dlg_item(kText)->set_window_text(m_text);
     return true;
 }
@@ -115,7 +115,7 @@ void DlgVBS::on_choose_user_file()
     request.defaultExtension = "*.bas";
     request.filter = tr("Visual BasicScript Dateien|*.bas;*.vbs||");
     request.fileName = std::filesystem::path(m_userFile).parent_path().string() + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     m_userFile = m_heldUser = request.fileName;
     UpdateData(false);
 }
@@ -127,6 +127,6 @@ bool DlgVBS::EditMacroFile(int, const std::string& path, const std::string& erro
     const std::string before = text;
     if (!edit_script_text(text, error, line, column) || text == before) return false;
     if (write_atomically(path, text)) return true;
-    ui::MessageBox(tr("Die Makrodatei konnte nicht geschrieben werden: ") + path);
+    ui::message_box(tr("Die Makrodatei konnte nicht geschrieben werden: ") + path);
     return false;
 }

@@ -104,7 +104,7 @@ const std::vector<int> SubDlg::kFontSizes{6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20
 SubDlg::SubDlg() : ui::CDialog(IDD)
 {
     add_control(kEditor, ui::ControlKind::RichText);
-    add_control(kCloseButton, ui::ControlKind::Button).ShowWindow(false);
+    add_control(kCloseButton, ui::ControlKind::Button).show_window(false);
     for (const ToolButton& b : kToolButtons) {
         ui::CControl& c =
             add_control(b.id, is_check_button(b.id) ? ui::ControlKind::CheckBox : ui::ControlKind::Button);
@@ -150,7 +150,7 @@ bool SubDlg::OnInitDialog()
     zoom.set_cur_sel(setting("iZoom", kDefaultZoomEntry));
     if (zoom.get_cur_sel() < 0) zoom.set_cur_sel(kDefaultZoomEntry);
     get_dlg_item(kCalculateAndOpen)->enable_window(false);
-    get_dlg_item(kCloseButton)->ShowWindow(false);
+    get_dlg_item(kCloseButton)->show_window(false);
     update_format_state();
     return true;
 }
@@ -680,8 +680,8 @@ void SubDlg::run_menu_command(unsigned command, const std::vector<std::string>& 
         m_editor.ReplaceSelection("");
         break;
     case kMenuDeleteAll:
-        if (ui::MessageBox(tr("Soll der gesamte Text wirklich gelöscht werden?"), kCaption,
-                           sys::MB_YESNO | sys::MB_ICONQUESTION) == ui::IDYES)
+        if (ui::message_box(tr("Soll der gesamte Text wirklich gelöscht werden?"), kCaption,
+                            sys::MB_YESNO | sys::MB_ICONQUESTION) == ui::IDYES)
             m_editor.NewDocument();
         break;
     case kMenuFormula:
@@ -728,8 +728,8 @@ void SubDlg::insert_takeover_protocol()
     std::vector<ImportData> imports;
     if (CBaseData* data = owner()) data->m_varDef.GetImports(imports);
     if (imports.empty()) {
-        ui::MessageBox(tr("Es sind keine Lastübernahmen in der aktuellen Position vorhanden!"), kCaption,
-                       sys::MB_OK | sys::MB_ICONASTERISK);
+        ui::message_box(tr("Es sind keine Lastübernahmen in der aktuellen Position vorhanden!"), kCaption,
+                        sys::MB_OK | sys::MB_ICONASTERISK);
         return;
     }
     const bool hide = setting("ltHide", 0) != 0;
@@ -815,11 +815,11 @@ void SubDlg::EditMarkedTable()
     GridDlg dlg;
     const int rows = ParseRtfTableRows(rtfText, dlg.m_rows);
     if (rows < 0) {
-        ui::MessageBox(tr("Verschachtelte Tabellen bitte in MS-WORD bearbeiten."), kCaption);
+        ui::message_box(tr("Verschachtelte Tabellen bitte in MS-WORD bearbeiten."), kCaption);
         return;
     }
     if (rows == 0) {
-        ui::MessageBox(tr("Bitte zunächst die zu ändernde Tabelle markieren."), kCaption);
+        ui::message_box(tr("Bitte zunächst die zu ändernde Tabelle markieren."), kCaption);
         return;
     }
     dlg.m_columns = static_cast<int>(dlg.m_rows[0].cellBounds.size());
@@ -937,7 +937,7 @@ void SubDlg::show_symbol_dialog()
 
 void SubDlg::on_show_page(bool show)
 {
-    get_dlg_item(kEditor)->ShowWindow(show);
+    get_dlg_item(kEditor)->show_window(show);
     if (!m_symbolCreated) return;
     m_symbolDlg.show(show && m_symbolShown);
 }

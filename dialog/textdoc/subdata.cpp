@@ -247,7 +247,7 @@ bool SubData::document_scripts_trusted()
                                          "Dokumenten aus, denen Sie vertrauen.\n\nSollen die Skripte dieses "
                                          "Dokuments ausgeführt werden?");
     // the question's default answer is No: without a user nothing runs
-    const int answer = ui::MessageBox(question, "KV-eTEX", sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2);
+    const int answer = ui::message_box(question, "KV-eTEX", sys::MB_YESNO | sys::MB_ICONQUESTION | sys::MB_DEFBUTTON2);
     m_trust = answer == ui::IDYES ? 1 : 0;
     m_trustedScript = m_sVBScript;
     answered[m_sVBScript] = m_trust;

@@ -63,7 +63,7 @@ GridDlg::GridDlg() : ui::CDialog(IDD), m_templateFolder(GetUserDataDir() + "/vor
         get_dlg_item(b.id)->onEvent = [this, h = b.handler] { (this->*h)(); };
     }
     add_control(kHelp, ui::ControlKind::Button).set_window_text(tr("Hilfe"));
-    get_dlg_item(kHelp)->ShowWindow(false);
+    get_dlg_item(kHelp)->show_window(false);
     m_sketch.onObjectPicked = [this](int element, double, double) { on_element_clicked(element); };
     m_sketch.onObjectDragged = [this](double dx, double) { on_element_moved(dx); };
     add_control(ui::IDOK, ui::ControlKind::Button).set_window_text(tr("Einfügen"));
@@ -132,20 +132,20 @@ void GridDlg::draw_sketch()
                                 {x.front(), bottom, x.front(), 0.0}};
     for (int e = 0; e < 4; ++e) {
         d.BeginObject(2 * n + e, 0);
-        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 3, false);
+        d.set_style_codes(delineo::rgb(0, 0, 0), 0, 3, false);
         d.Line(edges[e][0], edges[e][1], edges[e][2], edges[e][3]);
     }
     // the column boxes, picked to delete or insert a column
     for (int k = 1; k <= n; ++k) {
         d.BeginObject(k, 1);
-        d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, true);
+        d.set_style_codes(delineo::rgb(0, 0, 0), 0, 1, true);
         d.Rectangle(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], bottom);
     }
     // the inner borders: a mark with arrowheads above the table, dragged sideways
     for (int k = 1; k < n; ++k) {
         const double xk = x[static_cast<std::size_t>(k)];
         d.BeginObject(n + k, 3);
-        d.set_style_codes(delineo::Rgb(0, 0, 160), 0, 3, true);
+        d.set_style_codes(delineo::rgb(0, 0, 160), 0, 3, true);
         d.Line(xk, kMarkHeight, xk, bottom);
         d.Line(xk - 2 * kArrow, kMarkHeight / 2, xk + 2 * kArrow, kMarkHeight / 2);
         for (double s : {-1.0, 1.0}) {
@@ -155,7 +155,7 @@ void GridDlg::draw_sketch()
     }
     // dimensions over each column and over the whole width, with their measured lengths
     d.BeginObject(0, 0);
-    d.set_style_codes(delineo::Rgb(0, 0, 0), 0, 1, false);
+    d.set_style_codes(delineo::rgb(0, 0, 0), 0, 1, false);
     for (int k = 1; k <= n; ++k)
         d.DimensionAuto(x[static_cast<std::size_t>(k - 1)], 0.0, x[static_cast<std::size_t>(k)], 0.0, 0.0, kDimension,
                         2, 0.1, "", 0, false, 2);
@@ -189,13 +189,13 @@ void GridDlg::on_change_total_width()
     for (const RtfTableRow& row : m_rows) {
         if (row.cellBounds.empty()) continue;
         if (m_widthMode == kFirstColumn && row.cellBounds.front() + delta < kMinColumnTwips) {
-            ui::MessageBox(tr("Die erste Spalte ist zu schmal für die gewünschte Änderung"));
+            ui::message_box(tr("Die erste Spalte ist zu schmal für die gewünschte Änderung"));
             return;
         }
         const std::size_t n = row.cellBounds.size();
         const int32_t before = n > 1 ? row.cellBounds[n - 2] : 0;
         if (m_widthMode == kLastColumn && row.cellBounds.back() + delta < before + kMinColumnTwips) {
-            ui::MessageBox(tr("Die letzte Spalte ist zu schmal für die gewünschte Änderung"));
+            ui::message_box(tr("Die letzte Spalte ist zu schmal für die gewünschte Änderung"));
             return;
         }
     }
@@ -323,7 +323,7 @@ void GridDlg::on_load_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     const int32_t doc = KVDOM_OpenDoc(request.fileName.c_str());
     if (doc == 0) return;
     const int32_t table = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "table");
@@ -370,11 +370,11 @@ void GridDlg::on_save_template()
     request.filter = tr("KV-eTEX Tabellenvorlagen|*.ttp||");
     request.defaultExtension = "*.ttp";
     request.fileName = m_templateFolder + "/";
-    if (!ui::current_responder().FileDialog(request)) return;
+    if (!ui::current_responder().file_dialog(request)) return;
     std::error_code ec;
     if (std::filesystem::exists(request.fileName, ec) &&
-        ui::MessageBox(tr("Die angegebene Datei existiert bereits. Überschreiben?"), {},
-                       sys::MB_YESNO | sys::MB_ICONQUESTION) != ui::IDYES)
+        ui::message_box(tr("Die angegebene Datei existiert bereits. Überschreiben?"), {},
+                        sys::MB_YESNO | sys::MB_ICONQUESTION) != ui::IDYES)
         return;
     const int32_t doc = KVDOM_CreateDoc("ttp");
     const int32_t root = KVDOM_GetRootElement(doc);
@@ -382,6 +382,6 @@ void GridDlg::on_save_template()
     KVDOM_SetString(root, "modulename", "Tabellenvorlage");
     props.WriteData(KVDOM_AddChildElement(root, "table"));
     if (!KVDOM_SaveDocAs(doc, request.fileName.c_str()))
-        ui::MessageBox(tr("Die Tabellenvorlage konnte nicht gespeichert werden."));
+        ui::message_box(tr("Die Tabellenvorlage konnte nicht gespeichert werden."));
     KVDOM_CloseDoc(doc);
 }

@@ -62,8 +62,8 @@ public:
     // Recolours the selected element as selected.
     void mark_selected();
 
-    static constexpr uint32_t kInnerLineColour = delineo::Rgb(192, 192, 192);
-    static constexpr uint32_t kSelectedColour = delineo::Rgb(192, 64, 64);
+    static constexpr uint32_t kInnerLineColour = delineo::rgb(192, 192, 192);
+    static constexpr uint32_t kSelectedColour = delineo::rgb(192, 64, 64);
     static constexpr double kRowHeightCm = 0.5;
     // The sketch (the drawing control of the dialog): a click picks an
     // element, a drag moves it, the front end shows m_menu for a column.

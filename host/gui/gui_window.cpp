@@ -150,7 +150,7 @@ bool LintraGuiWindow::new_position()
 {
     const int32_t document = command("CreateEmptyDoc", {{"CWnd*", m_dialogToken}});
     if (document == 0) {
-        ui::MessageBox("Es konnte keine neue Position angelegt werden.");
+        ui::message_box("Es konnte keine neue Position angelegt werden.");
         return false;
     }
     // CreateEmptyDoc bound the new document already; binding it again lets
@@ -167,7 +167,7 @@ bool LintraGuiWindow::open_position(const QString& path)
     const int32_t root = document ? KVDOM_GetRootElement(document) : 0;
     if (root == 0 || KVDOM_FindFirstChild(root, "input") == 0) {
         if (document) KVDOM_CloseDoc(document);
-        ui::MessageBox("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
+        ui::message_box("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
         return false;
     }
     bind(document, QFileInfo(path).absoluteFilePath());
@@ -190,7 +190,7 @@ bool LintraGuiWindow::save_as(const QString& path)
     // The document library writes a temporary file and renames it: a failed
     // save leaves the old file as it was.
     if (KVDOM_SaveDocAs(m_document, file.c_str()) != 1) {
-        ui::MessageBox("Die Position konnte nicht unter " + file + " gespeichert werden.");
+        ui::message_box("Die Position konnte nicht unter " + file + " gespeichert werden.");
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
@@ -232,7 +232,7 @@ bool LintraGuiWindow::Calculate(bool openReport)
 {
     if (!check_plausibility()) return false;
     if (m_path.isEmpty()) {
-        ui::MessageBox("Bitte speichern Sie die Position vor der Berechnung: der Bericht liegt neben ihr.");
+        ui::message_box("Bitte speichern Sie die Position vor der Berechnung: der Bericht liegt neben ihr.");
         if (!save()) return false;
     } else {
         store_dialog();
@@ -243,7 +243,7 @@ bool LintraGuiWindow::Calculate(bool openReport)
     m_file.store_results(m_document, input_print());
     m_report = dialog().m_data.GetResultFileName();
     if (!ok) {
-        ui::MessageBox("Die Berechnung ist nicht gelungen.");
+        ui::message_box("Die Berechnung ist nicht gelungen.");
         return false;
     }
     // Checks not met stand in the run's result; the status line keeps them until
@@ -291,8 +291,8 @@ BeamPreview& LintraGuiWindow::show_preview(int view)
 bool LintraGuiWindow::may_close()
 {
     if (!is_modified()) return true;
-    const int answer = ui::MessageBox("Die Position wurde geändert. Änderungen speichern?", "lintra",
-                                      sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
+    const int answer = ui::message_box("Die Position wurde geändert. Änderungen speichern?", "lintra",
+                                       sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION);
     if (answer == ui::IDCANCEL) return false;
     if (answer == ui::IDYES) return save();
     return true;
@@ -319,7 +319,7 @@ void LintraGuiWindow::open_dialog_file()
     request.open = true;
     request.title = "Position öffnen";
     request.filter = kFilter;
-    if (ui::current_responder().FileDialog(request)) open_position(QString::fromStdString(request.fileName));
+    if (ui::current_responder().file_dialog(request)) open_position(QString::fromStdString(request.fileName));
 }
 
 void LintraGuiWindow::save_dialog_file()
@@ -330,5 +330,5 @@ void LintraGuiWindow::save_dialog_file()
     request.filter = kFilter;
     request.defaultExtension = "kvx";
     request.fileName = m_path.toStdString();
-    if (ui::current_responder().FileDialog(request)) save_as(QString::fromStdString(request.fileName));
+    if (ui::current_responder().file_dialog(request)) save_as(QString::fromStdString(request.fileName));
 }

@@ -80,8 +80,8 @@ bool task_status(int out, int status, const SectionTask& t)
     }
     if (BEMEMASQUEX.AGR[1] <= 0.0) text = "*** Flaeche der Gruppe 1 nicht positiv ***";
     if (text != nullptr) {
-        ListLine(out, "");
-        ListLine(out, std::string(9, ' ') + text);
+        list_line(out, "");
+        list_line(out, std::string(9, ' ') + text);
     }
     return text != nullptr || status != 0;
 }
@@ -92,8 +92,8 @@ bool task_from_file(SectionTask& t, bool& bad)
 {
     std::vector<double> v;
     bad = false;
-    if (!read_items(Console().input, 4, v, {true, false, false, false})) {
-        bad = !std::feof(Console().input);
+    if (!read_items(console_units().input, 4, v, {true, false, false, false})) {
+        bad = !std::feof(console_units().input);
         return false;
     }
     if (v[0] == 0) return false;
@@ -108,7 +108,7 @@ bool task_from_file(SectionTask& t, bool& bad)
     t.mz = v[3];
     t.gamma = 1.0;
     if (t.mode == 4) {
-        if (!read_items(Console().input, 3, v)) {
+        if (!read_items(console_units().input, 3, v)) {
             bad = true;
             return false;
         }
@@ -122,8 +122,8 @@ bool task_from_file(SectionTask& t, bool& bad)
 bool ask_value(const char* prompt, double& v)
 {
     for (;;) {
-        Say("");
-        Say(std::string("  ") + prompt);
+        say("");
+        say(std::string("  ") + prompt);
         bool valid = false;
         if (!ask_number(v, valid)) return false;
         if (valid) return true;
@@ -134,9 +134,9 @@ bool task_from_dialogue(SectionTask& t)
 {
     int task = 0;
     for (;;) {
-        Say("");
-        Say("  Berechnungsart ?");
-        Say("  1 = Bemessung, 2 = Dehnungszustand, 3 = Sicherheit, 0 = Ende");
+        say("");
+        say("  Berechnungsart ?");
+        say("  1 = Bemessung, 2 = Dehnungszustand, 3 = Sicherheit, 0 = Ende");
         bool valid = false;
         if (!ask_columns(2, task, valid)) return false;
         if (valid && task >= 0 && task <= 3) break;
@@ -158,7 +158,7 @@ bool task_from_dialogue(SectionTask& t)
 
 int main(int argc, char** argv)
 {
-    ConsoleUnits& c = Console();
+    ConsoleUnits& c = console_units();
     int outUnit = kScreen, inUnit = kScreen, saveFlag = 2;
     bool abort = false;
     if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) return print_help();
@@ -204,8 +204,8 @@ int main(int argc, char** argv)
     } else {
         EINAUS(outUnit, inUnit, saveFlag, 1, abort);
         if (abort) {
-            Say("");
-            Say("  Programmende (Eingabe beendet)");
+            say("");
+            say("  Programmende (Eingabe beendet)");
             return 1;
         }
     }
@@ -228,9 +228,9 @@ int main(int argc, char** argv)
         if (task_status(outUnit, status, t)) ++failedTasks;
     }
     if (bad) {
-        ListLine(outUnit, "");
-        ListLine(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
-        ListLine(outUnit, std::string(9, ' ') + std::string(55, '*'));
+        list_line(outUnit, "");
+        list_line(outUnit, std::string(9, ' ') + "*** Lesefehler in der Eingabedatei, Programmabbruch ***");
+        list_line(outUnit, std::string(9, ' ') + std::string(55, '*'));
     }
     if (c.input == stdin) c.input = nullptr;
     EINAUS(outUnit, inUnit, saveFlag, 3, abort);

@@ -57,7 +57,7 @@ void CDelineo2D::Polygon(int count, const double* x, const double* y)
     Add(std::move(op));
 }
 
-Op& CDelineo2D::Record(OpKind kind)
+Op& CDelineo2D::record_op(OpKind kind)
 {
     Op& op = m_ops.emplace_back(m_current);
     op.kind = kind;
@@ -68,7 +68,7 @@ Op& CDelineo2D::Record(OpKind kind)
 
 void CDelineo2D::Line(double x1, double y1, double x2, double y2)
 {
-    Op& op = Record(OpKind::Line);
+    Op& op = record_op(OpKind::Line);
     op.x = {x1, x2};
     op.y = {y1, y2};
     if (onChanged) onChanged();
@@ -87,7 +87,7 @@ void CDelineo2D::Text(double x, double y, double angle, double height, const cha
     Add(std::move(op));
 }
 
-void CDelineo2D::LongText(double x, double y, double dx, double dy, double angle, double height, const char* text)
+void CDelineo2D::long_text(double x, double y, double dx, double dy, double angle, double height, const char* text)
 {
     Op op = m_current;
     op.kind = OpKind::LongText;
@@ -101,7 +101,7 @@ void CDelineo2D::LongText(double x, double y, double dx, double dy, double angle
     Add(std::move(op));
 }
 
-bool CDelineo2D::Bounds(double& x0, double& y0, double& x1, double& y1) const
+bool CDelineo2D::bounds(double& x0, double& y0, double& x1, double& y1) const
 {
     bool any = false;
     for (const Op& op : m_ops)

@@ -16,7 +16,7 @@ class DeviceContext;
 namespace delineo {
 
 // An RGB colour as the drawing calls pass it.
-constexpr std::uint32_t Rgb(int r, int g, int b)
+constexpr std::uint32_t rgb(int r, int g, int b)
 {
     return static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
            (static_cast<std::uint32_t>(b & 0xFF) << 16);
@@ -60,7 +60,7 @@ public:
     void Line(double x1, double y1, double x2, double y2);
     void Text(double x, double y, double angle, double height, const char* text);
     // A text anchored at (x, y), set off by (dx, dy), turned by angle.
-    void LongText(double x, double y, double dx, double dy, double angle, double height, const char* text);
+    void long_text(double x, double y, double dx, double dy, double angle, double height, const char* text);
 
     // The style of the following drawing: colour, line width in pixels,
     // mode (0 filled areas, 3 outlines only) and a flag kept with it. It is
@@ -90,13 +90,13 @@ public:
     void render_to(gdi::DeviceContext& dc) const;
     // The drawing as an enhanced metafile, and written to a file; false when
     // the file cannot be written.
-    std::vector<unsigned char> Metafile() const;
+    std::vector<unsigned char> metafile() const;
     bool SaveMetafile(const char* fileName) const;
 
-    const std::vector<Op>& Operations() const { return m_ops; }
+    const std::vector<Op>& operations() const { return m_ops; }
     // Smallest box holding every point drawn (texts by their anchor);
     // false when nothing was drawn.
-    bool Bounds(double& x0, double& y0, double& x1, double& y1) const;
+    bool bounds(double& x0, double& y0, double& x1, double& y1) const;
 
     // Pointer events in drawing coordinates.
     std::function<void(double x, double y)> onMouseMove;
@@ -105,7 +105,7 @@ public:
     {
         if (onMouseMove) onMouseMove(x, y);
     }
-    void Click(double x, double y)
+    void click(double x, double y)
     {
         if (onClick) onClick(x, y);
     }
@@ -201,7 +201,7 @@ private:
     bool m_pressed = false;
     double m_pressX = 0.0, m_pressY = 0.0;
     // A new operation of the styles in force at the end of the list.
-    Op& Record(OpKind kind);
+    Op& record_op(OpKind kind);
     std::vector<Op> m_ops;
     Op m_current;  // colour and styles in force
     double m_frame[4] = {0.0, 0.0, 0.0, 0.0};

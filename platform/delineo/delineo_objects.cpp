@@ -60,7 +60,7 @@ void CDelineo2D::record_call(const char* name, std::initializer_list<double> num
 
 void CDelineo2D::add_polygon(std::vector<double> x, std::vector<double> y, bool filled)
 {
-    Op& op = Record(OpKind::Polygon);
+    Op& op = record_op(OpKind::Polygon);
     op.x = std::move(x);
     op.y = std::move(y);
     if (filled) op.fillStyle = kFilled;
@@ -68,7 +68,7 @@ void CDelineo2D::add_polygon(std::vector<double> x, std::vector<double> y, bool 
 
 void CDelineo2D::add_line(double x1, double y1, double x2, double y2)
 {
-    Op& op = Record(OpKind::Line);
+    Op& op = record_op(OpKind::Line);
     op.x = {x1, x2};
     op.y = {y1, y2};
 }
@@ -76,7 +76,7 @@ void CDelineo2D::add_line(double x1, double y1, double x2, double y2)
 void CDelineo2D::add_text(double x, double y, double height, const std::string& text)
 {
     if (text.empty()) return;
-    Op& op = Record(OpKind::Text);
+    Op& op = record_op(OpKind::Text);
     op.x = {x};
     op.y = {y};
     op.height = height;

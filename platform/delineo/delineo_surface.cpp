@@ -276,17 +276,17 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
     if (brush != 0) dc.DeleteObject(brush);
 }
 
-std::vector<unsigned char> CDelineo2D::Metafile() const
+std::vector<unsigned char> CDelineo2D::metafile() const
 {
     gdi::DeviceContext dc;
     render_to(dc);
-    return dc.Metafile();
+    return dc.metafile();
 }
 
 bool CDelineo2D::SaveMetafile(const char* fileName) const
 {
     if (fileName == nullptr || *fileName == '\0') return false;
-    const std::vector<unsigned char> bytes = Metafile();
+    const std::vector<unsigned char> bytes = metafile();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

@@ -41,7 +41,7 @@ DeviceContext::DeviceContext()
     font_.height = 16;
 }
 
-unsigned char* DeviceContext::Append(std::uint32_t type, std::size_t size)
+unsigned char* DeviceContext::append_record(std::uint32_t type, std::size_t size)
 {
     // A record goes in place at the end of the body, without a buffer of its
     // own; the body doubles when it is full.
@@ -64,10 +64,10 @@ void DeviceContext::Add(const void* data, std::size_t size)
 {
     std::uint32_t type = 0;
     std::memcpy(&type, data, sizeof type);
-    std::memcpy(Append(type, size), data, size);
+    std::memcpy(append_record(type, size), data, size);
 }
 
-std::size_t DeviceContext::RecordCount(RecordType type) const { return type < counts_.size() ? counts_[type] : 0; }
+std::size_t DeviceContext::record_count(RecordType type) const { return type < counts_.size() ? counts_[type] : 0; }
 
 std::int32_t DeviceContext::pen_half_width() const
 {
@@ -78,16 +78,16 @@ std::int32_t DeviceContext::pen_half_width() const
 void DeviceContext::include_box(const Rect& box)
 {
     const std::int32_t h = pen_half_width();
-    Include(std::min(box.left, box.right) - h, std::min(box.top, box.bottom) - h);
-    Include(std::max(box.left, box.right) + h, std::max(box.top, box.bottom) + h);
+    include_point(std::min(box.left, box.right) - h, std::min(box.top, box.bottom) - h);
+    include_point(std::max(box.left, box.right) + h, std::max(box.top, box.bottom) + h);
 }
 
 void DeviceContext::include_line(const Point* points, std::size_t count, bool)
 {
     const std::int32_t h = pen_half_width();
     for (std::size_t i = 0; i < count; ++i) {
-        Include(points[i].x - h, points[i].y - h);
-        Include(points[i].x + h, points[i].y + h);
+        include_point(points[i].x - h, points[i].y - h);
+        include_point(points[i].x + h, points[i].y + h);
     }
 }
 
@@ -107,8 +107,8 @@ void DeviceContext::include_arc(const Rect& box, Point start, Point end, bool pi
         const double a = a0 + (a1 - a0) * i / steps;
         const auto x = static_cast<std::int32_t>(std::lround(cx + rx * std::cos(a)));
         const auto y = static_cast<std::int32_t>(std::lround(cy - ry * std::sin(a)));
-        Include(x - h, y - h);
-        Include(x + h, y + h);
+        include_point(x - h, y - h);
+        include_point(x + h, y + h);
     };
     // Between two quarter turns both coordinates change monotonically, and
     // neighbouring samples differ far more than the rounding of sine and
@@ -124,7 +124,7 @@ void DeviceContext::include_arc(const Rect& box, Point start, Point end, bool pi
         const int last = std::min(steps, static_cast<int>(std::ceil(at)) + 2);
         for (int i = first; i <= last; ++i) include_sample(i);
     }
-    if (pie) Include(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
+    if (pie) include_point(static_cast<std::int32_t>(std::lround(cx)), static_cast<std::int32_t>(std::lround(cy)));
 }
 
 std::uint32_t DeviceContext::allocate()
@@ -285,7 +285,7 @@ void DeviceContext::poly_record(std::uint32_t type16, std::uint32_t type32, cons
     head.size = static_cast<std::uint32_t>(sizeof head + count * (small ? sizeof(emf::PointS) : sizeof(emf::PointL)));
     head.bounds = to_rect_l(box);
     head.count = static_cast<std::uint32_t>(count);
-    unsigned char* at = Append(head.type, head.size);
+    unsigned char* at = append_record(head.type, head.size);
     std::memcpy(at, &head, sizeof head);
     at += sizeof head;
     for (std::size_t i = 0; i < count; ++i) {
@@ -301,7 +301,7 @@ void DeviceContext::poly_record(std::uint32_t type16, std::uint32_t type32, cons
     }
 }
 
-void DeviceContext::Polyline(const Point* points, std::size_t count)
+void DeviceContext::polyline(const Point* points, std::size_t count)
 {
     if (count < 2) return;
     include_line(points, count, false);
@@ -355,7 +355,7 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
         box.top = std::min(box.top, py);
         box.right = std::max(box.right, px);
         box.bottom = std::max(box.bottom, py);
-        Include(px, py);
+        include_point(px, py);
     }
 
     const std::size_t text_bytes = (2 * n + 3) / 4 * 4;
@@ -371,7 +371,7 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     head.options = 0;
     head.clip = {0, 0, -1, -1};
     head.dx_offset = static_cast<std::uint32_t>(sizeof head + text_bytes);
-    unsigned char* record = Append(head.type, head.size);
+    unsigned char* record = append_record(head.type, head.size);
     std::memcpy(record, &head, sizeof head);
     std::memset(record + sizeof head + 2 * n, 0, text_bytes - 2 * n);  // the padding after the text
     for (std::size_t i = 0; i < n; ++i) {
@@ -382,13 +382,13 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     std::memcpy(record + head.dx_offset, advances_.data(), 4 * n);
 }
 
-std::vector<unsigned char> DeviceContext::Metafile() const
+std::vector<unsigned char> DeviceContext::metafile() const
 {
     const emf::EndOfFile eof{EMR_EOF, sizeof(emf::EndOfFile), 0, 16, sizeof(emf::EndOfFile)};
     emf::Header h{};
     h.type = EMR_HEADER;
     h.size = sizeof h;
-    const Rect b = Bounds();
+    const Rect b = bounds();
     h.bounds = to_rect_l(b);
     // Hundredths of a millimetre; the frame holds the right and bottom unit too.
     const double per_unit = 2540.0 / kUnitsPerInch;

@@ -129,7 +129,7 @@ public:
 
     void MoveTo(std::int32_t x, std::int32_t y);
     void LineTo(std::int32_t x, std::int32_t y);
-    void Polyline(const Point* points, std::size_t count);
+    void polyline(const Point* points, std::size_t count);
     void Polygon(const Point* points, std::size_t count);
     void Arc(const Rect& box, Point start, Point end);
     void Pie(const Rect& box, Point start, Point end);
@@ -142,16 +142,16 @@ public:
     TextSize MeasureText(std::string_view text_cp1252) const;
 
     bool has_bounds() const { return bounds_.left <= bounds_.right; }
-    Rect Bounds() const { return has_bounds() ? bounds_ : Rect{}; }  // inclusive, logical units
-    const LogFont& CurrentFont() const { return font_; }
+    Rect bounds() const { return has_bounds() ? bounds_ : Rect{}; }  // inclusive, logical units
+    const LogFont& current_font() const { return font_; }
     Point current_position() const { return position_; }
-    std::size_t RecordCount(RecordType type) const;
-    std::size_t RecordCount() const { return records_; }
+    std::size_t record_count(RecordType type) const;
+    std::size_t record_count() const { return records_; }
 
     // The finished metafile: header, the records, end-of-file record. The
     // frame is the bounds in hundredths of a millimetre. A context without any
     // bounds gives a one-unit picture.
-    std::vector<unsigned char> Metafile() const;
+    std::vector<unsigned char> metafile() const;
 
 private:
     struct Object {
@@ -162,9 +162,9 @@ private:
     };
     // A record of the given type and size appended to the body; the caller
     // writes all its bytes.
-    unsigned char* Append(std::uint32_t type, std::size_t size);
+    unsigned char* append_record(std::uint32_t type, std::size_t size);
     void Add(const void* data, std::size_t size);
-    void Include(std::int32_t x, std::int32_t y)
+    void include_point(std::int32_t x, std::int32_t y)
     {
         bounds_.left = std::min(bounds_.left, x);
         bounds_.top = std::min(bounds_.top, y);

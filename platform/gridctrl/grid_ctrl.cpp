@@ -39,7 +39,7 @@ bool CGridCellCheck::on_click(CGridCtrl& grid, int row, int col, int, int)
     if (m_inactive) return true;
     m_checked = !m_checked;
     grid.OnCellToggled(row, col);
-    grid.Changed();
+    grid.notify_changed();
     return true;
 }
 
@@ -66,7 +66,7 @@ bool CGridCtrl::SetRowCount(int n)
         for (int c = 0; c < m_nCols; ++c) m_cells[r].push_back(std::make_unique<CGridCell>());
     }
     if (m_nFixedRows > n) m_nFixedRows = n;
-    Changed();
+    notify_changed();
     return true;
 }
 
@@ -83,7 +83,7 @@ bool CGridCtrl::SetColumnCount(int n)
     if (m_nFixedCols > n) m_nFixedCols = n;
     if (m_edit.col >= n) m_edit = {};
     if (m_focus.col >= n) m_focus = {};
-    Changed();
+    notify_changed();
     return true;
 }
 
@@ -116,7 +116,7 @@ bool CGridCtrl::SetCellType(int row, int col, std::unique_ptr<CGridCell> cell)
     cell->fgColour = old.fgColour;
     cell->font = old.font;
     m_cells[row][col] = std::move(cell);
-    Changed();
+    notify_changed();
     return true;
 }
 
@@ -125,7 +125,7 @@ bool CGridCtrl::SetItemText(int row, int col, const std::string& text)
     CGridCell* cell = GetCell(row, col);
     if (!cell) return false;
     cell->text = text;
-    Changed();
+    notify_changed();
     return true;
 }
 
@@ -229,7 +229,7 @@ void CGridCtrl::SetFocusCell(int row, int col)
         m_focus = {row, col};
     else
         m_focus = {};
-    Changed();
+    notify_changed();
 }
 
 void CGridCtrl::EndEditing()
@@ -245,12 +245,12 @@ void CGridCtrl::EndEditing()
 void CGridCtrl::OnEditCell(int row, int col, int, int, unsigned)
 {
     CGridCell* cell = GetCell(row, col);
-    if (!cell || !cell->IsEditable() || row < m_nFixedRows || col < m_nFixedCols) return;
+    if (!cell || !cell->is_editable() || row < m_nFixedRows || col < m_nFixedCols) return;
     if (std::string(cell->class_name()) != "CGridCell" && std::string(cell->class_name()) != "CGridCellCombo") return;
     if (m_edit.is_valid() && !(m_edit.row == row && m_edit.col == col)) EndEditing();
     m_edit = {row, col};
     m_editText = cell->text;
-    Changed();
+    notify_changed();
 }
 
 void CGridCtrl::OnEndEditCell(int row, int col, const std::string& text) { SetItemText(row, col, text); }
@@ -277,7 +277,7 @@ void CGridCtrl::click_cell(int row, int col, int x, int y)
     if (x < 0) x = (rect.right - rect.left) / 2;
     if (y < 0) y = (rect.bottom - rect.top) / 2;
     if (cell->on_click(*this, row, col, x, y)) return;
-    if (m_bSingleClickEdit && cell->IsEditable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
+    if (m_bSingleClickEdit && cell->is_editable() && !IsEditing(row, col)) OnEditCell(row, col, x, y, 0);
 }
 
 void CGridCtrl::press_space(int row, int col)
@@ -288,10 +288,10 @@ void CGridCtrl::press_space(int row, int col)
 void CGridCtrl::choose_combo_entry(int row, int col, int index)
 {
     auto* combo = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
-    if (!combo || !combo->IsEditable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
+    if (!combo || !combo->is_editable() || index < 0 || index >= static_cast<int>(combo->get_options().size())) return;
     combo->text = combo->get_options()[index];
     OnComboSelChanged(row, col, index);
-    Changed();
+    notify_changed();
 }
 
 void CGridCtrl::type_into_cell(int row, int col, const std::string& text)
@@ -315,11 +315,11 @@ bool CGridCtrl::press_tab(bool bBackward)
         int r = index / m_nCols;
         int c = index % m_nCols;
         if (r < m_nFixedRows || c < m_nFixedCols || m_rowHeights[r] == 0 || m_colWidths[c] == 0) continue;
-        if (!m_cells[r][c]->IsEditable()) continue;
+        if (!m_cells[r][c]->is_editable()) continue;
         m_focus = {r, c};
         OnFocusCellChanged(r, c);
         OnKeyDownDone(r, c, VK_TAB);
-        Changed();
+        notify_changed();
         return true;
     }
     return false;
@@ -344,6 +344,6 @@ bool CGridCtrl::press_arrow(unsigned nChar)
     m_focus = {r, c};
     OnFocusCellChanged(r, c);
     OnKeyDownDone(r, c, nChar);
-    Changed();
+    notify_changed();
     return true;
 }

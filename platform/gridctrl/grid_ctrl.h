@@ -39,7 +39,7 @@ constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 
 struct GridRect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool is_empty() const { return right <= left || bottom <= top; }
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
@@ -58,7 +58,7 @@ public:
     virtual ~CGridCell() = default;
     // The runtime class name; a grid replaces a cell only when it changes.
     virtual const char* class_name() const { return "CGridCell"; }
-    virtual bool IsEditable() const { return (state & GVIS_READONLY) == 0; }
+    virtual bool is_editable() const { return (state & GVIS_READONLY) == 0; }
     // A click at a point relative to the cell's top-left corner; true when
     // the cell used it.
     virtual bool on_click(CGridCtrl& grid, int row, int col, int x, int y);
@@ -79,7 +79,7 @@ public:
 class CGridCellCheck : public CGridCell {
 public:
     const char* class_name() const override { return "CGridCellCheck"; }
-    bool IsEditable() const override { return m_inactive == 0; }
+    bool is_editable() const override { return m_inactive == 0; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
     int SetCheck(int checked);
@@ -109,7 +109,7 @@ private:
 class CGridCellButton : public CGridCell {
 public:
     const char* class_name() const override { return "CGridCellButton"; }
-    bool IsEditable() const override { return true; }
+    bool is_editable() const override { return true; }
     bool on_click(CGridCtrl& grid, int row, int col, int x, int y) override;
     bool on_space(CGridCtrl& grid, int row, int col) override;
 };
@@ -207,8 +207,8 @@ public:
     // Closes an open editor and takes its text into the cell.
     void EndEditing();
     void EnsureVisible(int, int) {}
-    void RedrawCell(int, int) { Changed(); }
-    void Invalidate() { Changed(); }
+    void RedrawCell(int, int) { notify_changed(); }
+    void invalidate() { notify_changed(); }
 
     // Settings.
     void EnableSelection(bool b) { m_bSelection = b; }
@@ -251,13 +251,13 @@ public:
     // ends an open edit and moves the focus to the next shown cell that way,
     // fixed cells excluded. False when the key had nowhere to go.
     bool press_arrow(unsigned nChar);
-    void RightClick(int row, int col, int x = 0, int y = 0) { OnRButtonUp(row, col, x, y); }
+    void right_click(int row, int col, int x = 0, int y = 0) { OnRButtonUp(row, col, x, y); }
 
     // Something the view shows changed.
     std::function<void()> m_onChanged;
     // The rectangle last given to an invalidation (kept for tests).
     int m_nInvalidations = 0;
-    void Changed()
+    void notify_changed()
     {
         ++m_nInvalidations;
         if (m_onChanged) m_onChanged();

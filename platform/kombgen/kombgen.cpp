@@ -109,7 +109,7 @@ const std::vector<Category> kSia260 = {
     {"Temperatur", 0.6, 0.5, 0.0},
 };
 
-const std::vector<Norm>& Norms()
+const std::vector<Norm>& all_norms()
 {
     static const std::vector<Norm> norms = {
         {"DIN 1055-100", "DIN 1055-100:2001-03", kDin1055, {1.0, 1.35}, {0.0, 1.5}, {1.0, 1.0}, {0.9, 1.1}, {0.0, 1.5}},
@@ -165,7 +165,7 @@ struct Combination {
 };
 
 struct Session {
-    const Norm* norm = &Norms()[0];
+    const Norm* norm = &all_norms()[0];
     int selectedGroup = -1;
     std::map<std::string, double> variables;
     std::map<int, int> loadCases;   // load-case number -> action number
@@ -176,7 +176,7 @@ struct Session {
     std::vector<Combination> handedBack;  // for the protocol of the rules
 };
 
-std::map<int, Session>& Sessions()
+std::map<int, Session>& open_sessions()
 {
     static std::map<int, Session> sessions;
     return sessions;
@@ -185,20 +185,20 @@ int g_nextSession = 1;
 
 Session* Find(int session)
 {
-    const auto it = Sessions().find(session);
-    return it == Sessions().end() ? nullptr : &it->second;
+    const auto it = open_sessions().find(session);
+    return it == open_sessions().end() ? nullptr : &it->second;
 }
 
-double Variable(const Session& s, const char* name, double dflt)
+double variable_value(const Session& s, const char* name, double dflt)
 {
     const auto it = s.variables.find(name);
     return it == s.variables.end() ? dflt : it->second;
 }
 
 // UTF-8 text as escaped RTF text of code page 1252.
-std::string Escape(const std::string& text) { return kvr_rtf_escape(sys::Utf8ToCp1252(text)); }
+std::string rtf_escaped(const std::string& text) { return kvr_rtf_escape(sys::utf8_to_cp1252(text)); }
 
-std::string Number(double v)
+std::string number_text(double v)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
@@ -456,7 +456,7 @@ private:
     {
         const bool favourable = m_favourable && a.withFavourable;
         const Norm& n = *m_s.norm;
-        const double scale = Variable(m_s, "GInfFactor", 1.0);
+        const double scale = variable_value(m_s, "GInfFactor", 1.0);
         switch (m_v) {
         case Verification::Persistent:
         case Verification::Transient:
@@ -564,19 +564,19 @@ int KOMBGEN_StartSession(void)
 {
     if (g_nextSession <= 0) g_nextSession = 1;
     const int handle = g_nextSession++;
-    Sessions()[handle] = Session{};
+    open_sessions()[handle] = Session{};
     return handle;
 }
 
-int KOMBGEN_CloseSession(int session) { return Sessions().erase(session) ? 1 : 0; }
+int KOMBGEN_CloseSession(int session) { return open_sessions().erase(session) ? 1 : 0; }
 
-int kombgen_open_sessions(void) { return static_cast<int>(Sessions().size()); }
+int kombgen_open_sessions(void) { return static_cast<int>(open_sessions().size()); }
 
 int KOMBGEN_SetNorm(int session, const char* norm)
 {
     Session* s = Find(session);
     if (!s || !norm) return 0;
-    for (const Norm& n : Norms())
+    for (const Norm& n : all_norms())
         if (std::strcmp(n.name, norm) == 0) {
             s->norm = &n;
             s->selectedGroup = -1;
@@ -651,7 +651,7 @@ int KOMBGEN_GetGamma(int session, int kind, int situation, double gamma[2])
     if (kind == 0) {
         g = equilibrium ? n.equPermanent : n.permanent;
         if (situation == 1) g = {1.0, 1.0};
-        g.unfavourable *= Variable(*s, "GInfFactor", 1.0);
+        g.unfavourable *= variable_value(*s, "GInfFactor", 1.0);
     } else if (kind == 1) {
         g = equilibrium ? n.equVariable : n.variable;
         if (situation == 1) g = {0.0, 1.0};
@@ -683,14 +683,14 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
     // at a time, and the calculation may have it open).
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
     auto paragraph = [&](const std::string& text, bool bold) {
-        rtf += std::string("\\pard ") + (bold ? "\\b " : "") + Escape(text) + (bold ? "\\b0" : "") + "\\par\n";
+        rtf += std::string("\\pard ") + (bold ? "\\b " : "") + rtf_escaped(text) + (bold ? "\\b0" : "") + "\\par\n";
     };
     auto row = [&](const std::vector<std::string>& cells) {
         rtf += "\\trowd\\trgaph70";
         const int widths[] = {5200, 6400, 7600, 8800};
         for (std::size_t i = 0; i < cells.size() && i < 4; ++i) rtf += "\\cellx" + std::to_string(widths[i]);
         rtf += "\n";
-        for (const std::string& c : cells) rtf += "\\pard\\intbl " + Escape(c) + "\\cell ";
+        for (const std::string& c : cells) rtf += "\\pard\\intbl " + rtf_escaped(c) + "\\cell ";
         rtf += "\\row\n";
     };
     const Norm& n = *s->norm;
@@ -698,14 +698,16 @@ int KOMBGEN_Protokoll(int session, int factors, int rules, const char* file)
         paragraph("Teilsicherheits- und Kombinationsbeiwerte nach " + std::string(n.title), true);
         paragraph("Teilsicherheitsbeiwerte (ständige und vorübergehende Bemessungssituation):", false);
         row({"Einwirkung", "günstig", "ungünstig"});
-        row({"ständig (gamma_G)", Number(n.permanent.favourable),
-             Number(n.permanent.unfavourable * Variable(*s, "GInfFactor", 1.0))});
-        row({"veränderlich (gamma_Q)", Number(n.variable.favourable), Number(n.variable.unfavourable)});
-        row({"außergewöhnlich (gamma_A)", Number(n.accidental.favourable), Number(n.accidental.unfavourable)});
+        row({"ständig (gamma_G)", number_text(n.permanent.favourable),
+             number_text(n.permanent.unfavourable * variable_value(*s, "GInfFactor", 1.0))});
+        row({"veränderlich (gamma_Q)", number_text(n.variable.favourable), number_text(n.variable.unfavourable)});
+        row({"außergewöhnlich (gamma_A)", number_text(n.accidental.favourable),
+             number_text(n.accidental.unfavourable)});
         rtf += "\\pard\\par\n";
         paragraph("Kombinationsbeiwerte:", false);
         row({"Kategorie", "psi0", "psi1", "psi2"});
-        for (const Category& c : n.categories) row({c.name, Number(c.psi0), Number(c.psi1), Number(c.psi2)});
+        for (const Category& c : n.categories)
+            row({c.name, number_text(c.psi0), number_text(c.psi1), number_text(c.psi2)});
     }
     if (rules) {
         paragraph("Kombinationsregeln nach " + std::string(n.title), true);

@@ -14,7 +14,7 @@ namespace kvmate {
 
 namespace {
 
-std::string Folder(const std::string& path)
+std::string folder_of(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -136,7 +136,7 @@ const std::vector<Object>* kept_group(const std::string& file, const GroupKey& k
 
 std::string standard_database_path() { return sys::installation_folder() + "/mate/KVMate.kvx"; }
 
-std::string user_database_path() { return Folder(sys::settings_path()) + "/KVMateUser.kvx"; }
+std::string user_database_path() { return folder_of(sys::settings_path()) + "/KVMateUser.kvx"; }
 
 void NormalizeNormName(std::string& norm)
 {
@@ -157,7 +157,7 @@ void use_objects(const std::string& type, const std::string& category, const std
     use(objects);
 }
 
-std::vector<Object> Objects(const std::string& type, const std::string& category, const std::string& norm)
+std::vector<Object> objects_of(const std::string& type, const std::string& category, const std::string& norm)
 {
     std::vector<Object> out;
     use_objects(type, category, norm, [&out](const std::vector<const Object*>& objects) {

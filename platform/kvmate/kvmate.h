@@ -28,7 +28,7 @@ std::string user_database_path();
 
 // The objects under type, category and norm: those of the standard database
 // first, then the user's; empty when nothing matches or no database opens.
-std::vector<Object> Objects(const std::string& type, const std::string& category, const std::string& norm);
+std::vector<Object> objects_of(const std::string& type, const std::string& category, const std::string& norm);
 
 // The same objects in the same order handed to use at once, straight from the
 // databases as they are kept (no copies) and valid during the call only; use

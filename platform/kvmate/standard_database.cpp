@@ -96,21 +96,21 @@ const std::array<Steel, 2> kSteel = {{{"B500A", 1.05, 25.0}, {"B500B", 1.08, 50.
 // strength at least 550 N/mm2 (ftk/fyk 1.10), high ductility (DIN 1045-1 Table 11, class B).
 constexpr Steel kRibbedBarsDin488 = {"BSt 500S", 1.10, 50.0};
 
-int32_t Named(int32_t parent, const char* element, const char* name)
+int32_t named_child(int32_t parent, const char* element, const char* name)
 {
     const int32_t e = KVDOM_AddChildElement(parent, element);
     KVDOM_SetString(e, "Name", name);
     return e;
 }
 
-void Property(int32_t object, const char* name, double value)
+void set_property(int32_t object, const char* name, double value)
 {
     const int32_t p = KVDOM_AddChildElement(object, "Eigenschaft");
     KVDOM_SetString(p, "Kurzname", name);
     KVDOM_SetDouble(p, "Wert01", value);
 }
 
-const Grade& Normal(double fck)
+const Grade& normal_grade(double fck)
 {
     for (const Grade& g : kConcrete)
         if (g.fck == fck) return g;
@@ -162,94 +162,95 @@ bool write_standard_database(const std::string& path)
     KVDOM_SetString(root, "progname", "KVMate");
     KVDOM_SetString(root, "modulename", "Standard");
     KVDOM_SetString(root, "version", "1.00");
-    const int32_t concrete = Named(root, "Kategorie", "Beton");
-    const int32_t normal = Named(concrete, "Unterkategorie", "Normalbeton");
+    const int32_t concrete = named_child(root, "Kategorie", "Beton");
+    const int32_t normal = named_child(concrete, "Unterkategorie", "Normalbeton");
     for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const bool ec2 = std::string(norm) == "EC2";
-        const int32_t n = Named(normal, "Norm", norm);
+        const int32_t n = named_child(normal, "Norm", norm);
         int priority = 0;
         for (std::size_t i = 0; i < kConcrete.size(); ++i) {
             const Grade& g = kConcrete[i];
             if (ec2 && i >= kEc2Strains.size()) break;  // EN 1992-1-1 ends at C90/105
-            const int32_t o = Named(n, "Objekt", g.name);
+            const int32_t o = named_child(n, "Objekt", g.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
-            Property(o, "fck", g.fck);
-            Property(o, "fck_cube", g.fckCube);
-            Property(o, "fcm", g.fck + 8.0);
-            Property(o, "fctm", g.fctm);
-            Property(o, "fctk_005", g.fctk005);
-            Property(o, "fctk_095", g.fctk095);
-            Property(o, "Ecm", ec2 ? g.ecmEc2 : g.ecmDin);
+            set_property(o, "fck", g.fck);
+            set_property(o, "fck_cube", g.fckCube);
+            set_property(o, "fcm", g.fck + 8.0);
+            set_property(o, "fctm", g.fctm);
+            set_property(o, "fctk_005", g.fctk005);
+            set_property(o, "fctk_095", g.fctk095);
+            set_property(o, "Ecm", ec2 ? g.ecmEc2 : g.ecmDin);
             const Ec2Strains din{g.epsC1, g.epsC1u, g.n, g.epsC2, g.epsC2u};
             const Ec2Strains& e = ec2 ? kEc2Strains[i] : din;
-            Property(o, "epsilon_c1", e.epsC1);
-            Property(o, "epsilon_c1u", e.epsC1u);
-            Property(o, "n", e.n);
-            Property(o, "epsilon_c2", e.epsC2);
-            Property(o, "epsilon_c2u", e.epsC2u);
-            Property(o, "rohdichte", 25.0);
-            Property(o, "gamma_c", 1.5);
+            set_property(o, "epsilon_c1", e.epsC1);
+            set_property(o, "epsilon_c1u", e.epsC1u);
+            set_property(o, "n", e.n);
+            set_property(o, "epsilon_c2", e.epsC2);
+            set_property(o, "epsilon_c2u", e.epsC2u);
+            set_property(o, "rohdichte", 25.0);
+            set_property(o, "gamma_c", 1.5);
         }
     }
-    const int32_t light = Named(concrete, "Unterkategorie", "Leichtbeton");
+    const int32_t light = named_child(concrete, "Unterkategorie", "Leichtbeton");
     const double eta1 = 0.40 + 0.60 * kLightDensity / 2200.0;
     const double etaE = (kLightDensity / 2200.0) * (kLightDensity / 2200.0);
     for (const char* norm : {"DIN 1045-1", "EC2"}) {
         const bool ec2 = std::string(norm) == "EC2";
-        const int32_t n = Named(light, "Norm", norm);
+        const int32_t n = named_child(light, "Norm", norm);
         int priority = 0;
         for (const LightGrade& g : kLightweight) {
-            const Grade& base = Normal(g.flck);
-            const int32_t o = Named(n, "Objekt", g.name);
+            const Grade& base = normal_grade(g.flck);
+            const int32_t o = named_child(n, "Objekt", g.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
-            Property(o, "fck", g.flck);
-            Property(o, "fck_cube", g.flckCube);
-            Property(o, "fcm", g.flck + 8.0);
-            Property(o, "fctm", std::round(base.fctm * eta1 * 100.0) / 100.0);
-            Property(o, "fctk_005", std::round(base.fctk005 * eta1 * 100.0) / 100.0);
-            Property(o, "fctk_095", std::round(base.fctk095 * eta1 * 100.0) / 100.0);
-            Property(o, "Ecm", std::round((ec2 ? base.ecmEc2 : base.ecmDin) * etaE));
-            Property(o, "rohdichte", kLightDensity / 100.0);
-            Property(o, "gamma_c", 1.5);
+            set_property(o, "fck", g.flck);
+            set_property(o, "fck_cube", g.flckCube);
+            set_property(o, "fcm", g.flck + 8.0);
+            set_property(o, "fctm", std::round(base.fctm * eta1 * 100.0) / 100.0);
+            set_property(o, "fctk_005", std::round(base.fctk005 * eta1 * 100.0) / 100.0);
+            set_property(o, "fctk_095", std::round(base.fctk095 * eta1 * 100.0) / 100.0);
+            set_property(o, "Ecm", std::round((ec2 ? base.ecmEc2 : base.ecmDin) * etaE));
+            set_property(o, "rohdichte", kLightDensity / 100.0);
+            set_property(o, "gamma_c", 1.5);
         }
     }
-    const int32_t steelType = Named(root, "Kategorie", "Stahl");
-    const int32_t rebar = Named(steelType, "Unterkategorie", "Betonstahl");
+    const int32_t steelType = named_child(root, "Kategorie", "Stahl");
+    const int32_t rebar = named_child(steelType, "Unterkategorie", "Betonstahl");
     for (const char* norm : {"DIN 1045-1", "EC2"}) {
-        const int32_t n = Named(rebar, "Norm", norm);
+        const int32_t n = named_child(rebar, "Norm", norm);
         int priority = 0;
         std::vector<Steel> steels(kSteel.begin(), kSteel.end());
         if (std::string_view(norm) == "DIN 1045-1") steels.push_back(kRibbedBarsDin488);
         for (const Steel& s : steels) {
-            const int32_t o = Named(n, "Objekt", s.name);
+            const int32_t o = named_child(n, "Objekt", s.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
-            Property(o, "fyk", 500.0);
-            Property(o, "ftk", 500.0 * s.ftkRatio);
-            Property(o, "Es", 200000.0);
-            Property(o, "epsilon_uk", s.epsUk);
-            Property(o, "gamma_s", 1.15);
+            set_property(o, "fyk", 500.0);
+            set_property(o, "ftk", 500.0 * s.ftkRatio);
+            set_property(o, "Es", 200000.0);
+            set_property(o, "epsilon_uk", s.epsUk);
+            set_property(o, "gamma_s", 1.15);
         }
     }
     // Reinforcing bars, DIN 488-2:2009 Table 1 (nominal cross-sections in cm2),
     // and the stock meshes of DIN 488-4:2009 (longitudinal areas in cm2/m).
-    const int32_t reinforcement = Named(root, "Kategorie", "Bewehrung");
+    const int32_t reinforcement = named_child(root, "Kategorie", "Bewehrung");
     {
-        const int32_t n = Named(Named(reinforcement, "Unterkategorie", "Betonstahl"), "Norm", "DIN 488");
+        const int32_t n = named_child(named_child(reinforcement, "Unterkategorie", "Betonstahl"), "Norm", "DIN 488");
         int priority = 0;
         for (const Bar& b : kBars) {
-            const int32_t o = Named(n, "Objekt", b.name);
+            const int32_t o = named_child(n, "Objekt", b.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
-            Property(o, "ds", b.ds);
-            Property(o, "As", b.as);
+            set_property(o, "ds", b.ds);
+            set_property(o, "As", b.as);
         }
     }
     {
-        const int32_t n = Named(Named(reinforcement, "Unterkategorie", "Lagermatten"), "Norm", "DIN 488:2008");
+        const int32_t n =
+            named_child(named_child(reinforcement, "Unterkategorie", "Lagermatten"), "Norm", "DIN 488:2008");
         int priority = 0;
         for (const Mesh& m : kMeshes) {
-            const int32_t o = Named(n, "Objekt", m.name);
+            const int32_t o = named_child(n, "Objekt", m.name);
             KVDOM_SetInt(o, "Prioritaet", priority++);
-            Property(o, "Asx", m.asx);
+            set_property(o, "Asx", m.asx);
         }
     }
     const bool ok = KVDOM_SaveDocAs(doc, path.c_str()) == 1;

@@ -35,7 +35,7 @@ int32_t Find(int32_t database, const std::string (&path)[4])
     return e;
 }
 
-int32_t Child(int32_t parent, const char* element, const std::string& name)
+int32_t child_named(int32_t parent, const char* element, const std::string& name)
 {
     int32_t found = first_named(parent, name);
     if (found == 0) {
@@ -66,7 +66,7 @@ bool usable_value(std::string text)
     return *end == '\0' && std::isfinite(value) && value > 0.0;
 }
 
-int Usage(const char* why)
+int usage(const char* why)
 {
     std::fprintf(why ? stderr : stdout,
                  "%s%susage: stoffwart kat=CATEGORY ukat=SUBCATEGORY norm=NORM objekt=NAME [kvrMode] "
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> changes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") return Usage(nullptr);
+        if (a == "--help" || a == "-h") return usage(nullptr);
         if (a == "kvrMode") continue;
         bool known = false;
         for (int k = 0; k < 4 && !known; ++k)
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         if (!known && a.rfind("set=", 0) == 0) {
             const std::size_t eq = a.find('=', 4);
             if (eq == std::string::npos || eq == 4)
-                return Usage(("stoffwart: " + a + ": SHORTNAME=VALUE expected").c_str());
+                return usage(("stoffwart: " + a + ": SHORTNAME=VALUE expected").c_str());
             changes.emplace_back(a.substr(4, eq - 4), a.substr(eq + 1));
             if (!usable_value(changes.back().second)) {
                 std::fprintf(stderr,
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
             }
             known = true;
         }
-        if (!known) return Usage(("stoffwart: unknown argument " + a).c_str());
+        if (!known) return usage(("stoffwart: unknown argument " + a).c_str());
     }
     kvmate::NormalizeNormName(path[2]);
     const int32_t standard = KVMATE_OpenStandard();
@@ -129,8 +129,8 @@ int main(int argc, char** argv)
             status = 1;
         } else {
             if (KVDOM_GetDocument(object) != KVDOM_GetDocument(user)) {
-                const int32_t norm =
-                    Child(Child(Child(user, "Kategorie", path[0]), "Unterkategorie", path[1]), "Norm", path[2]);
+                const int32_t norm = child_named(
+                    child_named(child_named(user, "Kategorie", path[0]), "Unterkategorie", path[1]), "Norm", path[2]);
                 const int32_t copy = KVDOM_AddChildElement(norm, "Objekt");
                 KVDOM_CloneElementTree(object, copy);
                 object = copy;

@@ -75,8 +75,11 @@ void text_adjustr(std::span<char> text)
 // converted. A '?' for malformed UTF-8 stands for a lead byte with its
 // continuation bytes, and for the whole of a sequence the text's end cuts off.
 
-std::string cp1252_to_utf8(std::string_view text) { return sys::Cp1252ToUtf8(text, "?"); }
+std::string cp1252_to_utf8(std::string_view text) { return sys::cp1252_to_utf8(text, "?"); }
 
-std::string utf8_to_cp1252(std::string_view text) { return sys::Utf8ToCp1252(text, '?', sys::Utf8Refusal::BySequence); }
+std::string utf8_to_cp1252(std::string_view text)
+{
+    return sys::utf8_to_cp1252(text, '?', sys::Utf8Refusal::BySequence);
+}
 
 }  // namespace ftn

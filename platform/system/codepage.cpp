@@ -126,7 +126,7 @@ bool is_valid_utf8(std::string_view text)
     return true;
 }
 
-std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined)
+std::string cp1252_to_utf8(std::string_view text, std::string_view undefined)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
@@ -140,7 +140,7 @@ std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text, char replacement, Utf8Refusal refusal)
+std::string utf8_to_cp1252(std::string_view text, char replacement, Utf8Refusal refusal)
 {
     std::string out;
     out.reserve(text.size());

@@ -44,7 +44,7 @@ struct CreatedFiles {
     std::vector<std::pair<std::string, std::string>> deferred;  // created name, target
 };
 
-CreatedFiles& Created()
+CreatedFiles& created_files()
 {
     static CreatedFiles* created = new CreatedFiles;  // never destroyed: the watcher may use it at exit
     return *created;
@@ -90,7 +90,7 @@ extern "C" void on_interrupt(int signal)
     // to the end, so no file is created, moved or removed behind its back
     // (the document is the old or the new one), and the run's temporary
     // folder is not made again once it is gone.
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     created.mutex.lock();
     for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();
@@ -195,7 +195,7 @@ int create_file_beside(const std::string& target, std::string& path, int* error)
     if (!is_in_private_temp_folder(target)) remove_leftovers_once(folder);
     std::string pattern = folder + "/." + base + kMark + host_tag() + "~" + std::to_string(::getpid()) + "~" +
                           std::string(kUniqueLength, 'X');
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);  // O_CREAT | O_EXCL: never an existing file
     if (fd < 0) {
@@ -212,7 +212,7 @@ int create_file_beside(const std::string& target, std::string& path, int* error)
 
 void forget_created_file(const std::string& path)
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
         if (*it == path) {
@@ -224,14 +224,14 @@ void forget_created_file(const std::string& path)
 
 void defer_moves_beside(bool defer)
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     created.deferring = defer;
 }
 
 bool moves_put_off()
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     return created.deferring;
 }
@@ -270,7 +270,7 @@ bool commit_deferred_moves(int* error)
 
 void discard_deferred_moves()
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     created.deferring = false;
     for (const auto& [path, target] : created.deferred) {
@@ -284,7 +284,7 @@ bool move_created_file(const std::string& path, const std::string& target, int* 
 {
     // A scratch file keeps its place in the run: it is read back by its name.
     const bool scratch = is_in_private_temp_folder(target);
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     if (created.deferring && !scratch) {
         created.deferred.emplace_back(path, target);
@@ -331,7 +331,7 @@ bool write_file_beside(const std::string& target, std::string_view bytes, int* e
 
 void remove_created_file(const std::string& path)
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     for (auto it = created.paths.begin(); it != created.paths.end(); ++it) {
         if (*it == path) {
@@ -344,7 +344,7 @@ void remove_created_file(const std::string& path)
 
 void remove_created_files()
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     std::lock_guard<std::mutex> lock(created.mutex);
     for (const std::string& path : created.paths) ::unlink(path.c_str());
     created.paths.clear();

@@ -42,7 +42,7 @@ std::string real_path(const char* path)
     return path;
 }
 
-bool IsRegularFile(const std::string& path)
+bool is_regular_file(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -64,7 +64,7 @@ std::string refuse_name(const char* name)
 }
 
 // File names a library name may stand for, in the order they are tried.
-std::vector<std::string> Candidates(std::string_view name)
+std::vector<std::string> candidate_paths(std::string_view name)
 {
     if (ends_with_no_case(name, ".so")) return {std::string(name)};
     if (ends_with_no_case(name, ".dll")) name.remove_suffix(4);
@@ -99,10 +99,10 @@ std::string find_library_file(const std::string& folder, const char* name, std::
         if (error) *error = why;
         return {};
     }
-    const std::vector<std::string> candidates = Candidates(name);
+    const std::vector<std::string> candidates = candidate_paths(name);
     std::string path;
     for (const auto& c : candidates) {
-        if (IsRegularFile(folder + "/" + c)) {
+        if (is_regular_file(folder + "/" + c)) {
             path = folder + "/" + c;
             break;
         }
@@ -114,7 +114,7 @@ std::string find_library_file(const std::string& folder, const char* name, std::
                 const dirent* e = ::readdir(dir);
                 if (!e) break;
                 for (const auto& c : candidates)
-                    if (same_no_case(e->d_name, c) && IsRegularFile(folder + "/" + e->d_name)) {
+                    if (same_no_case(e->d_name, c) && is_regular_file(folder + "/" + e->d_name)) {
                         path = folder + "/" + e->d_name;
                         break;
                     }

@@ -65,7 +65,7 @@ std::string as_utf8(const char* text)
 {
     if (!text) return {};
     std::string_view s(text);
-    return is_valid_utf8(s) ? std::string(s) : Cp1252ToUtf8(s);
+    return is_valid_utf8(s) ? std::string(s) : cp1252_to_utf8(s);
 }
 
 }  // namespace
@@ -99,7 +99,8 @@ int show_message(const char* text, const char* caption, unsigned style)
 
 int show_message1252(const char* text, const char* caption, unsigned style)
 {
-    return deliver(text ? Cp1252ToUtf8(text) : std::string(), caption ? Cp1252ToUtf8(caption) : std::string(), style);
+    return deliver(text ? cp1252_to_utf8(text) : std::string(), caption ? cp1252_to_utf8(caption) : std::string(),
+                   style);
 }
 
 MessageCapture::MessageCapture()

@@ -82,7 +82,7 @@ struct Store {
 std::mutex g_mutex;
 Store g_store;
 
-bool SameText(std::string_view a, std::string_view b)
+bool same_text(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -107,14 +107,14 @@ std::string normal_key(std::string_view key)
 Key* find_key(std::vector<Key>& keys, std::string_view key)
 {
     for (auto& k : keys)
-        if (SameText(k.path, key)) return &k;
+        if (same_text(k.path, key)) return &k;
     return nullptr;
 }
 
 Value* find_value(Key& key, std::string_view name)
 {
     for (auto& v : key.values)
-        if (SameText(v.name, name)) return &v;
+        if (same_text(v.name, name)) return &v;
     return nullptr;
 }
 
@@ -339,7 +339,7 @@ void Load(Store& store, const std::string& path)
     }
 }
 
-Store& Current()
+Store& current_store()
 {
     // Read again when another file is named or the file was replaced, so that
     // a change saved by another program is seen, and not lost by our next save.
@@ -384,7 +384,7 @@ std::string Format(const std::vector<Key>& keys)
     return out;
 }
 
-bool WriteAtomically(const std::string& linkOrFile, const std::string& text, std::string& error)
+bool write_atomically(const std::string& linkOrFile, const std::string& text, std::string& error)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -440,14 +440,14 @@ template <class Change>
 bool modify(Change change, std::string* error)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Store& store = Current();
+    Store& store = current_store();
     std::string why;
     if (!store.error.empty()) {
         why = store.error + "; it is left as it is and nothing is saved";
     } else {
         std::vector<Key> keys = store.keys;
         change(keys);
-        if (WriteAtomically(store.path, Format(keys), why)) {
+        if (write_atomically(store.path, Format(keys), why)) {
             store.keys = std::move(keys);
             store.stamp = stamp_of(store.path);
             return true;
@@ -494,7 +494,7 @@ std::string settings_path()
 std::optional<SettingValue> get_setting(std::string_view key, std::string_view name)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    Key* k = find_key(Current().keys, normal_key(key));
+    Key* k = find_key(current_store().keys, normal_key(key));
     if (!k) return std::nullopt;
     Value* v = find_value(*k, name);
     if (!v) return std::nullopt;
@@ -526,7 +526,7 @@ std::vector<std::string> setting_names(std::string_view key)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     std::vector<std::string> names;
-    if (Key* k = find_key(Current().keys, normal_key(key)))
+    if (Key* k = find_key(current_store().keys, normal_key(key)))
         for (const auto& v : k->values) names.push_back(v.name);
     return names;
 }
@@ -562,7 +562,7 @@ bool delete_setting(std::string_view key, std::string_view name, std::string* er
     return modify(
         [&](std::vector<Key>& keys) {
             if (Key* k = find_key(keys, path))
-                std::erase_if(k->values, [&](const Value& v) { return SameText(v.name, name); });
+                std::erase_if(k->values, [&](const Value& v) { return same_text(v.name, name); });
         },
         error);
 }
@@ -576,7 +576,7 @@ void reload_settings()
 std::string settings_error()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    return Current().error;
+    return current_store().error;
 }
 
 }  // namespace sys

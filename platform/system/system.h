@@ -285,7 +285,7 @@ bool install_interrupt_cleanup();
 // ---------------------------------------------------------------------------
 
 // Bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become `undefined`.
-std::string Cp1252ToUtf8(std::string_view text, std::string_view undefined = "\xEF\xBF\xBD");
+std::string cp1252_to_utf8(std::string_view text, std::string_view undefined = "\xEF\xBF\xBD");
 // What one replacement stands for when UTF-8 is converted to code page 1252.
 enum class Utf8Refusal {
     // A character without a code; else a single byte.
@@ -296,7 +296,8 @@ enum class Utf8Refusal {
     BySequence,
 };
 // Characters without a code-page-1252 code and malformed UTF-8 become `replacement`.
-std::string Utf8ToCp1252(std::string_view text, char replacement = '?', Utf8Refusal refusal = Utf8Refusal::ByCharacter);
+std::string utf8_to_cp1252(std::string_view text, char replacement = '?',
+                           Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool is_valid_utf8(std::string_view text);
 // The text in double quotes with C escapes: \\ \" \n \r \t, other control characters as \xhh.

@@ -46,7 +46,7 @@ struct RunFolder {
     ~RunFolder() { remove_tree(path); }
 };
 
-RunFolder& Run()
+RunFolder& run_folder()
 {
     static RunFolder run;
     return run;
@@ -58,7 +58,7 @@ struct LiveFolders {
     std::vector<std::string> paths;
 };
 
-LiveFolders& Live()
+LiveFolders& live_folders()
 {
     static LiveFolders live;
     return live;
@@ -68,7 +68,7 @@ std::string make_temp_folder()
 {
     std::string tmpl = temp_base() + "/lintra-XXXXXX";
     // Made and listed under the lock, so an interrupt's clean-up sees every folder.
-    LiveFolders& live = Live();
+    LiveFolders& live = live_folders();
     std::lock_guard<std::mutex> lock(live.mutex);
     if (!::mkdtemp(tmpl.data()))
         throw std::runtime_error("Im Ordner " + temp_base() + " kann kein temporärer Ordner angelegt werden (" +
@@ -81,7 +81,7 @@ void remove_temp_folder(const std::string& path)
 {
     if (path.empty()) return;
     {
-        LiveFolders& live = Live();
+        LiveFolders& live = live_folders();
         std::lock_guard<std::mutex> lock(live.mutex);
         live.paths.erase(std::remove(live.paths.begin(), live.paths.end(), path), live.paths.end());
     }
@@ -103,7 +103,7 @@ std::string TempFolder::file(std::string_view name) const
 
 const std::string& run_temp_folder()
 {
-    RunFolder& run = Run();
+    RunFolder& run = run_folder();
     std::lock_guard<std::mutex> lock(run.mutex);
     if (run.path.empty()) run.path = make_temp_folder();
     return run.path;
@@ -111,7 +111,7 @@ const std::string& run_temp_folder()
 
 void end_run_temp_folder()
 {
-    RunFolder& run = Run();
+    RunFolder& run = run_folder();
     std::lock_guard<std::mutex> lock(run.mutex);
     remove_temp_folder(run.path);
     run.path.clear();
@@ -119,9 +119,9 @@ void end_run_temp_folder()
 
 void end_temp_folders_and_hold()
 {
-    RunFolder& run = Run();
+    RunFolder& run = run_folder();
     run.mutex.lock();  // never unlocked: the process ends
-    LiveFolders& live = Live();
+    LiveFolders& live = live_folders();
     live.mutex.lock();  // nor this one: no folder is made any more
     remove_tree(run.path);
     run.path.clear();
@@ -134,7 +134,7 @@ bool is_in_private_temp_folder(std::string_view path)
     if (path.empty() || path.front() != '/') return false;
     for (std::size_t at = 0; (at = path.find("/..", at)) != std::string_view::npos; ++at)
         if (at + 3 == path.size() || path[at + 3] == '/') return false;
-    LiveFolders& live = Live();
+    LiveFolders& live = live_folders();
     std::lock_guard<std::mutex> lock(live.mutex);
     for (const std::string& folder : live.paths)
         if (path.size() > folder.size() + 1 && path.substr(0, folder.size()) == folder && path[folder.size()] == '/')

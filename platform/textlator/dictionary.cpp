@@ -12,7 +12,7 @@
 namespace textlator {
 namespace {
 
-std::string Lower(std::string_view s)
+std::string lower_case(std::string_view s)
 {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -63,9 +63,9 @@ bool Dictionary::parse_line(std::string_view line, std::string& source, Entry& e
         return false;
     if (!unescape(fields[4], source) || !unescape(fields[5], entry.translation)) return false;
     if (!sys::is_valid_utf8(line)) return false;
-    entry.language = Lower(fields[0]);
+    entry.language = lower_case(fields[0]);
     entry.context = fields[1];
-    entry.section = fields[2] == "*" ? std::string("*") : Lower(fields[2]);
+    entry.section = fields[2] == "*" ? std::string("*") : lower_case(fields[2]);
     entry.key = fields[3];
     entry.specificity = (entry.context != "*") + (entry.section != "*") + (entry.key != "*");
     return true;
@@ -116,8 +116,8 @@ const std::string* Dictionary::Find(std::string_view language, std::string_view 
 {
     const auto it = bySource_.find(std::string(text));
     if (it == bySource_.end()) return nullptr;
-    const std::string lang = Lower(language);
-    const std::string sec = Lower(section);
+    const std::string lang = lower_case(language);
+    const std::string sec = lower_case(section);
     const Entry* best = nullptr;
     for (const Entry& e : it->second) {
         if (e.language != lang) continue;

@@ -32,7 +32,7 @@ struct State {
     std::string runDictionary;
 };
 
-State& Global()
+State& global_state()
 {
     static State state;
     return state;
@@ -98,23 +98,23 @@ void Refresh(State& s)
         sys::show_message(fault.c_str(), "Textlator", sys::MB_OK | sys::MB_ICONEXCLAMATION);
 }
 
-std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+std::string_view view_of(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
 // Translates into s.answer, in the encoding the text came in.
 void Translate(State& s, const char* context, const char* section, const char* key, const char* text)
 {
     Refresh(s);
-    const std::string copy(View(text));  // text may be the last answer itself
+    const std::string copy(view_of(text));  // text may be the last answer itself
     const std::string_view t = copy;
     s.answer = copy;
     if (t.empty() || s.dictionary.size() == 0) return;
     const bool utf8 = sys::is_valid_utf8(t);
     auto asUtf8 = [utf8](std::string_view v) {
-        return utf8 || sys::is_valid_utf8(v) ? std::string(v) : sys::Cp1252ToUtf8(v);
+        return utf8 || sys::is_valid_utf8(v) ? std::string(v) : sys::cp1252_to_utf8(v);
     };
-    const std::string* found = s.dictionary.Find(s.language, asUtf8(View(context)), asUtf8(View(section)),
-                                                 asUtf8(View(key)), utf8 ? std::string(t) : sys::Cp1252ToUtf8(t));
-    if (found) s.answer = utf8 ? *found : sys::Utf8ToCp1252(*found);
+    const std::string* found = s.dictionary.Find(s.language, asUtf8(view_of(context)), asUtf8(view_of(section)),
+                                                 asUtf8(view_of(key)), utf8 ? std::string(t) : sys::cp1252_to_utf8(t));
+    if (found) s.answer = utf8 ? *found : sys::utf8_to_cp1252(*found);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ extern "C" {
 
 const char* LOC_Translate(const char* context, const char* section, const char* key, const char* text)
 {
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     Translate(s, context, section, key, text);
     return s.answer.c_str();
@@ -133,7 +133,7 @@ int loc_translate_to(const char* context, const char* section, const char* key, 
                      int capacity)
 {
     if (!buffer || capacity < 1) return 0;
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     Translate(s, context, section, key, text);
     std::size_t n = std::min(s.answer.size(), static_cast<std::size_t>(capacity - 1));
@@ -148,7 +148,7 @@ int loc_translate_to(const char* context, const char* section, const char* key, 
 
 const char* loc_language(void)
 {
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.language = configured_language(s);
     return s.language.c_str();
@@ -156,7 +156,7 @@ const char* loc_language(void)
 
 void loc_begin_run(void)
 {
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.runs++ > 0) return;
     // A new run sees the environment and the settings as they are now.
@@ -168,14 +168,14 @@ void loc_begin_run(void)
 
 void loc_end_run(void)
 {
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.runs > 0) --s.runs;
 }
 
 void loc_reload(void)
 {
-    State& s = Global();
+    State& s = global_state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.loaded = false;
     s.settingsRead = false;

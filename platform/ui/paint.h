@@ -59,7 +59,7 @@ struct LogFont {
 struct Bitmap {
     int width = 0, height = 0;
     std::vector<Colour> pixels;  // row by row from the top
-    Colour At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Colour pixel_at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // Reads an XPM picture (the strings of its C array, one colour character

@@ -84,7 +84,7 @@ bool OpenInViewer(const std::string& path)
     bool ok = fd >= 0;
     if (fd >= 0) ::close(fd);
     if (ok) ok = StartProcess({viewer_program(), path}) > 0;
-    if (!ok) MessageBox("Fehler beim Öffnen der Datei " + path);
+    if (!ok) message_box("Fehler beim Öffnen der Datei " + path);
     return ok;
 }
 

@@ -9,7 +9,7 @@ namespace ui {
 int CControl::add_string(const std::string& item)
 {
     m_items.push_back(item);
-    Changed();
+    notify_changed();
     return static_cast<int>(m_items.size()) - 1;
 }
 
@@ -17,7 +17,7 @@ int CControl::set_cur_sel(int index)
 {
     if (index < -1 || index >= GetCount()) return -1;
     m_selection = index;
-    Changed();
+    notify_changed();
     return index;
 }
 
@@ -29,7 +29,7 @@ int CControl::insert_item(const std::string& text, int parent, bool sorted)
         at = std::find_if(m_tree.begin(), m_tree.end(),
                           [&](const TreeItem& item) { return item.parent == parent && item.text > text; });
     m_tree.insert(at, {id, parent, text, false, 0});
-    Changed();
+    notify_changed();
     return id;
 }
 
@@ -38,7 +38,7 @@ void CControl::delete_all_items()
     m_tree.clear();
     m_nextItem = 1;
     m_selectedItem = 0;
-    Changed();
+    notify_changed();
 }
 
 int CControl::find_child_item(int parent, const std::string& text) const
@@ -65,11 +65,11 @@ namespace {
 
 class DefaultResponder : public Responder {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override
+    int message_box(const std::string& text, const std::string& caption, unsigned style) override
     {
         return sys::show_message(text.c_str(), caption.c_str(), style);
     }
-    bool FileDialog(FileDialogRequest&) override { return false; }
+    bool file_dialog(FileDialogRequest&) override { return false; }
     int DoModal(CDialog&) override { return IDCANCEL; }
 };
 
@@ -87,12 +87,12 @@ Responder* set_responder(Responder* responder)
     return previous;
 }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned style)
+int message_box(const std::string& text, const std::string& caption, unsigned style)
 {
-    return current_responder().MessageBox(text, caption, style);
+    return current_responder().message_box(text, caption, style);
 }
 
-int ScriptedResponder::MessageBox(const std::string& text, const std::string&, unsigned style)
+int ScriptedResponder::message_box(const std::string& text, const std::string&, unsigned style)
 {
     boxes.push_back(text);
     if (!boxAnswers.empty()) {
@@ -103,7 +103,7 @@ int ScriptedResponder::MessageBox(const std::string& text, const std::string&, u
     return sys::default_answer(style);
 }
 
-bool ScriptedResponder::FileDialog(FileDialogRequest& request)
+bool ScriptedResponder::file_dialog(FileDialogRequest& request)
 {
     if (fileAnswers.empty()) return false;
     const std::string answer = fileAnswers.front();
@@ -119,7 +119,7 @@ int ScriptedResponder::DoModal(CDialog& dialog)
     dialog.OnInitDialog();
     if (modalScript) return modalScript(dialog);
     dialog.OnCancel();
-    return dialog.Result();
+    return dialog.modal_result();
 }
 
 bool CControl::select_item(int id)
@@ -128,7 +128,7 @@ bool CControl::select_item(int id)
     for (const TreeItem& item : m_tree) known = known || item.id == id;
     if (!known) return false;
     m_selectedItem = id;
-    Changed();
+    notify_changed();
     return true;
 }
 
@@ -137,7 +137,7 @@ bool CControl::set_tree_item_bold(int id, bool bold)
     for (TreeItem& item : m_tree)
         if (item.id == id) {
             item.bold = bold;
-            Changed();
+            notify_changed();
             return true;
         }
     return false;
@@ -166,7 +166,7 @@ CControl* CDialog::get_dlg_item(int id)
 int CDialog::GetNextDlgTabItem(int id) const
 {
     auto usable = [](const CControl& c) {
-        return c.is_window_enabled() && c.is_window_visible() && c.Kind() != ControlKind::Static;
+        return c.is_window_enabled() && c.is_window_visible() && c.control_kind() != ControlKind::Static;
     };
     auto it = m_controls.upper_bound(id);
     for (std::size_t n = 0; n < m_controls.size(); ++n, ++it) {
@@ -220,7 +220,7 @@ void ddx_cb_index(CDataExchange* dx, CDialog& dialog, int id, int& index)
         c->set_cur_sel(index);
 }
 
-CTimerClock& CTimerClock::Instance()
+CTimerClock& CTimerClock::instance()
 {
     static CTimerClock clock;
     return clock;
@@ -233,7 +233,7 @@ void CTimerClock::set_timer(int id, unsigned intervalMs, std::function<void(int)
 
 void CTimerClock::kill_timer(int id) { m_timers.erase(id); }
 
-void CTimerClock::Advance(unsigned ms)
+void CTimerClock::advance(unsigned ms)
 {
     const std::uint64_t end = m_now + ms;
     for (;;) {

@@ -29,44 +29,44 @@ public:
     CControl(int id, ControlKind kind) : m_id(id), m_kind(kind) {}
 
     int GetDlgCtrlID() const { return m_id; }
-    ControlKind Kind() const { return m_kind; }
+    ControlKind control_kind() const { return m_kind; }
 
     void set_window_text(const std::string& text)
     {
         m_text = text;
-        Changed();
+        notify_changed();
     }
     const std::string& get_window_text() const { return m_text; }
     void enable_window(bool enable)
     {
         m_enabled = enable;
-        Changed();
+        notify_changed();
     }
     bool is_window_enabled() const { return m_enabled; }
-    void ShowWindow(bool show)
+    void show_window(bool show)
     {
         m_visible = show;
-        Changed();
+        notify_changed();
     }
     bool is_window_visible() const { return m_visible; }
     void SetCheck(int state)
     {
         m_checked = state;
-        Changed();
+        notify_changed();
     }
     int GetCheck() const { return m_checked; }
     // The control's font (null: the dialog's font); WM_SETFONT and WM_GETFONT.
     void SetFont(const LogFont* font)
     {
         m_font = font;
-        Changed();
+        notify_changed();
     }
     const LogFont* GetFont() const { return m_font; }
     // The picture of a static control (STM_SETIMAGE; null: its text).
     void SetBitmap(std::shared_ptr<const Bitmap> picture)
     {
         m_bitmap = std::move(picture);
-        Changed();
+        notify_changed();
     }
     const std::shared_ptr<const Bitmap>& GetBitmap() const { return m_bitmap; }
 
@@ -76,7 +76,7 @@ public:
     {
         m_items.clear();
         m_selection = -1;
-        Changed();
+        notify_changed();
     }
     int GetCount() const { return static_cast<int>(m_items.size()); }
     const std::string& get_item(int index) const { return m_items.at(static_cast<std::size_t>(index)); }
@@ -113,13 +113,13 @@ public:
     // The control's own event (a click, an edit, a selection change), raised
     // by the front end or a test.
     std::function<void()> onEvent;
-    void Fire()
+    void fire_event()
     {
         if (onEvent) onEvent();
     }
 
 private:
-    void Changed()
+    void notify_changed()
     {
         if (onChanged) onChanged(*this);
     }
@@ -149,9 +149,9 @@ struct FileDialogRequest {
 class Responder {
 public:
     virtual ~Responder() = default;
-    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+    virtual int message_box(const std::string& text, const std::string& caption, unsigned style) = 0;
     // True when the user chose a file (request.fileName holds it).
-    virtual bool FileDialog(FileDialogRequest& request) = 0;
+    virtual bool file_dialog(FileDialogRequest& request) = 0;
     // Shows a modal dialog; the dialog is initialised before and its data
     // are read back after an OK. Returns IDOK or IDCANCEL.
     virtual int DoModal(CDialog& dialog) = 0;
@@ -164,7 +164,7 @@ Responder& current_responder();
 // Installs a responder (null restores the default); returns the previous one.
 Responder* set_responder(Responder* responder);
 
-int MessageBox(const std::string& text, const std::string& caption = {}, unsigned style = 0);
+int message_box(const std::string& text, const std::string& caption = {}, unsigned style = 0);
 
 // A responder that answers from a script and records what it was asked.
 class ScriptedResponder : public Responder {
@@ -174,8 +174,8 @@ public:
     ScriptedResponder(const ScriptedResponder&) = delete;
     ScriptedResponder& operator=(const ScriptedResponder&) = delete;
 
-    int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
-    bool FileDialog(FileDialogRequest& request) override;
+    int message_box(const std::string& text, const std::string& caption, unsigned style) override;
+    bool file_dialog(FileDialogRequest& request) override;
     int DoModal(CDialog& dialog) override;
 
     std::vector<int> boxAnswers;           // taken in order; then the default
@@ -219,7 +219,7 @@ public:
     int GetNextDlgTabItem(int id) const;
     // F1 in the dialog (WM_HELPINFO): true when the dialog showed its help.
     virtual bool OnHelpInfo() { return false; }
-    const std::map<int, std::unique_ptr<CControl>>& Controls() const { return m_controls; }
+    const std::map<int, std::unique_ptr<CControl>>& controls() const { return m_controls; }
 
     virtual bool OnInitDialog()
     {
@@ -241,8 +241,8 @@ public:
     }
     int DoModal();
 
-    bool Ended() const { return m_bEnded; }
-    int Result() const { return m_nResult; }
+    bool has_ended() const { return m_bEnded; }
+    int modal_result() const { return m_nResult; }
     int m_nIDTemplate;
 
 private:
@@ -256,15 +256,15 @@ void ddx_text(CDataExchange* dx, CDialog& dialog, int id, std::string& value);
 void ddx_check(CDataExchange* dx, CDialog& dialog, int id, int& value);
 void ddx_cb_index(CDataExchange* dx, CDialog& dialog, int id, int& index);
 
-// A timer clock that runs only when told: timers fire from Advance.
+// A timer clock that runs only when told: timers fire from advance.
 class CTimerClock {
 public:
-    static CTimerClock& Instance();
+    static CTimerClock& instance();
     void set_timer(int id, unsigned intervalMs, std::function<void(int)> callback);
     void kill_timer(int id);
     // Moves the clock on and fires every timer that became due, in time order.
-    void Advance(unsigned ms);
-    std::uint64_t Now() const { return m_now; }
+    void advance(unsigned ms);
+    std::uint64_t now() const { return m_now; }
     bool has_timer(int id) const { return m_timers.count(id) != 0; }
 
 private:

@@ -72,7 +72,7 @@ int32_t folder_element(int32_t root, const std::string& path)
     return folder;
 }
 
-std::string Trimmed(const std::string& text)
+std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -81,9 +81,9 @@ std::string Trimmed(const std::string& text)
 // Names are compared without blanks at their ends.
 int32_t profile_in(int32_t folder, const std::string& name)
 {
-    const std::string wanted = Trimmed(name);
+    const std::string wanted = trimmed(name);
     for (int32_t p = KVDOM_FindFirstChild(folder, "profil"); p != 0; p = KVDOM_FindNextChild(p, "profil"))
-        if (Trimmed(kvdom::GetString(p, "name")) == wanted) return p;
+        if (trimmed(kvdom::GetString(p, "name")) == wanted) return p;
     return 0;
 }
 

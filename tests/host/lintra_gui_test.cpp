@@ -348,7 +348,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     Show(window);
     CLintraDlg& dlg = window.dialog();
     // The beam graphic of the dialog shows the position.
-    EXPECT_FALSE(dlg.m_graphic.Operations().empty());
+    EXPECT_FALSE(dlg.m_graphic.operations().empty());
 
     // "Tragfähigkeitsnachweise" opens its dialog with its grids; OK keeps the settings.
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kControlTab);
@@ -387,11 +387,11 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
             dlg.m_data.m_results[static_cast<std::size_t>(item.data - 1)].fullTitle.find("\\My") != std::string::npos)
             moment = item.id;
     ASSERT_NE(moment, 0);
-    const std::size_t before = dlg.m_graphic.Operations().size();
+    const std::size_t before = dlg.m_graphic.operations().size();
     tree.select_item(moment);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(dlg.m_data.m_iCurResult, tree.item_data(moment) - 1);
-    EXPECT_NE(dlg.m_graphic.Operations().size(), before);  // the curve drawn in place of the loads
+    EXPECT_NE(dlg.m_graphic.operations().size(), before);  // the curve drawn in place of the loads
     app().processEvents();
     save_screenshot(window, "lintra_gui_results.png");
 
@@ -413,7 +413,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
 
     // Back to the elevation and the 3-D sketch of the preview.
     window.show_preview(CPreviewDlg::kViewXZ);
-    EXPECT_FALSE(window.preview()->elevation.Operations().empty());
+    EXPECT_FALSE(window.preview()->elevation.operations().empty());
     app().processEvents();
     save_screenshot(window, "lintra_gui_preview_xz.png");
     window.show_preview(CPreviewDlg::kView3D);
@@ -537,7 +537,7 @@ TEST_F(LintraGui, PageKeysKeepSwitchingAfterTheFocusLeftWithItsPageAndEnterMoves
     EXPECT_NE(window.dialog_view().output_status().find("es liegt kein Bericht vor"), std::string::npos);
     ResultsDlg& results = window.dialog().m_resultsPage;
     for (int level = 0; level < 3; ++level) results.get_dlg_item(ResultsDlg::kMinimal + level)->SetCheck(level == 1);
-    results.get_dlg_item(ResultsDlg::kCreateOutput)->Fire();
+    results.get_dlg_item(ResultsDlg::kCreateOutput)->fire_event();
     EXPECT_TRUE(status.contains(QString::fromUtf8("für diese Ausgabestufe wird kein Bericht geöffnet")));
     // Save As has its keys.
     bool saveAs = false;
@@ -669,7 +669,7 @@ TEST_F(LintraGui, AnImplausiblePositionJumpsToTheFieldOfItsMessage)
         plau.on_selection_changed();
         EXPECT_TRUE(plau.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled());
         plau.on_jump();
-        return plau.Result();
+        return plau.modal_result();
     };
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kLoadTab);
     EXPECT_FALSE(window.check_plausibility());

@@ -389,33 +389,33 @@ TEST_F(Roof, LoadCasesInTheirOrder)
     // Pressure on the gable has no coefficient: actions 10 and 15 stay without load; suction on
     // the gable at the start (11) and on the far gable (16).
     EXPECT_EQ(actions, (std::vector<int>{3, 6, 7, 8, 9, 11, 16}));
-    EXPECT_EQ(std::string(k.Einwirkungen()[16].text), "Wind Giebel hinten, min");
-    const auto e = k.Einwirkungen();
+    EXPECT_EQ(std::string(k.action_list()[16].text), "Wind Giebel hinten, min");
+    const auto e = k.action_list();
     EXPECT_TRUE(e[3].definiert);
     EXPECT_FALSE(e[12].definiert);
     EXPECT_EQ(e[3].zeile, 8);
     EXPECT_EQ(e[6].zeile, 7);
-    EXPECT_EQ(k.Systemtyp(), 3);
+    EXPECT_EQ(k.system_type(), 3);
 }
 
 TEST_F(Roof, ActionsBySiteAltitudeAndNationalDocument)
 {
     param.sk = 1.0;
     param.schneeGelaendeH = 1000.0;
-    EXPECT_EQ(k.Einwirkungen()[3].zeile, 8);
-    EXPECT_EQ(k.Einwirkungen()[3].kled, 4);
+    EXPECT_EQ(k.action_list()[3].zeile, 8);
+    EXPECT_EQ(k.action_list()[3].kled, 4);
     param.schneeGelaendeH = 1000.5;
-    EXPECT_EQ(k.Einwirkungen()[3].zeile, 9);
-    EXPECT_EQ(k.Einwirkungen()[3].kled, 3);
+    EXPECT_EQ(k.action_list()[3].zeile, 9);
+    EXPECT_EQ(k.action_list()[3].kled, 3);
     param.NormNAD = 0;
-    EXPECT_EQ(k.Einwirkungen()[3].zeile, 11);
+    EXPECT_EQ(k.action_list()[3].zeile, 11);
     param.q = 0.5;
     param.windLNicht = param.windRNicht = param.windGNicht = true;
-    EXPECT_FALSE(k.Einwirkungen()[6].definiert);
+    EXPECT_FALSE(k.action_list()[6].definiert);
     haus.al = 1.0;
-    EXPECT_EQ(k.Systemtyp(), 1);
+    EXPECT_EQ(k.system_type(), 1);
     haus.al = 1.5;
-    EXPECT_EQ(k.Systemtyp(), 3);
+    EXPECT_EQ(k.system_type(), 3);
 }
 
 TEST_F(Roof, InactiveOrEmptyInputCalculatesNothing)

@@ -165,12 +165,12 @@ void BM_ReinforcementDiagramMetafile(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         g.Clear();
-        g.SetStyle(delineo::Rgb(0, 0, 0), 1, 3, 0);
+        g.SetStyle(delineo::rgb(0, 0, 0), 1, 3, 0);
         g.Line(0, 0, 110, 0);
         g.Line(0, 0, 0, 30);
-        g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+        g.SetStyle(delineo::rgb(236, 236, 236), 4, 0, 0);
         for (int bar = 0; bar < 40; ++bar) g.Rectangle(2.5 * bar, 0, 2.5 * bar + 4.0, 5.0 + bar % 4);
-        g.SetStyle(delineo::Rgb(192, 64, 64), 1, 3, 0);
+        g.SetStyle(delineo::rgb(192, 64, 64), 1, 3, 0);
         double lastX = 0.0, lastY = 0.0;
         for (int i = 1; i < 900; ++i) {
             const double x = 100.0 * i / 899, y = 20.0 * std::fabs(std::sin(x * 0.628));
@@ -178,13 +178,13 @@ void BM_ReinforcementDiagramMetafile(benchmark::State& state)
             lastX = x;
             lastY = y;
         }
-        g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+        g.SetStyle(delineo::rgb(0, 0, 0), 0, 3, 0);
         for (int bar = 0; bar < 40; ++bar) {
             char label[32];
             std::snprintf(label, sizeof label, "%d\xc3\x98%d", 2 + bar % 3, 12 + 2 * (bar % 4));
             g.Text(2.5 * bar, 8.0 + bar % 4, 0.0, 1.5, label);
         }
-        bytes += g.Metafile().size();
+        bytes += g.metafile().size();
     }
     state.counters["emf_bytes"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
 }

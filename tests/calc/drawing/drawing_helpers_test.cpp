@@ -144,8 +144,8 @@ TEST(DrawingFormats, LoadValuesNumbersAndTrimmedTexts)
 TEST(DrawingLines, LineKeepsItsExtremesAndInterpolates)
 {
     ZustandsLinie z;
-    for (int i = 0; i < 60; ++i) z.SetAt(z.Count(), 0.1 * i, std::sin(0.1 * i));
-    EXPECT_EQ(z.Count(), 60);
+    for (int i = 0; i < 60; ++i) z.SetAt(z.point_count(), 0.1 * i, std::sin(0.1 * i));
+    EXPECT_EQ(z.point_count(), 60);
     EXPECT_NEAR(z.Zmax, 1.0, 1e-3);
     EXPECT_EQ(z.SetAt(-1, 0, 0), 0);
     EXPECT_NEAR(z.GetZx(0.15), 0.5 * (std::sin(0.1) + std::sin(0.2)), 1e-12);
@@ -153,7 +153,7 @@ TEST(DrawingLines, LineKeepsItsExtremesAndInterpolates)
     EXPECT_EQ(z.GetZ(99), 0.0);
     ZustandsLinie twice = z;
     EXPECT_EQ(twice.IsGleich(z), 1);
-    twice.SetAt(twice.Count(), 0.35, 5.0);
+    twice.SetAt(twice.point_count(), 0.35, 5.0);
     EXPECT_EQ(twice.IsGleich(z), 0);
 }
 

@@ -174,7 +174,7 @@ TEST_F(Pictures, StateLinesWithTheirExtremeLabels)
     ExpectSound(bytes, c);
     EXPECT_TRUE(HasText(c, "-31.25") || HasText(c, "-25.25")) << "support moment labelled";
     EXPECT_TRUE(HasText(c, "31.0")) << "largest span moment";
-    EXPECT_EQ(plot_t_line(1)->Count(), 0);  // the lines are consumed
+    EXPECT_EQ(plot_t_line(1)->point_count(), 0);  // the lines are consumed
     PlotT_CloseEMF(h);
 }
 
@@ -297,9 +297,9 @@ TEST_F(Pictures, InterfaceRulesForLoadsAndSections)
     EXPECT_EQ(t.lastfall[2].art, 'g');
     EXPECT_EQ(PlotT_SetLast(1, 7, 1, 0, 1, 1.0f, 0.0f, 1, 5, "x", "", 0), 1);
     EXPECT_EQ(t.lastfall[5].aktiv, 1);
-    EXPECT_EQ(t.lasten.List(1).size(), 1u);
+    EXPECT_EQ(t.lasten.list_of_kind(1).size(), 1u);
     PlotT_SetLast(3, 1, 1, 0, 1, 1.0f, 1.0f, 1, 5, "x", "", 0);
-    EXPECT_EQ(t.set3.lasten.List(1)[0].flag, 6);
+    EXPECT_EQ(t.set3.lasten.list_of_kind(1)[0].flag, 6);
     float v[79] = {};
     char n[] = "Tr\xe4ger\x01 ";
     EXPECT_EQ(PlotT_SetQuer(1, 0, 1, n, 4, 6, 0, 1, v, 0, 0, 0, 0, 0), 0);

@@ -99,9 +99,9 @@ TEST(DrawingTexts, LabelsMoveOutwardsOrDropWhenTheirPlaceIsTaken)
         p->occupied.Add(0, y, 90000, y, 90000, y + 900, 0, y + 900, 0);
     }
     EXPECT_EQ(p->TextAnLinie(10000, 20000, 60000, 20000, "25.0", 1000, 2, kAlignCentre, 0, 0, 0), 0);
-    const size_t before = dc.RecordCount(gdi::EMR_EXTTEXTOUTW);
+    const size_t before = dc.record_count(gdi::EMR_EXTTEXTOUTW);
     EXPECT_EQ(p->TextAnLinie(10000, 20000, 60000, 20000, "25.0", 1000, 1, kAlignCentre, 0, 0, 0), 1);
-    EXPECT_EQ(dc.RecordCount(gdi::EMR_EXTTEXTOUTW), before + 1);  // drawn on the first level anyway
+    EXPECT_EQ(dc.record_count(gdi::EMR_EXTTEXTOUTW), before + 1);  // drawn on the first level anyway
     EXPECT_EQ(p->TextOut(0, 0, "   "), 0);
     EXPECT_EQ(p->TextAnLinie(0, 0, 100, 0, "  ", 1000, 0, 0, 0, 0, 0), 0);
 }
@@ -132,14 +132,14 @@ TEST(DrawingTexts, DimensionLinesWriteTheirValue)
         PlotPoint out;
         p->Bemassung(out, 0, 0, 50000, 0, c.value, 1000, 2000, "");
         EXPECT_EQ(out, (PlotPoint{0, 2000}));  // a positive offset lies below a line running to the right
-        EXPECT_EQ(dc.RecordCount(gdi::EMR_EXTTEXTOUTW), 1u) << c.text;
+        EXPECT_EQ(dc.record_count(gdi::EMR_EXTTEXTOUTW), 1u) << c.text;
     }
     gdi::DeviceContext dc;
     auto p = Surface(dc, 10, 0, 1600, 800);
     PlotPoint out{5, 5};
     p->Bemassung(out, 0, 0, 50000, 0, 0.0, 1000, 2000, "");
     EXPECT_EQ(out, (PlotPoint{0, 0}));
-    EXPECT_EQ(dc.RecordCount(gdi::EMR_LINETO), 0u);
+    EXPECT_EQ(dc.record_count(gdi::EMR_LINETO), 0u);
 }
 
 C1PlotLevelList Levels() { return C1PlotLevelList(20); }
@@ -169,11 +169,11 @@ TEST(DrawingSymbols, LoadsAreClippedToTheSpanAndScaledByTheirValue)
     // Beyond the span: nothing drawn, the offset handed back.
     EXPECT_EQ(p->PlotLast(1, 1, 0, 0, 50000, 0, 5.0, "1", "", 1, 1, 5.002, 1.0, 0, 1000, 1000, 0, 800, levels, 1, 1, 1),
               0);
-    const size_t drawn = dc.RecordCount(gdi::EMR_POLYGON16);
+    const size_t drawn = dc.record_count(gdi::EMR_POLYGON16);
     EXPECT_EQ(drawn, 0u);
     EXPECT_GT(
         p->PlotLast(1, 1, 0, 0, 50000, 0, 5.0, "1", "", 1, 1, 5.0005, 1.0, 0, 1000, 1000, 0, 800, levels, 1, 1, 1), 0);
-    EXPECT_GT(dc.RecordCount(gdi::EMR_POLYGON16), drawn);
+    EXPECT_GT(dc.record_count(gdi::EMR_POLYGON16), drawn);
     // Heights by the reference value: a distributed load of 10 at 100 -> 100;
     // a point load of 10 -> at least 0.3 of the height.
     PlotPoint q[4];
@@ -190,8 +190,8 @@ int SymbolTop(int kind, double v1, double v2, double reference, int fontHeight, 
     const double length = kind > 10 ? 0.0 : 4.0;
     p->PlotLast(0, kind, 0, 50000, 100000, 50000, 10.0, FormatLastWert(v1), FormatLastWert(v2), v1, v2, 3.0, length,
                 1000, 1000, 1000, reference, fontHeight, levels, 1, 1, 0);
-    if (texts != nullptr) *texts = dc.RecordCount(gdi::EMR_EXTTEXTOUTW);
-    return dc.Bounds().top;
+    if (texts != nullptr) *texts = dc.record_count(gdi::EMR_EXTTEXTOUTW);
+    return dc.bounds().top;
 }
 
 TEST(DrawingSymbols, SymbolHeightsFollowTheReferenceValue)
@@ -241,10 +241,10 @@ TEST(DrawingSymbols, MomentArcAndHead)
     gdi::DeviceContext dc;
     auto p = Surface(dc, 10, 0, 1600, 800);
     p->DrawMoment({1000, 900}, {1000, 400}, 5.0, "M=5", 800, 1, 0.0);
-    EXPECT_EQ(dc.RecordCount(gdi::EMR_ARC), 1u);
-    EXPECT_EQ(dc.RecordCount(gdi::EMR_POLYGON16), 1u);
+    EXPECT_EQ(dc.record_count(gdi::EMR_ARC), 1u);
+    EXPECT_EQ(dc.record_count(gdi::EMR_POLYGON16), 1u);
     // Arc box (750, 400, 1250, 900) in plot units: from x 7 at scale 0.01; the label lies to the right.
-    EXPECT_EQ(dc.Bounds().left, 7);
+    EXPECT_EQ(dc.bounds().left, 7);
 }
 
 }  // namespace

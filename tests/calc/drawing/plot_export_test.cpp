@@ -168,7 +168,7 @@ TEST_F(PlotRoutines, TheDrawingWritesTheLinesIntoTheElementAlsoWithoutAPicture)
     EXPECT_EQ(data[7], 45.0f);
     EXPECT_EQ(plot_t_open_handles(), 0u);
     // The lines were used up: the next picture starts empty.
-    EXPECT_EQ(plot_t_line(1)->Count(), 0);
+    EXPECT_EQ(plot_t_line(1)->point_count(), 0);
 }
 
 TEST_F(PlotRoutines, LinesWithoutExport)
@@ -183,7 +183,7 @@ TEST_F(PlotRoutines, LinesWithoutExport)
     Lines();
     EXPECT_EQ(IPT_ZLINIE(1, 1, 1, options, "", blank, 16, 7, 0.0f, 0, 0, 0), 0);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(plot_t_line(1)->Count(), 0);
+    EXPECT_EQ(plot_t_line(1)->point_count(), 0);
 }
 
 TEST_F(PlotRoutines, HingesBeddingsAndTheEndOfTheDrawingData)

@@ -55,9 +55,9 @@ TEST(SectionModel, RectangleCornersBarsAndReferencePoint)
 {
     MASQPAR p = ShapeRecord(4, 1, {30, 50}, 1, 0, 0, 0);
     MASQERG e = Analyse(p);
-    EXPECT_EQ(e.Int(MASQERG_STATUS), 0);
-    EXPECT_EQ(e.Int(MASQERG_ARRANGE), 1);
-    EXPECT_FLOAT_EQ(e.Real(MASQERG_AC), 0.15f);
+    EXPECT_EQ(e.int_word(MASQERG_STATUS), 0);
+    EXPECT_EQ(e.int_word(MASQERG_ARRANGE), 1);
+    EXPECT_FLOAT_EQ(e.real_word(MASQERG_AC), 0.15f);
     EXPECT_EQ(BEMEMASQUEX.NPG[1], 4);
     ExpectPoints(1, {{0.15, 0}, {0.15, 0.5}, {-0.15, 0.5}, {-0.15, 0}});
     EXPECT_NEAR(BEMEMASQUEX.YSP, 0.0, 1e-9);
@@ -67,7 +67,7 @@ TEST(SectionModel, RectangleCornersBarsAndReferencePoint)
     ExpectPoints(5, {{0.1, 0.05}, {0.1, 0.45}, {-0.1, 0.45}, {-0.1, 0.05}});
     EXPECT_NEAR(BEMEMASQUEX.AGR[2], 0.0002, 1e-12);
     // A task word outside 1..3 runs nothing and leaves zeros.
-    for (int w = MASQERG_AS; w <= MASQERG_EPS2S; ++w) EXPECT_EQ(e.Real(w), 0.0f) << w;
+    for (int w = MASQERG_AS; w <= MASQERG_EPS2S; ++w) EXPECT_EQ(e.real_word(w), 0.0f) << w;
 }
 
 TEST(SectionModel, NoFaceAreaGivenMeansOneSquareCentimetrePerFace)
@@ -81,7 +81,7 @@ TEST(SectionModel, HalfPolygonMirroredAboutTheZAxisIsClosedWithoutDoubles)
 {
     MASQPAR p = PointRecord({{0, 0}, {15, 0}, {15, 50}, {0, 50}}, 2, {{0, 45, 2}, {10, 45, 1}}, 2);
     MASQERG e = Analyse(p);
-    EXPECT_EQ(e.Int(MASQERG_STATUS), 0);
+    EXPECT_EQ(e.int_word(MASQERG_STATUS), 0);
     EXPECT_EQ(BEMEMASQUEX.NPG[1], 6);
     ExpectPoints(1, {{0, 0}, {0.15, 0}, {0.15, 0.5}, {0, 0.5}, {-0.15, 0.5}, {-0.15, 0}});
     EXPECT_NEAR(BEMEMASQUEX.AGR[1], 0.15, 1e-9);
@@ -101,7 +101,7 @@ TEST(SectionModel, ArrangementZeroFollowsTheSignOfMy)
     for (const Case& c : cases) {
         MASQPAR p = ShapeRecord(4, 1, {30, 50}, 0, 0, c.my, 0, 6, 4);
         MASQERG e = Analyse(p);
-        EXPECT_EQ(e.Int(MASQERG_ARRANGE), c.word2) << c.my;
+        EXPECT_EQ(e.int_word(MASQERG_ARRANGE), c.word2) << c.my;
         EXPECT_EQ(BEMEMASQUEX.NPG[2], 2);
         EXPECT_NEAR(BEMEMASQUEX.Z[5], c.z, 1e-7);
         EXPECT_NEAR(BEMEMASQUEX.A[5], c.word2 == 2 ? 3e-4 : 2e-4, 1e-10);
@@ -118,7 +118,7 @@ TEST(SectionModel, FiveGroupFormSharesTheIntermediateBars)
     p.set_real(MASQPAR_WF, 1.0f);
     for (int rec = 3; rec <= 6; ++rec) SetLine(p, MASQPAR_LINE1 + 6 * (rec - 1), kFyd, -kEpsYd, 25.0, kEpsYd, 0, 1);
     MASQERG e = Analyse(p);
-    EXPECT_EQ(e.Int(MASQERG_STATUS), 0);
+    EXPECT_EQ(e.int_word(MASQERG_STATUS), 0);
     EXPECT_EQ(BEMEMASQUEX.NGR, 5);
     // Corner, side bars k = 2, 3 and one bar of the face z = h for groups 2 and 3;
     // corner, side bar k = 1 and one bar of the face z = 0 for groups 4 and 5.
@@ -138,9 +138,9 @@ TEST(SectionModel, RecordLimitStrainsAreCappedInTheCallersRecord)
     MASQPAR p = ShapeRecord(4, 1, {30, 50}, 1, 0, 0, 0);
     SetLine(p, MASQPAR_LINE3, 400, -2, 20, 2, 0, 1);
     Analyse(p);
-    EXPECT_EQ(p.Real(MASQPAR_LINE2 + 2), 5.0f);
-    EXPECT_EQ(p.Real(MASQPAR_LINE3 + 2), 5.0f);
-    EXPECT_EQ(p.Real(MASQPAR_LINE1 + 2), -3.5f);
+    EXPECT_EQ(p.real_word(MASQPAR_LINE2 + 2), 5.0f);
+    EXPECT_EQ(p.real_word(MASQPAR_LINE3 + 2), 5.0f);
+    EXPECT_EQ(p.real_word(MASQPAR_LINE1 + 2), -3.5f);
     EXPECT_EQ(BEMEMASQUEX.EPSSU, 5.0);
     EXPECT_EQ(BEMEMASQUEX.EPSBU, -3.5);
 }
@@ -175,7 +175,7 @@ TEST(SectionModel, EarlyStatusesLeaveTheRestOfTheResultRecordAlone)
         MASQPAR before = c.par;
         MASQERG e = sentinel;
         BEMEMASQUE(nullptr, nullptr, &c.par, &e);
-        EXPECT_EQ(e.Int(MASQERG_STATUS), c.status) << c.what;
+        EXPECT_EQ(e.int_word(MASQERG_STATUS), c.status) << c.what;
         for (int w = MASQERG_AC; w <= MASQERG_LEVER; ++w)
             EXPECT_EQ(e.word[w - 1], sentinel.word[w - 1]) << c.what << " word " << w;
         // Only the capped limit strain may change in the caller's record.
@@ -190,8 +190,8 @@ TEST(SectionModel, ClockwisePolygonHasNoPositiveArea)
     p.SetInt(MASQPAR_TASK, 3);
     p.set_real(MASQPAR_MY, 50.0f);
     MASQERG e = Analyse(p);
-    EXPECT_EQ(e.Int(MASQERG_STATUS), kStatusNoConcreteArea);
-    EXPECT_FLOAT_EQ(e.Real(MASQERG_AC), -0.15f);
+    EXPECT_EQ(e.int_word(MASQERG_STATUS), kStatusNoConcreteArea);
+    EXPECT_FLOAT_EQ(e.real_word(MASQERG_AC), -0.15f);
 }
 
 TEST(SectionModel, StandardShapesHaveTheirAreas)
@@ -211,8 +211,8 @@ TEST(SectionModel, StandardShapesHaveTheirAreas)
     for (const Case& c : cases) {
         MASQPAR p = ShapeRecord(4, c.type, c.dims, 1, 0, 0, 0);
         MASQERG e = Analyse(p);
-        EXPECT_EQ(e.Int(MASQERG_STATUS), 0) << c.type;
-        EXPECT_NEAR(e.Real(MASQERG_AC), c.area, 1e-6) << c.type;
+        EXPECT_EQ(e.int_word(MASQERG_STATUS), 0) << c.type;
+        EXPECT_NEAR(e.real_word(MASQERG_AC), c.area, 1e-6) << c.type;
     }
 }
 

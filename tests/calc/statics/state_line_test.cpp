@@ -30,14 +30,14 @@ TEST(ZustandsLinie, SetZSearchesWithinTheTolerance)
 {
     ZustandsLinie z = Line({{2.0, 1}});
     z.SetZ(2.005, 5, true, 0.01);
-    EXPECT_EQ(z.Count(), 1);
+    EXPECT_EQ(z.point_count(), 1);
     EXPECT_DOUBLE_EQ(z.GetX(0), 2.005);
     z.SetZ(2.02, 6, true, 0.01);
-    EXPECT_EQ(z.Count(), 2);
+    EXPECT_EQ(z.point_count(), 2);
     ZustandsLinie far;
     far.SetAt(75, 1, 1);
-    EXPECT_EQ(far.Capacity(), 80);
-    EXPECT_EQ(far.Count(), 76);
+    EXPECT_EQ(far.capacity(), 80);
+    EXPECT_EQ(far.point_count(), 76);
     EXPECT_EQ(far.GetZ(10), 0.0);
     EXPECT_EQ(far.SetAt(-1, 0, 0), 0);
 }

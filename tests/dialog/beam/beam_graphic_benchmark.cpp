@@ -102,9 +102,9 @@ void BM_BuildGraphic(benchmark::State& state)
     LargestBeam beam;
     for (auto _ : state) {
         beam.graphic.DrawGraphic(0);
-        benchmark::DoNotOptimize(beam.drawing.Operations().size());
+        benchmark::DoNotOptimize(beam.drawing.operations().size());
     }
-    state.counters["operations"] = static_cast<double>(beam.drawing.Operations().size());
+    state.counters["operations"] = static_cast<double>(beam.drawing.operations().size());
 }
 BENCHMARK(BM_BuildGraphic)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,7 @@ public:
     void ReadData(int32_t) override {}
     void WriteData(int32_t) override {}
     void Regenerate() override {}
-    void SetOwner(CBaseData*) override {}
+    void set_owner(CBaseData*) override {}
     int GetSize() const override { return static_cast<int>(entries.size()); }
     bool GetInfo(int index, std::string& position, std::string& support, double& xa, double& xl, bool& x, bool& y,
                  bool& z) const override
@@ -55,7 +55,7 @@ public:
         position = e.position, support.clear(), xa = e.xa, xl = e.xl, x = e.x, y = e.y, z = e.z;
         return true;
     }
-    const std::vector<std::string>& Messages() const override { return none; }
+    const std::vector<std::string>& messages() const override { return none; }
 };
 
 }  // namespace
@@ -310,8 +310,8 @@ TEST_F(BeamGraphicTest, HaunchesRestAndOpeningsByNorm)
     for (std::size_t i = 0; i < rest.size(); ++i) EXPECT_NEAR(rectangles[4].numbers[i], rest[i], 1e-12);
     // The rest's fill is light grey.
     bool lightGrey = false;
-    for (const delineo::Op& op : g.Operations())
-        if (op.kind == delineo::OpKind::Polygon && op.color == delineo::Rgb(235, 235, 235)) lightGrey = true;
+    for (const delineo::Op& op : g.operations())
+        if (op.kind == delineo::OpKind::Polygon && op.color == delineo::rgb(235, 235, 235)) lightGrey = true;
     EXPECT_TRUE(lightGrey);
 
     data.set_design_code(kCodeDIN1045_1);
@@ -513,11 +513,11 @@ TEST_F(BeamGraphicTest, DragSessionDragsOnlyOnTheSecondPick)
 TEST_F(BeamGraphicTest, HighlightingRecoloursTheRowsObjects)
 {
     graphic.DrawGraphic(0);
-    const std::uint32_t red = delineo::Rgb(255, 90, 90), black = delineo::Rgb(0, 0, 0),
-                        blue = delineo::Rgb(90, 90, 255);
+    const std::uint32_t red = delineo::rgb(255, 90, 90), black = delineo::rgb(0, 0, 0),
+                        blue = delineo::rgb(90, 90, 255);
     auto colours_of = [&](int object) {
         std::vector<std::uint32_t> colours;
-        for (const delineo::Op& op : g.Operations())
+        for (const delineo::Op& op : g.operations())
             if (op.object == object) colours.push_back(op.color);
         return colours;
     };

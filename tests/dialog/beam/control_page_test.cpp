@@ -46,7 +46,7 @@ TEST_F(ControlPage, AnotherAnnexIsRefusedWithAMessage)
     data.set_design_code(kCodeEC2Annex, 0);
     page.OnInitDialog();
     page.get_dlg_item(SteuDlg::kAnnexList)->set_cur_sel(1);
-    page.get_dlg_item(SteuDlg::kAnnexList)->Fire();
+    page.get_dlg_item(SteuDlg::kAnnexList)->fire_event();
     EXPECT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(page.get_dlg_item(SteuDlg::kAnnexList)->get_cur_sel(), 0);
     EXPECT_EQ(data.design_code(), kCodeEC2Annex);

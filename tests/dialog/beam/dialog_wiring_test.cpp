@@ -37,7 +37,7 @@ protected:
     static double DrawnWidth(const delineo::CDelineo2D& drawing)
     {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        return drawing.Bounds(x0, y0, x1, y1) ? x1 - x0 : 0.0;
+        return drawing.bounds(x0, y0, x1, y1) ? x1 - x0 : 0.0;
     }
     // Runs a host command with (type, value) parameters.
     static int32_t Command(const char* action, const std::vector<std::pair<const char*, int32_t>>& params)
@@ -109,7 +109,7 @@ TEST_F(DialogWiring, TheBeamGraphicIsDrawnIntoTheDialogAndFollowsAnEdit)
     int repaints = 0;
     dlg.onGraphicChanged = [&repaints] { ++repaints; };
     OpenTwoSpans(dlg);
-    ASSERT_FALSE(dlg.m_graphic.Operations().empty());
+    ASSERT_FALSE(dlg.m_graphic.operations().empty());
     EXPECT_GT(repaints, 0);
     EXPECT_EQ(dlg.m_data.graphic().controls2D, std::vector<delineo::CDelineo2D*>{&dlg.m_graphic});
     const double before = DrawnWidth(dlg.m_graphic);
@@ -166,7 +166,7 @@ TEST_F(DialogWiring, EveryButtonOpensItsDialog)
         SCOPED_TRACE(c.dialog);
         ui::ScriptedResponder answers;
         dlg.choose_tab(c.tab);
-        dlg.page(c.tab).get_dlg_item(c.button)->Fire();
+        dlg.page(c.tab).get_dlg_item(c.button)->fire_event();
         ASSERT_EQ(answers.modals.size(), 1u);
         EXPECT_EQ(answers.modals[0], c.dialog);
     }
@@ -192,7 +192,7 @@ TEST_F(DialogWiring, AValueImportedThroughTheLoadPageSurvivesTheDialogsOk)
         dlg.m_data.FillVarTable();
         return ui::IDOK;
     };
-    dlg.m_lastPage.get_dlg_item(LastDlg::kTakeoverValues)->Fire();
+    dlg.m_lastPage.get_dlg_item(LastDlg::kTakeoverValues)->fire_event();
     ASSERT_EQ(answers.modals, std::vector<std::string>{"DlgImportVal"});
     dlg.store_all_pages();
     ASSERT_EQ(dlg.m_data.m_varDef.GetSize(), 1);
@@ -216,7 +216,7 @@ TEST_F(DialogWiring, AnOkOfAnOutputDialogReachesTheModelACancelDoesNot)
                 plot.OnOK();
             else
                 plot.OnCancel();
-            return plot.Result();
+            return plot.modal_result();
         };
         EXPECT_EQ(dlg.open_control_dialog(SteuDlg::kGraphicOutput), answer);
         EXPECT_EQ(dlg.m_data.plotMy, answer == ui::IDOK ? !before : before);
@@ -234,7 +234,7 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
     dlg.choose_tab(CLintraDlg::kSectionTab);
     dlg.m_data.loecher.clear();
     dlg.redraw_graphic(0);
-    const std::size_t drawnBefore = dlg.m_graphic.Operations().size();
+    const std::size_t drawnBefore = dlg.m_graphic.operations().size();
     ui::ScriptedResponder answers;
     answers.modalScript = [](ui::CDialog& shown) {
         auto& openings = dynamic_cast<LochDlg&>(shown);
@@ -242,12 +242,12 @@ TEST_F(DialogWiring, AnOpeningEnteredThroughTheSectionPageIsStoredAndDrawn)
         openings.m_grid.type_into_cell(1, CLochGrid::kWidth, "30");
         openings.m_grid.type_into_cell(1, CLochGrid::kHeight, "20");
         openings.OnOK();
-        return openings.Result();
+        return openings.modal_result();
     };
-    dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->Fire();
+    dlg.m_querPage.get_dlg_item(QuerDlg::kOpenings)->fire_event();
     ASSERT_EQ(dlg.m_data.loecher.size(), 1u);
     EXPECT_EQ(dlg.m_data.loecher[0].b.GetValue(), 30.0);
-    EXPECT_GT(dlg.m_graphic.Operations().size(), drawnBefore);
+    EXPECT_GT(dlg.m_graphic.operations().size(), drawnBefore);
 }
 
 TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
@@ -268,11 +268,11 @@ TEST_F(DialogWiring, TheHostsPreviewShowsThreeViewsAndDrawsTheBeam)
     EXPECT_EQ(preview->dialog.selected_view(), CPreviewDlg::kViewXZ);
     EXPECT_EQ(dlg.m_resultsPage.preview, &preview->dialog);
     // The elevation of the preview is drawn with the dialog's and follows an edit.
-    EXPECT_FALSE(preview->elevation.Operations().empty());
+    EXPECT_FALSE(preview->elevation.operations().empty());
     dlg.choose_tab(CLintraDlg::kSystemTab);
     dlg.m_systPage.m_grid.type_into_cell(3, StabSysGrid::kColLength, "8");
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(preview->elevation.Bounds(x0, y0, x1, y1));
+    ASSERT_TRUE(preview->elevation.bounds(x0, y0, x1, y1));
     EXPECT_GT(x1 - x0, 12.5);
     preview->dialog.SelectTab(0);
     EXPECT_FALSE(preview->sketch.items().empty());

@@ -242,7 +242,7 @@ TEST_F(OutputDialogs, GeneralSettingsOfferThickLinesOnlyWhenAsked)
     EXPECT_EQ(empty.get_dlg_item(dlgAllg::kFirstPage)->get_window_text(), "0");
     EXPECT_EQ(empty.get_dlg_item(dlgAllg::kPageBreak)->GetCheck(), 0);
     empty.OnOK();
-    EXPECT_EQ(empty.Result(), ui::IDOK);
+    EXPECT_EQ(empty.modal_result(), ui::IDOK);
 }
 
 }  // namespace

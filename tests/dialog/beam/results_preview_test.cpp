@@ -51,7 +51,7 @@ protected:
     {
         ui::CControl& tree = *page.get_dlg_item(ResultsDlg::kTree);
         tree.select_item(tree.find_child_item(tree.find_child_item(0, top), leaf));
-        tree.Fire();
+        tree.fire_event();
     }
     CountingData data;
     ResultsDlg page;
@@ -98,13 +98,13 @@ TEST_F(ResultsPage, OnlyADeflectionRecordTakesTheFactor)
     Select("Extremals", "My");
     EXPECT_EQ(data.m_iCurResult, 0);
     page.get_dlg_item(ResultsDlg::kSlider)->set_cur_sel(19);
-    page.get_dlg_item(ResultsDlg::kSlider)->Fire();
+    page.get_dlg_item(ResultsDlg::kSlider)->fire_event();
     for (const CResultCurve& record : data.m_results) EXPECT_EQ(record.displayScale, 1.0f);
     EXPECT_EQ(page.get_dlg_item(ResultsDlg::kFactor)->get_window_text(), "100");
     Select("LK   7", "Verformung");
     EXPECT_EQ(data.m_iCurResult, 1);
     page.get_dlg_item(ResultsDlg::kSlider)->set_cur_sel(9);
-    page.get_dlg_item(ResultsDlg::kSlider)->Fire();
+    page.get_dlg_item(ResultsDlg::kSlider)->fire_event();
     EXPECT_EQ(page.display_scale(1), 10.0);
     EXPECT_EQ(page.display_scale(0), 1.0);
 }
@@ -137,18 +137,18 @@ TEST_F(ResultsPage, AnimationRunsUpAndDownOnTheTimer)
     page.OnAnimation();
     EXPECT_EQ(page.sliderPos, 1);
     EXPECT_EQ(page.animationStep, 1);
-    EXPECT_TRUE(ui::CTimerClock::Instance().has_timer(ResultsDlg::kTimerId));
+    EXPECT_TRUE(ui::CTimerClock::instance().has_timer(ResultsDlg::kTimerId));
     std::vector<int> positions;
     for (int tick = 0; tick < 23; ++tick) {
-        ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
+        ui::CTimerClock::instance().advance(ResultsDlg::kTimerPeriod);
         positions.push_back(page.sliderPos);
     }
     const std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
     EXPECT_EQ(positions, expected);
     EXPECT_EQ(page.display_scale(1), ResultsDlg::factor_of(2));
     page.OnAnimation();
-    EXPECT_FALSE(ui::CTimerClock::Instance().has_timer(ResultsDlg::kTimerId));
-    ui::CTimerClock::Instance().Advance(1000);
+    EXPECT_FALSE(ui::CTimerClock::instance().has_timer(ResultsDlg::kTimerId));
+    ui::CTimerClock::instance().advance(1000);
     EXPECT_EQ(page.sliderPos, 2);
 }
 
@@ -165,7 +165,7 @@ TEST_F(ResultsPage, ReinforcementButtonOnlyWithReinforcementData)
         ++runs;
         return false;
     };
-    page.get_dlg_item(ResultsDlg::kReinforcement)->Fire();
+    page.get_dlg_item(ResultsDlg::kReinforcement)->fire_event();
     EXPECT_EQ(runs, 1);
 }
 
@@ -247,7 +247,7 @@ TEST_F(Preview, ReportTabAndTheReturnToTheLastGraphic)
     EXPECT_EQ(preview.m_printButton.control(), preview.get_dlg_item(CPreviewDlg::kPrint));
     // "drucken" without a report says so and starts nothing.
     ui::ScriptedResponder printing;
-    preview.get_dlg_item(CPreviewDlg::kPrint)->Fire();
+    preview.get_dlg_item(CPreviewDlg::kPrint)->fire_event();
     ASSERT_EQ(printing.boxes.size(), 1u);
     EXPECT_EQ(printing.boxes[0].rfind("Datei '", 0), 0u);
     EXPECT_NE(printing.boxes[0].find("' nicht gefunden!"), std::string::npos);

@@ -133,7 +133,7 @@ TEST_F(SectionPage, TheSectionDialogEditsTheValuesAndWritesTheDescriptionOnOk)
         EXPECT_EQ(edit.grid.get_row_count(), 4);
         edit.grid.type_into_cell(0, 1, "30");
         edit.grid.type_into_cell(1, 1, "60");
-        EXPECT_FALSE(edit.drawing.Operations().empty()) << "the drawing follows the edit";
+        EXPECT_FALSE(edit.drawing.operations().empty()) << "the drawing follows the edit";
         edit.OnOK();
         return ui::IDOK;
     };
@@ -163,12 +163,12 @@ TEST_F(SectionPage, FocusOfARowHighlightsItsDimension)
     edit.grid.SetFocusCell(1, 1);
     edit.grid.OnFocusCellChanged(1, 1);
     bool red = false;
-    for (const delineo::Op& op : edit.drawing.Operations())
+    for (const delineo::Op& op : edit.drawing.operations())
         red = red || (op.kind == delineo::OpKind::SetColor && op.color == CQuerEditDlg::kHighlight);
     EXPECT_TRUE(red);
     ASSERT_FALSE(edit.m_dimensions.empty());
     const auto& width = edit.m_dimensions.front();
-    edit.drawing.Click((width.x1 + width.x2) / 2, (width.y1 + width.y2) / 2);
+    edit.drawing.click((width.x1 + width.x2) / 2, (width.y1 + width.y2) / 2);
     EXPECT_EQ(edit.grid.GetFocusRow(), width.index);
 }
 
@@ -220,7 +220,7 @@ TEST_F(SectionPage, EveryDimensionTextOfEverySectionTypeIsDrawnReadable)
         edit.parameters = &beam_section_parameters()[static_cast<std::size_t>(type)];
         edit.OnInitDialog();
         // Each dimension is drawn as two extension lines, its line and its text.
-        const std::vector<delineo::Op>& ops = edit.drawing.Operations();
+        const std::vector<delineo::Op>& ops = edit.drawing.operations();
         int texts = 0;
         for (std::size_t i = 1; i < ops.size(); ++i) {
             if (ops[i].kind != delineo::OpKind::Text) continue;

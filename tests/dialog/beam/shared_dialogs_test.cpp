@@ -80,7 +80,7 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     withError.on_selection_changed();
     EXPECT_TRUE(withError.get_dlg_item(PlauCtrlV2::kJump)->is_window_enabled());
     withError.on_jump();
-    EXPECT_EQ(withError.Result(), PlauCtrlV2::kResultJump);
+    EXPECT_EQ(withError.modal_result(), PlauCtrlV2::kResultJump);
     EXPECT_EQ(withError.GetSelectedMessage().page, 2);
 }
 
@@ -119,7 +119,7 @@ TEST_F(PlausibilityDialog, IconsBandsAndThePlainWindow)
     // Enter without a selection does not end the dialog with an empty jump.
     check.get_dlg_item(PlauCtrlV2::kTree)->select_item(0);
     check.OnOK();
-    EXPECT_FALSE(check.Ended());
+    EXPECT_FALSE(check.has_ended());
 
     install_plausibility_window();
     responder.modalScript = [](ui::CDialog& d) {
@@ -130,7 +130,7 @@ TEST_F(PlausibilityDialog, IconsBandsAndThePlainWindow)
         EXPECT_EQ(plain.icon_of_item(tree.tree_items().back().id), PlauIcon::Error);
         EXPECT_FALSE(plain.get_dlg_item(CPlauMsgDlg::kJump)->is_window_visible());
         plain.OnOK();
-        return plain.Result();
+        return plain.modal_result();
     };
     LintraData data;
     data.SetDefaults();

@@ -214,7 +214,7 @@ TEST_F(SpringValues, PresetsFollowTheValuesAndSetThemAll)
     Open({-1, -1, -1, 0, 0, 0, 0});
     EXPECT_EQ(dlg.presetIndex, 2) << "Gelenkig";
     dlg.get_dlg_item(SpringValDlg::kPresetList)->set_cur_sel(5);
-    dlg.get_dlg_item(SpringValDlg::kPresetList)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kPresetList)->fire_event();
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(Value(i), -1.0) << i;
     EXPECT_EQ(dlg.m_grid.GetItemText(1, SpringValGrid::kColValue), "starr (-1)");  // the code of a rigid direction
 
@@ -265,7 +265,7 @@ TEST_F(SpringValues, ColumnRestraintTakesTheStiffnessOfTheColumnDialog)
         columns.get_dlg_item(DlgFeder::kLower.restraint)->set_window_text("0");
         columns.get_dlg_item(DlgFeder::kUpper.enable)->SetCheck(0);
         columns.OnOK();
-        return columns.Result();
+        return columns.modal_result();
     };
     dlg.m_grid.OnButtonClicked(row, SpringValGrid::kColButton);
     // 3 * 30000 MN/m² * (0.3 * 0.3³ / 12) m⁴ * 1000 / 3.0 m = 20250 kNm/rad
@@ -302,7 +302,7 @@ TEST_P(ColumnStiffness, MatchesTheHandCalculation)
     dlg.rotational = c.rotational;
     dlg.OnInitDialog();
     dlg.OnOK();
-    ASSERT_EQ(dlg.Result(), ui::IDOK) << dlg.m_sError;
+    ASSERT_EQ(dlg.modal_result(), ui::IDOK) << dlg.m_sError;
     EXPECT_NEAR(dlg.result, c.expected, c.expected * 1e-9);
 }
 
@@ -325,7 +325,7 @@ TEST_F(ColumnStiffness, AZeroHeightIsRefusedWithAMessage)
     dlg.rotational = true;
     dlg.OnInitDialog();
     dlg.OnOK();
-    EXPECT_FALSE(dlg.Ended());
+    EXPECT_FALSE(dlg.has_ended());
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_NE(responder.boxes[0].find("Höhe"), std::string::npos);
 }
@@ -377,7 +377,7 @@ TEST_F(ColumnStiffness, AProfileOfTheProfileDatabaseGivesItsSectionValues)
     EXPECT_EQ(profiles.get_item(profiles.get_cur_sel()), "HEA 120");
     EXPECT_TRUE(profiles.is_window_enabled());
     axial.OnOK();
-    ASSERT_EQ(axial.Result(), ui::IDOK) << axial.m_sError;
+    ASSERT_EQ(axial.modal_result(), ui::IDOK) << axial.m_sError;
     EXPECT_NEAR(axial.result, 177100.0, 177100.0 * 0.005);
 
     data.bDrehfeder = true;
@@ -396,7 +396,7 @@ TEST_F(ColumnStiffness, AProfileOfTheProfileDatabaseGivesItsSectionValues)
         if (family.get_item(i) == "HEB") heb = i;
     ASSERT_GE(heb, 0);
     family.set_cur_sel(heb);
-    family.Fire();
+    family.fire_event();
     const ui::CControl& list = *axial.get_dlg_item(DlgFeder::kLower.profile);
     ASSERT_GT(list.GetCount(), 0);
     EXPECT_EQ(list.get_item(0).rfind("HEB", 0), 0u);
@@ -409,10 +409,10 @@ TEST_F(SystemPage, SpringHelpFollowsTheUsersLanguage)
 {
     ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "true"));  // a viewer that shows nothing
     SpringValDlg dlg;
-    dlg.get_dlg_item(SpringValDlg::kHelp)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kHelp)->fire_event();
     EXPECT_TRUE(responder.boxes.empty());
     ASSERT_TRUE(CRegSettings::SetString("LOC", "KVR Eingabe", "französisch", "software\\KVR"));
-    dlg.get_dlg_item(SpringValDlg::kHelp)->Fire();
+    dlg.get_dlg_item(SpringValDlg::kHelp)->fire_event();
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Die Hilfe 'Grevo.chm' ist nicht installiert.");
 }

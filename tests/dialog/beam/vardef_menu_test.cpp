@@ -77,20 +77,20 @@ TEST_F(VarDefMenu, ARightClickOffersTheFormatsOfTheRowClicked)
         collect(menu, "", shown);
         return 0u;
     });
-    grid.RightClick(4001, VarDefGrid::kText);
+    grid.right_click(4001, VarDefGrid::kText);
     EXPECT_TRUE(checked(shown, "Schriftgrad\\14"));
     EXPECT_TRUE(checked(shown, "Format\\Kursiv"));
     EXPECT_FALSE(checked(shown, "Format\\Fett"));
-    grid.RightClick(4001, VarDefGrid::kValue);
+    grid.right_click(4001, VarDefGrid::kValue);
     EXPECT_TRUE(checked(shown, "Nachkommastellen\\3"));
     // Another row: its own state.
-    grid.RightClick(12, VarDefGrid::kText);
+    grid.right_click(12, VarDefGrid::kText);
     EXPECT_TRUE(checked(shown, "Schriftgrad\\Standard"));
     EXPECT_FALSE(checked(shown, "Format\\Kursiv"));
     EXPECT_FALSE(checked(shown, "Schriftgrad\\14"));
     // The row commands everywhere in the list.
     EXPECT_FALSE(checked(shown, "Zeile löschen"));
-    grid.RightClick(kRows, VarDefGrid::kName);
+    grid.right_click(kRows, VarDefGrid::kName);
     EXPECT_FALSE(checked(shown, "Zeile nach oben schieben"));
 }
 

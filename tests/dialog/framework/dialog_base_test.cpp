@@ -91,7 +91,7 @@ TEST(MainDlgBase, TabsEnterAndEscape)
     EXPECT_EQ(dlg.changes, 3);
     dlg.OnOK();
     dlg.OnCancel();
-    EXPECT_FALSE(dlg.Ended());
+    EXPECT_FALSE(dlg.has_ended());
 }
 
 TEST(Templates, PathAndRefusalWithoutTemplate)

@@ -309,7 +309,7 @@ TEST(ResourceBitmaps, EveryPictureTheDialogsNameIsThere)
     }
     const auto edit = load_resource_bitmap(180);
     EXPECT_EQ(edit->width, 16);
-    EXPECT_EQ(edit->At(0, 0), ui::RGB(0, 255, 0));
+    EXPECT_EQ(edit->pixel_at(0, 0), ui::RGB(0, 255, 0));
     EXPECT_EQ(load_resource_bitmap(12345), nullptr);
 
     CFlatButton button;

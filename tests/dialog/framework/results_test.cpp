@@ -91,7 +91,7 @@ TEST(ResultCurve, DrawsIntoTheDisplayList)
     c.Draw(g);
     int polygons = 0, texts = 0;
     bool title = false, max = false;
-    for (const auto& op : g.Operations()) {
+    for (const auto& op : g.operations()) {
         polygons += op.kind == delineo::OpKind::Polygon;
         texts += op.kind == delineo::OpKind::Text || op.kind == delineo::OpKind::LongText;
         title = title || op.text == "M (kNm)";

@@ -15,21 +15,21 @@ TEST(GeoPoint, EqualityUsesTheTolerancePerComponent)
 
 TEST(GeoPoint, TypeIdsOfTheClasses)
 {
-    EXPECT_EQ(CGeoPoint().TypeId(), 1);
-    EXPECT_EQ(CGeoPointValue().TypeId(), 2);
-    EXPECT_EQ(CGeoVector().TypeId(), 4);
-    EXPECT_EQ(CGeoLine().TypeId(), 5);
-    EXPECT_EQ(CGeoPlacement().TypeId(), 6);
-    EXPECT_EQ(CGeoPolyline().TypeId(), 7);
-    EXPECT_EQ(CGeoCurve().TypeId(), 8);
-    EXPECT_EQ(CGeoArc().TypeId(), 9);
-    EXPECT_EQ(CGeoPolygon().TypeId(), 11);
-    EXPECT_EQ(CGeoArc(WorldXY(), CGeoPoint(1, 0, 0), CGeoPoint(0, 1, 0), CGeoPoint(-1, 0, 0)).TypeId(), 9);
+    EXPECT_EQ(CGeoPoint().type_id(), 1);
+    EXPECT_EQ(CGeoPointValue().type_id(), 2);
+    EXPECT_EQ(CGeoVector().type_id(), 4);
+    EXPECT_EQ(CGeoLine().type_id(), 5);
+    EXPECT_EQ(CGeoPlacement().type_id(), 6);
+    EXPECT_EQ(CGeoPolyline().type_id(), 7);
+    EXPECT_EQ(CGeoCurve().type_id(), 8);
+    EXPECT_EQ(CGeoArc().type_id(), 9);
+    EXPECT_EQ(CGeoPolygon().type_id(), 11);
+    EXPECT_EQ(CGeoArc(WorldXY(), CGeoPoint(1, 0, 0), CGeoPoint(0, 1, 0), CGeoPoint(-1, 0, 0)).type_id(), 9);
     // Copies keep the class of what they copy.
     const CGeoArc arc;
-    EXPECT_EQ(CGeoArc(arc).TypeId(), 9);
+    EXPECT_EQ(CGeoArc(arc).type_id(), 9);
     const CGeoCurve curve;
-    EXPECT_EQ(CGeoCurve(curve).TypeId(), 8);
+    EXPECT_EQ(CGeoCurve(curve).type_id(), 8);
 }
 
 TEST(GeoPoint, ArithmeticAndMeasures)

@@ -111,7 +111,7 @@ TEST_F(InputGridTest, PositionsOutsideTheGridChangeNothing)
         grid.SetHeaderCell(row, col, "x");
         grid.type_into_cell(row, col, "1");
         grid.click_cell(row, col);
-        grid.RightClick(row, col);
+        grid.right_click(row, col);
         EXPECT_FALSE(grid.IsCellEditable(row, col));
     }
     grid.HighlightRow(99);
@@ -349,7 +349,7 @@ TEST_F(InputGridTest, ContextMenuInsertsVariablesIntoFormulas)
         // The right click comes while the text is being typed.
         if (!grid.IsEditing(2, 1)) grid.OnEditCell(2, 1, -1, -1, 0);
         grid.editor_text() = typed;
-        grid.RightClick(2, 1);
+        grid.right_click(2, 1);
         ASSERT_EQ(offered.size(), 7u);
         EXPECT_EQ(offered[0], "Zeile löschen");
         EXPECT_EQ(offered[5], "Seperator1");
@@ -370,16 +370,16 @@ TEST_F(InputGridTest, ContextMenuCommandsAndCancel)
         ++shown;
         return answer;
     });
-    grid.RightClick(2, 0);
+    grid.right_click(2, 0);
     ASSERT_EQ(grid.commands.size(), 1u);
     EXPECT_EQ(grid.commands[0], (std::vector<int>{2, 0, 3}));
     EXPECT_EQ(grid.GetFocusRow(), 2);
     answer = 0;
-    grid.RightClick(1, 0);
+    grid.right_click(1, 0);
     EXPECT_EQ(grid.commands.size(), 1u);
     EXPECT_EQ(grid.m_nMarkedRow, 1) << "a cancelled menu leaves the row marked";
     // The fixed row is outside the commands' range and not a value cell.
-    grid.RightClick(0, 0);
+    grid.right_click(0, 0);
     EXPECT_EQ(shown, 2);
 }
 

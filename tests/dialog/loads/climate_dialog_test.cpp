@@ -43,14 +43,14 @@ TEST_F(ZoneLookup, TheFirstDistrictCanBeChosen)
     EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "2");
     EXPECT_TRUE(dlg.get_dlg_item(ui::IDOK)->is_window_enabled());
     dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
-    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->fire_event();
     EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "3");
     dlg.OnOK();
     std::string state, district, town, zone;
     dlg.GetSelection(state, district, town, zone);
     EXPECT_EQ(town, "Ort A2");
     EXPECT_EQ(zone, "3");
-    EXPECT_EQ(dlg.Result(), ui::IDOK);
+    EXPECT_EQ(dlg.modal_result(), ui::IDOK);
 }
 
 // The note on the file: the shipped files are samples and say so, with the states
@@ -170,7 +170,7 @@ TEST_F(ZoneLookup, PresetsCompareExactlyAndAMissingFileCancels)
 
     CommonZonenDlg missing(folder.path() + "/fehlt.dat");
     EXPECT_FALSE(missing.OnInitDialog());
-    EXPECT_EQ(missing.Result(), ui::IDCANCEL);
+    EXPECT_EQ(missing.modal_result(), ui::IDCANCEL);
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_NE(responder.boxes[0].find("fehlt.dat\" konnte nicht geöffnet werden"), std::string::npos);
 }
@@ -230,13 +230,13 @@ TEST_F(SnowWind, TerrainCategoriesOfTheCode)
         auto& info = dynamic_cast<CGelaendeKatDlg&>(d);
         shown.emplace_back(info.m_nIDTemplate, info.categories().front().first);
         EXPECT_EQ(info.get_dlg_item(CGelaendeKatDlg::kClose)->get_window_text(), "Schließen");
-        info.get_dlg_item(CGelaendeKatDlg::kClose)->Fire();
-        return info.Result();
+        info.get_dlg_item(CGelaendeKatDlg::kClose)->fire_event();
+        return info.modal_result();
     };
     choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991 without national annex
-    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->fire_event();
     choose(CSchneeWindGrid::kNorm, 0);  // DIN 1055
-    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kTerrainButton)->fire_event();
     std::swap(shown[0], shown[1]);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_pair(int(CGelaendeKatDlg::kOldCodeTemplate), std::string("Geländekategorie I")));
@@ -250,7 +250,7 @@ TEST_F(SnowWind, OkWritesTheBlockBack)
 {
     choose(CSchneeWindGrid::kSnowZone, 4);
     dlg.OnOK();
-    EXPECT_EQ(dlg.Result(), ui::IDOK);
+    EXPECT_EQ(dlg.modal_result(), ui::IDOK);
     EXPECT_EQ(source.schneeZone, 4);
     // zone 3 at 100 m: 0.31 + 2.91 (240/760)^2 = 0.600 < 1.10
     EXPECT_NEAR(source.sk.GetValue(), 1.10, 1e-9);
@@ -262,7 +262,7 @@ TEST_F(SnowWind, NormSwitchKeepsTheCodeNumber)
     choose(CSchneeWindGrid::kSnowZone, 1);  // "Zone 1a"
     EXPECT_EQ(dlg.m_work.schneeZone, 1);
     choose(CSchneeWindGrid::kAnnex, 0);  // DIN EN 1991, global
-    EXPECT_EQ(grid().m_snowZones.Count(), 5);
+    EXPECT_EQ(grid().m_snowZones.entry_count(), 5);
     EXPECT_EQ(grid().m_snowZones.texts[1], "Zone 2");
     EXPECT_EQ(grid().GetCellChoice(CSchneeWindGrid::kSnowZone, 3), 1);
     EXPECT_TRUE(grid().IsRowShown(CSchneeWindGrid::kCe));
@@ -290,7 +290,7 @@ TEST_F(SnowWind, MissingLibraryKeepsTheValueAndMarksItInvalid)
     EXPECT_EQ(responder.boxes.size(), 2u);
     dlg.OnOK();
     std::vector<std::string> messages;
-    source.CheckPlausibility(messages);
+    source.check_plausibility(messages);
     EXPECT_EQ(messages.size(), 2u);
     // stored with the block, so that the check holds after reopening
     const int32_t doc = KVDOM_CreateDoc("k");
@@ -314,11 +314,11 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     responder.modalScript = [](ui::CDialog& d) {
         auto& zones = static_cast<CommonZonenDlg&>(d);
         zones.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(2);
-        zones.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
+        zones.get_dlg_item(CommonZonenDlg::kStateCombo)->fire_event();
         zones.OnOK();
-        return zones.Result();
+        return zones.modal_result();
     };
-    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->fire_event();
     EXPECT_EQ(dlg.m_work.txtgemeinde, "Ort");
     EXPECT_EQ(dlg.m_work.schneeZone, 3);  // "2A" is zone 2a, without regard to case
     // zone 2a at 100 m: 1.25 (0.25 + 1.91 (240/760)^2) = 0.551 < 1.06
@@ -340,7 +340,7 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     // Eurocode without the German annex: the lookup does nothing
     choose(CSchneeWindGrid::kAnnex, 0);
     responder.modals.clear();
-    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->fire_event();
     EXPECT_TRUE(responder.modals.empty());
 }
 
@@ -361,17 +361,17 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     data.einwirkungen[1].einw = 2;
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         EXPECT_EQ(dlg.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
         EXPECT_FALSE(dlg.get_dlg_item(LKDlg::kHeight)->is_window_visible());
         dlg.OnOK();
-        EXPECT_EQ(dlg.Result(), ui::IDOK);
+        EXPECT_EQ(dlg.modal_result(), ui::IDOK);
         EXPECT_EQ(data.GInfFactor, 1.0);
     }
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.UpdateData(true);
@@ -379,7 +379,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
         dlg.m_grid.SetCellInt(2, CLKGrid::kColNumber, 1);
         data.SetNorm(3);
         dlg.OnOK();  // duplicate numbers: message, the dialog stays open
-        EXPECT_FALSE(dlg.Ended());
+        EXPECT_FALSE(dlg.has_ended());
         ASSERT_EQ(responder.boxes.size(), 1u);
         EXPECT_EQ(responder.boxes[0], "Einwirkung 1 ist mehrfach definiert worden");
         dlg.OnCancel();
@@ -389,7 +389,7 @@ TEST(ActionDialog, SettingsOkAndCancelRestoringTheNorm)
     }
     {
         LKDlg dlg;
-        dlg.SetData(&data);
+        dlg.set_data(&data);
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.get_dlg_item(LKDlg::kGammaSup)->SetCheck(1);
         dlg.OnOK();

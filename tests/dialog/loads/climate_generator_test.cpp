@@ -66,7 +66,7 @@ TEST_F(Generator, RoofFormShowsItsDetailRowOnly)
     dlg.OnOK();
     EXPECT_EQ(block.haus.flatRoofKind, CKlimaHausGrid::kSharpEaves);
     EXPECT_EQ(block.haus.AttikaHoehe.GetValue(), 0.8);
-    EXPECT_EQ(dlg.Result(), ui::IDOK);
+    EXPECT_EQ(dlg.modal_result(), ui::IDOK);
 }
 
 TEST_F(Generator, ClearingActivateKeepsTheOtherValues)
@@ -89,14 +89,14 @@ TEST_F(Generator, CancelRestoresTheNormChangedInTheSnowAndWindDialog)
         sw.m_grid.SetCellChoice(CSchneeWindGrid::kNorm, CSchneeWindGrid::kValueColumn, 0);
         sw.m_grid.OnComboChanged(CSchneeWindGrid::kNorm, CSchneeWindGrid::kValueColumn, 0);
         sw.OnOK();
-        return sw.Result();
+        return sw.modal_result();
     };
-    dlg.get_dlg_item(KlimaLast::kClimateLoads)->Fire();
+    dlg.get_dlg_item(KlimaLast::kClimateLoads)->fire_event();
     ASSERT_EQ(responder.modals, std::vector<std::string>{"CSchneeWindDlg"});
     EXPECT_EQ(block.NormEC, 0);
     grid().SetCellValue(CKlimaHausGrid::kPitch, 1, CFormulaValue(40.0));
     dlg.OnCancel();
-    EXPECT_EQ(dlg.Result(), ui::IDCANCEL);
+    EXPECT_EQ(dlg.modal_result(), ui::IDCANCEL);
     EXPECT_EQ(block.NormEC, 1);
     EXPECT_EQ(block.haus.al.GetValue(), 25.0);
 }

@@ -59,17 +59,17 @@ TEST(ZoneFile, ListsAndLookup)
         "\"Bayern\" \"Kreis A\" \"x\" \"Ort 3\" \"2a\" \"Bayern\" \"Kreis A\" \"x\" \"Ort 1\" \"3\" "
         "\"THÜRINGEN\" \"Kreis T\" \"x\" \"Ort T\" \"2\"");
     const CKlimaTableNode districts = zone_district_list(records, "Bayern");
-    ASSERT_EQ(districts.Count(), 2);
+    ASSERT_EQ(districts.entry_count(), 2);
     EXPECT_EQ(districts.texts[0], "Kreis A");  // listed once, at its first place
     EXPECT_EQ(districts.texts[1], "Kreis B");
     const CKlimaTableNode towns = zone_town_list(records, "BAYERN", "kreis a");
-    ASSERT_EQ(towns.Count(), 2);
+    ASSERT_EQ(towns.entry_count(), 2);
     EXPECT_EQ(towns.texts[1], "Ort 3");
     EXPECT_EQ(find_zone_of(records, "Bayern", "Kreis A", "Ort 1"), "1");  // the first record wins
     EXPECT_EQ(find_zone_of(records, "Thüringen", "Kreis T", "Ort T"), "2");
     EXPECT_EQ(find_zone_of(records, "Bayern", "Kreis A", "Nirgendwo"), "");
     const CKlimaTableNode states = zone_state_list();
-    ASSERT_EQ(states.Count(), 17);
+    ASSERT_EQ(states.entry_count(), 17);
     EXPECT_EQ(states.texts[4], "Bremen");
     EXPECT_EQ(states.texts[5], "Berlin");
     EXPECT_EQ(states.IndexOfText("bayern", -1), -1);  // exact comparison

@@ -143,9 +143,9 @@ TEST(ImportLost, RemovingAPositionNodeEmptiesAllItsValues)
     dlg.on_remove_item(items[0].id);
     EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", "Wand\\Kopf\\N [kN] = 12.00"}));
     EXPECT_EQ(dlg.get_dlg_item(CImportLostDlg::kTree)->tree_items().size(), 3u);
-    dlg.get_dlg_item(CImportLostDlg::kRemoveAll)->Fire();
+    dlg.get_dlg_item(CImportLostDlg::kRemoveAll)->fire_event();
     EXPECT_EQ(dlg.m_texts, (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(dlg.Result(), ui::IDOK);
+    EXPECT_EQ(dlg.modal_result(), ui::IDOK);
 }
 
 // The window opens with its two fixed texts and the first item selected; the
@@ -182,8 +182,8 @@ TEST(ImportLost, ShownByTheVariableDefinitions)
         responder.modalScript = [&](ui::CDialog& d) {
             EXPECT_EQ(d.get_dlg_item(CImportLostDlg::kTree)->tree_items().front().text, "Alt");
             if (!removeAll) return static_cast<int>(ui::IDCANCEL);
-            d.get_dlg_item(CImportLostDlg::kRemoveAll)->Fire();
-            return d.Result();
+            d.get_dlg_item(CImportLostDlg::kRemoveAll)->fire_event();
+            return d.modal_result();
         };
         CVarDef list;
         list.SetSize(2);

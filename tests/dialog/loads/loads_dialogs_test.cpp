@@ -102,7 +102,7 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     variable->varName = "a";
     data.m_varDef.entries.push_back(std::move(variable));
     DlgImportVal dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     ASSERT_TRUE(dialog.OnInitDialog());
     // only documents the module database knows, sorted
     ASSERT_EQ(dialog.positions().size(), 2u);
@@ -113,12 +113,12 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     ui::CControl& list = *dialog.get_dlg_item(CImportPicker::kPositions);
     ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
     list.set_cur_sel(row_of(dialog, "Leer"));
-    list.Fire();
+    list.fire_event();
     ASSERT_EQ(tree.tree_items().size(), 1u);
     EXPECT_EQ(tree.tree_items()[0].text, "Die Datei 'Leer.kvx' exportiert keine Ergebnisse!");
 
     list.set_cur_sel(row_of(dialog, "12 OG"));
-    list.Fire();
+    list.fire_event();
     // values of an element before its sub-folders; the position's name is not a node
     ASSERT_EQ(tree.tree_items().size(), 4u);
     EXPECT_EQ(tree.tree_items()[0].text, "Länge [m] =  10.00");
@@ -126,7 +126,7 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
 
     // a double-click on the folder takes every value below it
     tree.select_item(item_of(tree, "Auflager A"));
-    tree.Fire();
+    tree.fire_event();
     ASSERT_EQ(dialog.m_taken.size(), 2u);
     EXPECT_EQ(dialog.m_taken[0].varPath, "12 OG\\Auflager A\\max Az");
     EXPECT_EQ(dialog.m_taken[0].varName, "P_12_OG_A_max");
@@ -136,7 +136,7 @@ TEST_F(Project, ImportDialogListsPositionsShowsTheTreeAndTakesFolders)
     // a name typed in the grid is taken as typed
     dialog.m_grid.SetCellText(1, ImportValGrid::kColName, "Amax");
     dialog.OnOK();
-    ASSERT_TRUE(dialog.Ended());
+    ASSERT_TRUE(dialog.has_ended());
     const auto& entries = data.m_varDef.entries;
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[1]->type, CVarDefEntry::Title);
@@ -169,7 +169,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     old.value = 1.0;
     DlgSimpleImportVal::ApplyImport(data, old);
     DlgImportVal dialog;
-    dialog.SetData(&data);
+    dialog.set_data(&data);
     ASSERT_TRUE(dialog.OnInitDialog());
     // the position of the last import is shown, its value bold and selected
     ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
@@ -181,7 +181,7 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 
     // double-clicked again: still taken, current value, generated name back
     tree.select_item(maxAz);
-    tree.Fire();
+    tree.fire_event();
     ASSERT_EQ(dialog.m_taken.size(), 1u);
     EXPECT_EQ(dialog.m_taken[0].value, 62.5);
     EXPECT_EQ(dialog.m_taken[0].varName, "P_12_OG_A_max");
@@ -189,9 +189,9 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 
     // taking the folder adds only what is not taken; releasing it releases all
     tree.select_item(item_of(tree, "Auflager A"));
-    dialog.get_dlg_item(DlgImportVal::kTake)->Fire();
+    dialog.get_dlg_item(DlgImportVal::kTake)->fire_event();
     EXPECT_EQ(dialog.m_taken.size(), 2u);
-    dialog.get_dlg_item(DlgImportVal::kRelease)->Fire();
+    dialog.get_dlg_item(DlgImportVal::kRelease)->fire_event();
     EXPECT_TRUE(dialog.m_taken.empty());
     EXPECT_FALSE(tree.tree_item_bold(maxAz));
 
@@ -202,13 +202,13 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
 
     // "Wert löschen" and "Alle Werte nicht mehr übernehmen"
     DlgImportVal again;
-    again.SetData(&data);
+    again.set_data(&data);
     again.OnInitDialog();
     again.m_grid.OnMenuCommand(1, 0, ImportValGrid::kDeleteValue);
     EXPECT_TRUE(again.m_taken.empty());
     EXPECT_FALSE(again.get_dlg_item(CImportPicker::kValues)->tree_item_bold(maxAz));
     tree.select_item(0);
-    again.get_dlg_item(DlgImportVal::kReleaseAll)->Fire();
+    again.get_dlg_item(DlgImportVal::kReleaseAll)->fire_event();
     again.OnOK();
     EXPECT_TRUE(data.m_varDef.entries.empty());
 }
@@ -223,13 +223,13 @@ TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
         ui::CControl& list = *dialog.get_dlg_item(CImportPicker::kPositions);
         ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
         list.set_cur_sel(row_of(dialog, "12 OG"));
-        list.Fire();
+        list.fire_event();
         tree.select_item(item_of(tree, "Auflager A"));
         dialog.OnOK();
-        EXPECT_FALSE(dialog.Ended());  // a folder is no value
+        EXPECT_FALSE(dialog.has_ended());  // a folder is no value
         tree.select_item(item_of(tree, "Auflager A\\min Az [kN] =  -3.00"));
-        tree.Fire();  // a double-click chooses
-        ASSERT_TRUE(dialog.Ended());
+        tree.fire_event();  // a double-click chooses
+        ASSERT_TRUE(dialog.has_ended());
         EXPECT_EQ(dialog.m_chosen.varName, "P_12_OG_A_min");
         EXPECT_EQ(dialog.m_chosen.value, -3.0);
         Position data;
@@ -308,7 +308,7 @@ TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
     const std::size_t actions = carrier.m_lkData.einwirkungen.size();
     const std::string document = fingerprint(KVDOM_GetRootElement(carrier.m_hDoc));
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     dialog.SetVarTable(&carrier.m_varTable);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
@@ -332,7 +332,7 @@ TEST_F(Takeover, EmptyListCallsTheEditorForTakeoverOneAndKeepsRowsWithoutSource)
 {
     list().RemoveAll();
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLUGrid& grid = dialog.m_grid;
     EXPECT_EQ(grid.get_row_count(), 2);
@@ -358,7 +358,7 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
     // middle support of two spans of 5 m under g = 10 kN/m: 1.25 * 10 * 5 = 62.5 kN
     ASSERT_NEAR(taken_load(), 62.5, 0.01);
     CLUEditDlg dialog;
-    dialog.SetData(&carrier, &list()[0], &list());
+    dialog.set_data(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_EQ(dialog.m_title, "Lastübernahme von Position: 'Quelle'");
     ui::CControl& supports = *dialog.get_dlg_item(CLUEditDlg::kSupports);
@@ -383,7 +383,7 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
 
     // the outer support: 0.375 * 10 * 5 = 18.75 kN
     supports.set_cur_sel(0);
-    supports.Fire();
+    supports.fire_event();
     EXPECT_EQ(list()[0].auflager, supports.get_item(0));
     EXPECT_NEAR(taken_load(), 2.0 * 18.75, 0.01);
 
@@ -402,7 +402,7 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
     EXPECT_EQ(list()[0].einwModus, 3);
     ui::CControl& positions = *dialog.get_dlg_item(CLUEditDlg::kPositions);
     positions.set_cur_sel(find_position_row(dialog.positions(), "Leer", true));
-    positions.Fire();
+    positions.fire_event();
     EXPECT_EQ(list()[0].position, "Leer");
     EXPECT_EQ(list()[0].einwModus, 0);
     EXPECT_EQ(dialog.get_dlg_item(CLUEditDlg::kMode0)->GetCheck(), 1);
@@ -421,11 +421,11 @@ TEST_F(Takeover, EditorRegeneratesOnEveryChangeAndCancelRestores)
 TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
 {
     CLUEditDlg dialog;
-    dialog.SetData(&carrier, &list()[0], &list());
+    dialog.set_data(&carrier, &list()[0], &list());
     ASSERT_TRUE(dialog.OnInitDialog());
     dialog.get_dlg_item(CLUEditDlg::kFactor)->set_window_text("3");
     dialog.OnOK();
-    ASSERT_TRUE(dialog.Ended());
+    ASSERT_TRUE(dialog.has_ended());
     EXPECT_EQ(list()[0].Faktor, 3.0);
     EXPECT_NEAR(taken_load(), 187.5, 0.01);
 }
@@ -433,7 +433,7 @@ TEST_F(Takeover, EditorOkKeepsTheLoadsOfTheFactorShown)
 TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
 {
     CLULoadsDlg dialog;
-    dialog.SetData(&carrier, &list()[0]);
+    dialog.set_data(&carrier, &list()[0]);
     ASSERT_TRUE(dialog.OnInitDialog());
     CLULoadsGrid& grid = dialog.m_grid;
     ASSERT_EQ(grid.get_row_count(), 2);
@@ -461,7 +461,7 @@ TEST_F(Takeover, LoadsWindowShowsTheGeneratedLoadsReadOnly)
     // without loads: one placeholder row, never written back
     list()[0].m_load.clear();
     CLULoadsDlg empty;
-    empty.SetData(&carrier, &list()[0]);
+    empty.set_data(&carrier, &list()[0]);
     empty.OnInitDialog();
     EXPECT_EQ(empty.m_grid.get_row_count(), 2);
     empty.OnOK();
@@ -497,7 +497,7 @@ struct Actions : public ::testing::Test {
         data.lastfaelle = {{1, 1, 0}, {2, 2, 0}};
         data.einwirkungen = {action(1, permanent), action(2, variable)};
         for (CEinwirkung& a : data.einwirkungen) a.indexGruppeHHHH = data.GetGroupIndex(a.indexGruppe);
-        dialog.SetData(&data);
+        dialog.set_data(&data);
         ASSERT_TRUE(dialog.OnInitDialog());
     }
     CLKData data;
@@ -535,7 +535,7 @@ TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
 
     // duplicate numbers keep the dialog open with the message
     dialog.OnOK();
-    EXPECT_FALSE(dialog.Ended());
+    EXPECT_FALSE(dialog.has_ended());
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Einwirkung 1 ist mehrfach definiert worden");
 
@@ -544,7 +544,7 @@ TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
     ASSERT_EQ(data.einwirkungen.size(), 2u);
     EXPECT_EQ(data.einwirkungen[1].einw, 7);
     dialog.OnOK();
-    EXPECT_TRUE(dialog.Ended());
+    EXPECT_TRUE(dialog.has_ended());
 }
 
 TEST_F(Actions, SettingsTheHeightAndCancel)
@@ -553,7 +553,7 @@ TEST_F(Actions, SettingsTheHeightAndCancel)
     data.schneeHoehe = 350.0;
     data.SetNorm(1);
     LKDlg second;
-    second.SetData(&data);
+    second.set_data(&data);
     ASSERT_TRUE(second.OnInitDialog());
     EXPECT_EQ(second.get_dlg_item(LKDlg::kGammaSup)->GetCheck(), 0);
     EXPECT_FALSE(second.get_dlg_item(LKDlg::kHeight)->is_window_visible());
@@ -562,7 +562,7 @@ TEST_F(Actions, SettingsTheHeightAndCancel)
     EXPECT_EQ(data.schneeHoehe, 350.0);  // hidden, written back unchanged
 
     LKDlg third;
-    third.SetData(&data);
+    third.set_data(&data);
     third.OnInitDialog();
     third.m_grid.OnMenuCommand(1, 1, CLKGrid::kDeleteAction);
     EXPECT_EQ(data.einwirkungen.size(), 1u);

@@ -508,7 +508,7 @@ TEST(TakeoverList, RegenerationNumbersAndDissolvesGroups)
     owner.m_lkData.einwirkungen = {action(1, 0, 0, 4), action(2, 1, 0, 4), action(3, 1, 0, 5), action(4, 1, 0, 0)};
     owner.m_lkData.einwirkungen[3].indexLuda = 2;  // made by an earlier takeover
     LUDataArray list;
-    list.SetOwner(&owner);
+    list.set_owner(&owner);
     for (int i = 0; i < 3; ++i) {
         LUData rec;
         rec.m_nNumber = 17;

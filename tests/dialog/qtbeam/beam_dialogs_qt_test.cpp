@@ -213,18 +213,18 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     const int loadCase = record_item("Ständige Lasten\\My");
     ASSERT_NE(loadCase, 0);
     tree.select_item(loadCase);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(data.m_iCurResult, tree.item_data(loadCase) - 1);
-    EXPECT_FALSE(data.curve.Operations().empty());  // the record's values are drawn
+    EXPECT_FALSE(data.curve.operations().empty());  // the record's values are drawn
     const int deflection = record_item("(extremal)\\wz");
     ASSERT_NE(deflection, 0);
     tree.select_item(deflection);
-    tree.Fire();
+    tree.fire_event();
     EXPECT_EQ(data.m_iCurResult, tree.item_data(deflection) - 1);
     // The deflection animated on the manual clock.
     page.sliderPos = 20;
     page.OnAnimation();
-    for (int tick = 0; tick < 15; ++tick) ui::CTimerClock::Instance().Advance(ResultsDlg::kTimerPeriod);
+    for (int tick = 0; tick < 15; ++tick) ui::CTimerClock::instance().advance(ResultsDlg::kTimerPeriod);
     EXPECT_EQ(page.sliderPos, 16);
     EXPECT_EQ(page.deformationFactor, ResultsDlg::factor_of(16));
     page.OnAnimation();
@@ -300,7 +300,7 @@ TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
             EXPECT_FALSE(view->control_widget(CPreviewDlg::kPrint)->isVisible());
             // The beam is drawn in elevation and plan; the cross view only
             // names its axes.
-            EXPECT_EQ(v.drawing->Operations().empty(), v.view == CPreviewDlg::kViewYZ);
+            EXPECT_EQ(v.drawing->operations().empty(), v.view == CPreviewDlg::kViewYZ);
             // The view lies inside the tabs' frame, left of the cross-section.
             const QRect shown = view->control_widget(v.control)->geometry();
             EXPECT_LT(shown.right(), view->control_widget(CPreviewDlg::kSection)->geometry().left());
@@ -328,7 +328,7 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
     data.rfData.ReadRequiredCurves(doc);
     {
         DlgHRF dialog;
-        dialog.SetData(&data.rfData);
+        dialog.set_data(&data.rfData);
         dialog.OnInitDialog();
         // The window as the program shows it: the diagram y upwards, the
         // bottom layer below its axis with each tick label beside its tick.

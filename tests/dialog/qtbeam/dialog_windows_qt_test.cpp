@@ -244,7 +244,7 @@ TEST_F(DialogWindows, TheDialogsOwnButtonsEndItAsTheirLabelsSay)
         button(*view, "Abbrechen")->click();
         EXPECT_FALSE(view->isVisible());
         EXPECT_EQ(view->result(), ui::IDCANCEL);
-        EXPECT_TRUE(table.Ended());
+        EXPECT_TRUE(table.has_ended());
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(QtTest, DialogControlsAsQtWidgets)
     // Changes the dialog code makes are shown at once.
     dialog.get_dlg_item(BeamDialog::kName)->set_window_text("Pos. 5");
     dialog.get_dlg_item(BeamDialog::kCantilever)->enable_window(false);
-    dialog.get_dlg_item(BeamDialog::kAxes)->ShowWindow(false);
+    dialog.get_dlg_item(BeamDialog::kAxes)->show_window(false);
     EXPECT_EQ(name->text(), "Pos. 5");
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(axes->isVisible());
@@ -159,7 +159,7 @@ TEST_F(QtTest, ResponderShowsModalDialogsAndMessageBoxes)
         if (!box) return;
         QTest::keyClick(box->button(QMessageBox::No), Qt::Key_Space);
     });
-    EXPECT_EQ(ui::MessageBox("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
+    EXPECT_EQ(ui::message_box("Position speichern?", "Lintra", sys::MB_YESNOCANCEL | sys::MB_ICONQUESTION), ui::IDNO);
     ui::set_responder(previous);
 }
 
@@ -222,11 +222,11 @@ TEST_F(QtTest, DrawingPaintedAndPointerForwarded)
     delineo::CDelineo2D drawing;
     const double xs[4] = {0, 10, 10, 0};
     const double ys[4] = {0, 0, 2, 2};
-    drawing.SetColor(delineo::Rgb(0, 0, 255), 0, 0, 0);
+    drawing.SetColor(delineo::rgb(0, 0, 255), 0, 0, 0);
     drawing.Polygon(4, xs, ys);
-    drawing.SetColor(delineo::Rgb(255, 0, 0), 1, 0, 0);
+    drawing.SetColor(delineo::rgb(255, 0, 0), 1, 0, 0);
     drawing.Line(0, 4, 10, 4);
-    drawing.SetColor(delineo::Rgb(0, 0, 0), 0, 0, 0);
+    drawing.SetColor(delineo::rgb(0, 0, 0), 0, 0, 0);
     drawing.Text(0, -0.5, 0, 1, "Feld 1");
     std::vector<std::pair<double, double>> clicks, moves;
     drawing.onClick = [&](double x, double y) { clicks.emplace_back(x, y); };

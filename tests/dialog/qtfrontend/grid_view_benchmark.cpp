@@ -67,7 +67,7 @@ void BM_GridViewRefreshed(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         grid.SetItemText(1, 1, std::to_string(++n));
-        grid.Invalidate();
+        grid.invalidate();
         QApplication::processEvents();
     }
     state.SetComplexityN(state.range(0));

@@ -159,7 +159,7 @@ TEST_F(ClimateViews, PurlinSnowThroughTheDialogEndsInTheCarryingBeamsReactions)
     dlg.m_grid.OnCellChanged(CSchneeWindGrid::kAltitude, CSchneeWindGrid::kValueColumn, kKindValue);
     save_screenshot(*view, "snow_wind_dialog.png");
     click(*view, ui::IDOK);
-    ASSERT_EQ(dlg.Result(), ui::IDOK);
+    ASSERT_EQ(dlg.modal_result(), ui::IDOK);
     EXPECT_NEAR(block.sk.GetValue(), 1.2143, 5e-4);
     block.WriteData(input);
     ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
@@ -240,7 +240,7 @@ TEST_F(ClimateViews, GeneratorOpensTheSnowAndWindDialogAndCancelRestores)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(block.NormEC, 0);  // DIN 1055 chosen there
     click(*view, ui::IDCANCEL);
-    EXPECT_EQ(dlg.Result(), ui::IDCANCEL);
+    EXPECT_EQ(dlg.modal_result(), ui::IDCANCEL);
     EXPECT_EQ(block.NormEC, 1);
     EXPECT_EQ(block.haus.flatRoofKind, CKlimaHausGrid::kParapet);
 }
@@ -258,7 +258,7 @@ TEST_F(ClimateViews, TerrainCategoriesWindow)
     EXPECT_EQ(heading->text(), QString::fromUtf8("Auszug aus der DIN1052-2004 (Teil 4):"));
     save_screenshot(*view, "terrain_categories.png");
     click(*view, CGelaendeKatDlg::kClose);
-    EXPECT_TRUE(info.Ended());
+    EXPECT_TRUE(info.has_ended());
     EXPECT_FALSE(view->isVisible());
 }
 

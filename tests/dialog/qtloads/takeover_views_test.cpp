@@ -121,7 +121,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
             EXPECT_EQ(table->currentItem(), find_item(*table, "Quelle"));
             EXPECT_TRUE(view.control_widget(CLUEditDlg::kPicture579)->isVisible());
             screenshot(view, "takeover_edit.png");
-            edit->get_dlg_item(CLUEditDlg::kShowLoads)->Fire();
+            edit->get_dlg_item(CLUEditDlg::kShowLoads)->fire_event();
             view.accept();
         } else if (auto* loads = dynamic_cast<CLULoadsDlg*>(&dialog)) {
             EXPECT_EQ(loads->m_grid.GetItemText(1, CLULoadsGrid::kColValue0 + 2), "\\ql \\b 62.50 kN");
@@ -130,7 +130,7 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
         }
     };
     LUDlg dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"LUDlg", "CLUEditDlg", "CLULoadsDlg"}));
     EXPECT_NEAR(takeover_list_of(carrier)->operator[](0).m_load.at(0).val[2].GetValue(), 62.5, 0.01);
@@ -164,13 +164,13 @@ TEST_F(TakeoverViews, ImportWindowTakesAValueWithADoubleClick)
             EXPECT_EQ(import->m_grid.m_records.size(), 1u);
             screenshot(view, "import_values.png");
         } else {
-            EXPECT_TRUE(dialog.Ended());
+            EXPECT_TRUE(dialog.has_ended());
             screenshot(view, "import_one_value.png");
         }
         view.accept();
     };
     DlgImportVal dialog;
-    dialog.SetData(&carrier);
+    dialog.set_data(&carrier);
     ASSERT_EQ(dialog.DoModal(), ui::IDOK);
     std::vector<ImportData> imports;
     carrier.m_varDef.GetImports(imports);
@@ -226,7 +226,7 @@ TEST_F(TakeoverViews, ActionWindowAndItsCombinations)
         if (auto* actions = dynamic_cast<LKDlg*>(&dialog)) {
             EXPECT_EQ(actions->m_grid.get_row_count(), static_cast<int>(carrier.m_lkData.einwirkungen.size()) + 2);
             screenshot(view, "actions.png");
-            actions->get_dlg_item(LKDlg::kViewRules)->Fire();
+            actions->get_dlg_item(LKDlg::kViewRules)->fire_event();
             view.accept();
         } else {
             screenshot(view, "combinations.png");
@@ -237,7 +237,7 @@ TEST_F(TakeoverViews, ActionWindowAndItsCombinations)
     for (const CEinwirkung& a : carrier.m_lkData.einwirkungen)
         carrier.m_lkData.lastfaelle.push_back({a.einw, a.einw, 0});
     LKDlg dialog;
-    dialog.SetData(&carrier.m_lkData);
+    dialog.set_data(&carrier.m_lkData);
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"LKDlg", "CLKKollektivDlg"}));
 }

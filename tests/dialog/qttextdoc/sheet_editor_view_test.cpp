@@ -83,7 +83,7 @@ TEST_F(QtTest, SheetTypedWithTablePaletteAndFormulaCalculated)
     ASSERT_TRUE(view.palette()->isVisible());
     save_screenshot(*view.palette(), "sheet_palette.png");
     // the diameter sign: code 0xC6, button 26 + 26 + (0xC6 - 0xA1)
-    page.m_symbolDlg.get_dlg_item(DlgSymbol::kFirstButton + 52 + 0xC6 - 0xA1)->Fire();
+    page.m_symbolDlg.get_dlg_item(DlgSymbol::kFirstButton + 52 + 0xC6 - 0xA1)->fire_event();
     view.text().refresh();
     type(text, " 16: ");
     QTest::keyClick(text, Qt::Key_F9);

@@ -40,14 +40,14 @@ RFStirrup stirrup(double xa, double xe, double provided, double dist)
 std::vector<const delineo::Op*> ops_of(const delineo::CDelineo2D& g, delineo::OpKind kind)
 {
     std::vector<const delineo::Op*> out;
-    for (const delineo::Op& op : g.Operations())
+    for (const delineo::Op& op : g.operations())
         if (op.kind == kind) out.push_back(&op);
     return out;
 }
 
 const delineo::Op* text_op(const delineo::CDelineo2D& g, const std::string& text)
 {
-    for (const delineo::Op& op : g.Operations())
+    for (const delineo::Op& op : g.operations())
         if (op.kind == delineo::OpKind::Text && op.text == text) return &op;
     return nullptr;
 }
@@ -98,14 +98,14 @@ TEST_F(Diagram, BarsStackWhereTheyOverlapButNotOnEntriesNestedInThem)
             EXPECT_DOUBLE_EQ(p.y[0], expected[i][0]) << pass << " " << i;
             EXPECT_DOUBLE_EQ(p.y[2], expected[i][1]) << pass << " " << i;
         }
-    EXPECT_EQ(polygons[0]->color, delineo::Rgb(236, 236, 236));
+    EXPECT_EQ(polygons[0]->color, delineo::rgb(236, 236, 236));
     EXPECT_EQ(polygons[0]->fillStyle, 0);
-    EXPECT_EQ(polygons[4]->color, delineo::Rgb(0, 0, 0));
+    EXPECT_EQ(polygons[4]->color, delineo::rgb(0, 0, 0));
     EXPECT_EQ(polygons[4]->fillStyle, 3);
     // The required curve: two red segments down to 4 cm2 at 3 units below.
     int red = 0;
     for (const auto* line : ops_of(g, delineo::OpKind::Line))
-        if (line->color == delineo::Rgb(192, 64, 64)) {
+        if (line->color == delineo::rgb(192, 64, 64)) {
             ++red;
             EXPECT_GE(line->y[0], -3.0);
         }
@@ -200,7 +200,7 @@ TEST_F(Diagram, WithoutABottomCurveTheBeamEndsWhereTheOtherCurvesEnd)
     EXPECT_NEAR(data.pictureWidth, 8.8, 1.5);  // the axis to 1.1 L with its unit
     data.reqShear.clear();
     data.DrawDiagram(kDiagramShear);  // no curve at all: nothing to scale by
-    EXPECT_TRUE(g.Operations().empty());
+    EXPECT_TRUE(g.operations().empty());
     EXPECT_EQ(data.pictureWidth, 0.0);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Diagram, PictureSizeFollowsTheExtentsAlsoForAnEmptyKind)
     EXPECT_GT(data.pictureWidth, 11.0);  // the axis runs to 1.1 L, its unit beyond
 
     data.DrawDiagram(3);  // no such diagram: an empty drawing of no size
-    EXPECT_TRUE(g.Operations().empty());
+    EXPECT_TRUE(g.operations().empty());
     EXPECT_EQ(data.pictureWidth, 0.0);
 
     data.pictureWidth = 7.0;

@@ -49,7 +49,7 @@ protected:
 TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     ASSERT_EQ(g.get_row_count(), 2);  // header and the trailing row
@@ -61,13 +61,13 @@ TEST_F(ReinforcementDialog, TrailingRowAddsTheFirstEntryOnlyWithANonZeroEnd)
     EXPECT_EQ(g.get_row_count(), 3);
     // The proposal ran: the requirement and a provided area that covers it.
     EXPECT_NEAR(g.GetCellDouble(1, RFRebarGrid::kRequired), 4.0, 1e-9);
-    EXPECT_FALSE(dlg.m_diagram.Operations().empty());  // the bottom diagram was drawn
+    EXPECT_FALSE(dlg.m_diagram.operations().empty());  // the bottom diagram was drawn
 }
 
 TEST_F(ReinforcementDialog, MeshFromTheTrailingRowAndCopiesOfTheEntryAbove)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     g.choose_combo_entry(1, RFRebarGrid::kType, 1);  // "Matten"
@@ -108,7 +108,7 @@ TEST_F(ReinforcementDialog, CountAndDiameterBoxesExcludeEachOther)
     r.dia = 12;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     EXPECT_FALSE(g.IsCellEditable(1, RFRebarGrid::kCount));  // the proposal counts
@@ -130,7 +130,7 @@ TEST_F(ReinforcementDialog, UnknownDiameterShowsTheFirstTypeAndIsStoredWithIt)
     r.num = 5;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_rebarGrid.GetCellChoice(1, RFRebarGrid::kDia), 0);
     dlg.OnOK();
@@ -148,7 +148,7 @@ TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
     s.dist = 15.0;
     data.stirrups = {s};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     dlg.SelectTab(DlgHRF::kStirrupTab);
     EXPECT_TRUE(dlg.get_dlg_item(DlgHRF::kStirrupGrid)->is_window_visible());
@@ -170,7 +170,7 @@ TEST_F(ReinforcementDialog, StirrupSpacingZeroBecomesTenAndRowCommandsMoveRows)
 TEST_F(ReinforcementDialog, SwitchingTabsStoresTheBottomListFirst)
 {
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kTo, "10");
     dlg.m_rebarGrid.type_into_cell(1, RFRebarGrid::kRemark, "unten");  // taken at the next store
@@ -191,7 +191,7 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
 {
     data.pictureWidth = 37.4 / 6.25;
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_FALSE(dlg.get_dlg_item(DlgHRF::kReport)->is_window_enabled());
     std::string caption;
@@ -201,7 +201,7 @@ TEST_F(ReinforcementDialog, SettingsEnableTheReportButtonAtOnce)
         d.get_dlg_item(DlgRFSettings::kRebarBlacklist)->set_window_text("6, 14");
         d.get_dlg_item(DlgRFSettings::kMaxStirrupDist)->set_window_text("25");
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     dlg.OnSettings();
     // The full-page scale: the drawn diagram's width times 6.25, without decimals.
@@ -225,11 +225,11 @@ TEST_F(ReinforcementDialog, CancelledTemplateBrowseKeepsTextAndFolder)
               "Grafikausgabe (Maßstab formatfüllend 'A4 Hoch' Variabel = 1:37)");
     const std::string before = std::filesystem::current_path().string();
     responder.fileAnswers = {""};
-    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->fire_event();
     EXPECT_EQ(dlg.get_dlg_item(DlgRFSettings::kTemplate)->get_window_text(), "vorlage.rtf");
     EXPECT_EQ(std::filesystem::current_path().string(), before);
     responder.fileAnswers = {"/tmp/neu.rtf"};
-    dlg.get_dlg_item(DlgRFSettings::kBrowse)->Fire();
+    dlg.get_dlg_item(DlgRFSettings::kBrowse)->fire_event();
     EXPECT_EQ(dlg.m_template, "/tmp/neu.rtf");
 }
 
@@ -258,7 +258,7 @@ TEST_F(ReinforcementDialog, ReportShowsTheEditedBars)
     r.dia = 10;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     RFRebarGrid& g = dlg.m_rebarGrid;
     g.choose_combo_entry(1, RFRebarGrid::kDia, BarIndex(16));
@@ -309,7 +309,7 @@ TEST_F(ReinforcementDialog, BarsAreLaidInThePositionsSection)
     r.dia = 20;
     data.bot = {r};
     DlgHRF dlg;
-    dlg.SetData(&data);
+    dlg.set_data(&data);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_rebarGrid.GetCellInt(1, RFRebarGrid::kCount), 8);
     EXPECT_EQ(data.bot[0].layers, 2);

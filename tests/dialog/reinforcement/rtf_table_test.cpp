@@ -33,7 +33,7 @@ TEST(RtfTable, NumberCellsAndFormatCodes)
                                                  "cell 1.23\xb7"
                                                  "10{\\super 4}",
                                                  "end"}));
-    EXPECT_EQ(static_cast<CRtfNumberCell*>(t.Cell(0, 0))->m_value, 0.0);
+    EXPECT_EQ(static_cast<CRtfNumberCell*>(t.cell_at(0, 0))->m_value, 0.0);
     CRtfNumberCell small(0.005, "", 1, 2, 0), plain(0.05, "", 1, 2, 0);
     Recorder s;
     small.Write(s);

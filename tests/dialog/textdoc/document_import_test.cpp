@@ -46,8 +46,8 @@ protected:
             dlg.on_file_changed(path);
             dlg.m_preview.SetSelection(selStart, selEnd);
             dlg.OnOK();
-            if (!dlg.Ended()) dlg.OnCancel();
-            return dlg.Result();
+            if (!dlg.has_ended()) dlg.OnCancel();
+            return dlg.modal_result();
         };
     }
     std::string text() const { return rtf::to_utf8(editor.editor().document().text()); }

@@ -93,7 +93,7 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
         d.get_dlg_item(DlgSearch::kDownwards)->SetCheck(0);
         d.get_dlg_item(DlgSearch::kWholeWords)->SetCheck(1);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     page.on_command(SubDlg::kSearch);
     EXPECT_EQ(caret(), 0);
@@ -117,7 +117,7 @@ TEST_F(Dialogs, SearchAndReplaceKeepTheirOptions)
         d.get_dlg_item(DlgReplace::kAll)->SetCheck(1);
         d.get_dlg_item(DlgReplace::kWholeWords)->SetCheck(0);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     const std::size_t boxes = responder.boxes.size();
     page.on_command(SubDlg::kReplace);
@@ -136,7 +136,7 @@ TEST_F(Dialogs, Settings)
     EXPECT_EQ(dlg.get_dlg_item(DlgSettings::kGenErrors)->GetCheck(), 1);
     dlg.get_dlg_item(DlgSettings::kUnknownVar)->SetCheck(0);
     dlg.get_dlg_item(DlgSettings::kGenErrors)->SetCheck(0);
-    dlg.get_dlg_item(DlgSettings::kGenErrors)->Fire();
+    dlg.get_dlg_item(DlgSettings::kGenErrors)->fire_event();
     EXPECT_FALSE(dlg.get_dlg_item(DlgSettings::kVariableOverwritten)->is_window_enabled());
     EXPECT_EQ(dlg.get_dlg_item(DlgSettings::kVariableOverwritten)->GetCheck(), 1);
 
@@ -146,10 +146,10 @@ TEST_F(Dialogs, Settings)
         d.get_dlg_item(DlgSettings::kLtCmd)->SetCheck(1);
         d.get_dlg_item(DlgSettings::kFirstPage)->set_window_text("3a");
         d.OnOK();
-        EXPECT_FALSE(d.Ended());
+        EXPECT_FALSE(d.has_ended());
         d.get_dlg_item(DlgSettings::kFirstPage)->set_window_text("7");
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     page.on_command(SubDlg::kSettings);
     EXPECT_EQ(responder.boxes.back(), "Bitte geben Sie eine ganze Zahl ein.");
@@ -176,7 +176,7 @@ TEST_F(Dialogs, SymbolPalette)
     EXPECT_EQ(palette.m_x, 300);
     EXPECT_EQ(palette.m_y, 200);
     EXPECT_EQ(palette.get_dlg_item(DlgSymbol::kSizeIncrease)->get_window_text(), "2");
-    palette.get_dlg_item(DlgSymbol::kFirstButton + 3)->Fire();  // 'd', delta
+    palette.get_dlg_item(DlgSymbol::kFirstButton + 3)->fire_event();  // 'd', delta
     const rtf::Document& d = page.m_editor.editor().document();
     EXPECT_EQ(d.elements[1].ch, U'd');
     EXPECT_EQ(d.fonts[static_cast<size_t>(d.format_at(1).font)].name, "Symbol");
@@ -185,7 +185,7 @@ TEST_F(Dialogs, SymbolPalette)
     EXPECT_EQ(d.fonts[static_cast<size_t>(d.format_at(2).font)].name, "Arial");
     EXPECT_EQ(d.format_at(2).size, 20);
     palette.get_dlg_item(DlgSymbol::kSizeIncrease)->set_window_text("0");
-    palette.get_dlg_item(DlgSymbol::kFirstButton + 144)->Fire();  // 0x5E
+    palette.get_dlg_item(DlgSymbol::kFirstButton + 144)->fire_event();  // 0x5E
     EXPECT_EQ(d.format_at(3).size, 20);
 
     palette.OnCancel();
@@ -229,7 +229,7 @@ TEST_F(Dialogs, FormulaOverview)
         g.OnCellChanged(1, FormulaGrid::kInput, kKindCheck);
         EXPECT_FALSE(g.IsCellEditable(1, FormulaGrid::kDesc));
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     page.on_command(SubDlg::kFormulaOverview);
     EXPECT_TRUE(sheet.m_exportValues.empty());
@@ -250,7 +250,7 @@ TEST_F(Dialogs, InputValuesAreWrittenIntoTheirFields)
         g.SetCellDouble(0, 1, 2.5);
         g.SetCellDouble(1, 1, 9.0);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     ASSERT_TRUE(EditInputValues(sheet));
     EXPECT_DOUBLE_EQ(sheet.m_inputValues[0].value, 2.5);
@@ -312,20 +312,20 @@ TEST_F(Dialogs, DatabaseImportRemembersTheEntryAndItsFlags)
         for (const auto& item : tree.tree_items())
             if (item.text == "C30/37") object = item.id;
         EXPECT_TRUE(tree.select_item(object));
-        tree.Fire();
+        tree.fire_event();
         EXPECT_EQ(d.m_grid.get_row_count(), 41);
         EXPECT_EQ(d.m_objectName, "Normalbeton - EC2 - C30/37");
         d.m_grid.SetCellCheck(2, MatGrid::kActive, 1);
         d.m_grid.SetCellCheck(40, MatGrid::kActive, 1);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     });
     EXPECT_EQ(model.sheet().m_lastPath, "Beton\\Normalbeton\\EC2");
     EXPECT_EQ(model.sheet().m_lastObj, "C30/37");
     const auto [result, records] = run([](MatDlg& d) {
         EXPECT_EQ(d.get_dlg_item(MatDlg::kTree)->selected_item(), d.m_current);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     });
     ASSERT_EQ(result, ui::IDOK);
     ASSERT_EQ(records.size(), 40u);
@@ -356,7 +356,7 @@ RtfTableRow table_row(std::vector<int32_t> bounds)
 
 bool has_object(const delineo::CDelineo2D& d, int object)
 {
-    for (const delineo::Op& op : d.Operations())
+    for (const delineo::Op& op : d.operations())
         if (op.object == object && op.kind != delineo::OpKind::SetColor) return true;
     return false;
 }
@@ -382,7 +382,7 @@ TEST_F(Dialogs, TableSketch)
     EXPECT_EQ(dlg.m_selected, 2);
     ASSERT_EQ(dlg.m_menu.size(), 3u);
     EXPECT_EQ(dlg.m_menu[0].command, GridDlg::kDeleteColumn + 2);
-    for (const delineo::Op& op : d.Operations())
+    for (const delineo::Op& op : d.operations())
         if (op.object == 2 && op.kind == delineo::OpKind::Polygon) {
             EXPECT_EQ(op.color, GridDlg::kSelectedColour);
         }
@@ -414,7 +414,7 @@ TEST_F(Dialogs, ScriptFilesReloadUntilTheyLoadAndThePaletteFollowsThePage)
         if (std::string(d.class_name()) == "DlgVBS" && rounds++ == 0) {
             d.get_dlg_item(DlgVBS::kUserFile)->set_window_text(user);
             d.OnOK();
-            return d.Result();
+            return d.modal_result();
         }
         if (std::string(d.class_name()) == "CMacroEditDlg") {
             EXPECT_NE(d.get_dlg_item(CMacroEditDlg::kError)->get_window_text().find("user.bas"), std::string::npos);

@@ -27,7 +27,7 @@ protected:
         responder.modalScript = [text, answer](ui::CDialog& d) {
             d.get_dlg_item(CMacroEditDlg::kText)->set_window_text(text);
             answer == ui::IDOK ? d.OnOK() : d.OnCancel();
-            return d.Result();
+            return d.modal_result();
         };
     }
     sys::TempFolder folder;
@@ -73,16 +73,16 @@ TEST_F(MacroFile, TheDialogEditsTheFilesItHolds)
     // a path typed into the field is not taken; "..." chooses one
     dlg.get_dlg_item(DlgVBS::kUserFile)->set_window_text(folder.path() + "/getippt.bas");
     edit_to("Sub S()\nEnd Sub\n", ui::IDOK);
-    dlg.get_dlg_item(DlgVBS::kEditUser)->Fire();
+    dlg.get_dlg_item(DlgVBS::kEditUser)->fire_event();
     EXPECT_EQ(read(file), "Sub S()\nEnd Sub\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/getippt.bas"));
     responder.fileAnswers = {folder.path() + "/gewaehlt.bas"};
-    dlg.get_dlg_item(DlgVBS::kChooseUser)->Fire();
-    dlg.get_dlg_item(DlgVBS::kEditUser)->Fire();
+    dlg.get_dlg_item(DlgVBS::kChooseUser)->fire_event();
+    dlg.get_dlg_item(DlgVBS::kEditUser)->fire_event();
     EXPECT_EQ(read(folder.path() + "/gewaehlt.bas"), "Sub S()\nEnd Sub\n");
     // the document's script changes only the dialog's copy
     edit_to("Function D()\nEnd Function\n", ui::IDOK);
-    dlg.get_dlg_item(DlgVBS::kEditDocument)->Fire();
+    dlg.get_dlg_item(DlgVBS::kEditDocument)->fire_event();
     EXPECT_EQ(dlg.m_script, "Function D()\nEnd Function\n");
 }
 

@@ -137,7 +137,7 @@ TEST_F(Page, DocumentWithoutPagesShowsANewDocumentAndEnterNeverCloses)
     EXPECT_EQ(text(), "\r");
     page.OnOK();
     page.OnCancel();
-    EXPECT_FALSE(page.Ended());
+    EXPECT_FALSE(page.has_ended());
 }
 
 // "Seitenbreite" is the formatting rectangle's width * 100 / 650, not limited;
@@ -153,7 +153,7 @@ TEST_F(Page, Zoom)
     for (const auto& c : cases) {
         page.m_formatWidthPixels = c.width;
         box.set_cur_sel(c.entry);
-        box.Fire();
+        box.fire_event();
         EXPECT_EQ(page.m_editor.GetZoom(), c.zoom) << c.entry << " " << c.width;
     }
     page.m_editor.SetZoom(130);
@@ -168,16 +168,16 @@ TEST_F(Page, Zoom)
 TEST_F(Page, NumberingBulletsAndIndents)
 {
     page.m_editor.SetSelection(0, 0);
-    page.get_dlg_item(SubDlg::kBullets)->Fire();
+    page.get_dlg_item(SubDlg::kBullets)->fire_event();
     EXPECT_EQ(page.m_numbering, 1);
     EXPECT_EQ(page.m_hangingIndent, 227);
     EXPECT_EQ(page.get_dlg_item(SubDlg::kBullets)->GetCheck(), 1);
-    page.get_dlg_item(SubDlg::kBullets)->Fire();
+    page.get_dlg_item(SubDlg::kBullets)->fire_event();
     EXPECT_EQ(page.m_numbering, 0);
     EXPECT_EQ(page.m_hangingIndent, 0);
 
     choose("(a, b, c, d, ...)");
-    page.get_dlg_item(SubDlg::kNumberingMenu)->Fire();
+    page.get_dlg_item(SubDlg::kNumberingMenu)->fire_event();
     EXPECT_EQ(page.m_numbering, 3);
     EXPECT_EQ(page.m_hangingIndent, 567);
     rtf::Document again;
@@ -186,9 +186,9 @@ TEST_F(Page, NumberingBulletsAndIndents)
     EXPECT_EQ(again.para_at(0).numbering_tab, 567);
 
     page.m_editor.SetIndents(300, 0);
-    page.get_dlg_item(SubDlg::kOutdent)->Fire();
+    page.get_dlg_item(SubDlg::kOutdent)->fire_event();
     EXPECT_EQ(page.m_leftIndent, 0);
-    page.get_dlg_item(SubDlg::kIndent)->Fire();
+    page.get_dlg_item(SubDlg::kIndent)->fire_event();
     EXPECT_EQ(page.m_leftIndent, 567);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Page, AcceleratorsAndFormatState)
     // the size box names the selection's size in points
     page.m_editor.SetSelection(20, 21);
     page.get_dlg_item(SubDlg::kSizeBox)->set_cur_sel(7);
-    page.get_dlg_item(SubDlg::kSizeBox)->Fire();
+    page.get_dlg_item(SubDlg::kSizeBox)->fire_event();
     page.update_format_state();
     EXPECT_EQ(page.get_dlg_item(SubDlg::kSizeBox)->get_window_text(), "14");
 }
@@ -318,9 +318,9 @@ TEST_F(Page, NewAndMarkedTables)
         EXPECT_EQ(grid.m_rows.size(), 3u);
         d.get_dlg_item(GridDlg::kColumns)->set_window_text("3");
         d.get_dlg_item(GridDlg::kRows)->set_window_text("2");
-        d.get_dlg_item(GridDlg::kApplyCounts)->Fire();
+        d.get_dlg_item(GridDlg::kApplyCounts)->fire_event();
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     page.m_editor.SetSelection(0, 0);
     page.on_command(SubDlg::kNewTable);
@@ -337,9 +337,9 @@ TEST_F(Page, NewAndMarkedTables)
     page.m_editor.SetSelection(0, -1);
     responder.modalScript = [](ui::CDialog& d) {
         d.get_dlg_item(GridDlg::kRows)->set_window_text("1");
-        d.get_dlg_item(GridDlg::kApplyCounts)->Fire();
+        d.get_dlg_item(GridDlg::kApplyCounts)->fire_event();
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     page.on_command(SubDlg::kChangeTable);
     EXPECT_NE(text().find("a1"), std::string::npos) << text();

@@ -33,7 +33,7 @@ protected:
     {
         dlg.get_dlg_item(GridDlg::kNewWidth)->set_window_text(std::to_string(cm));
         dlg.get_dlg_item(GridDlg::kWidthMode)->set_cur_sel(mode);
-        dlg.get_dlg_item(GridDlg::kChangeWidth)->Fire();
+        dlg.get_dlg_item(GridDlg::kChangeWidth)->fire_event();
     }
     std::vector<int32_t> bounds(std::size_t r = 0) const { return dlg.m_rows.at(r).cellBounds; }
     ui::ScriptedResponder responder;
@@ -147,14 +147,14 @@ TEST_F(TableEditor, CountsAddAndMarkRowsAndColumns)
     open({row_of({3000, 9000}), row_of({3000, 9000}), row_of({3000, 9000})});
     dlg.get_dlg_item(GridDlg::kRows)->set_window_text("2");
     dlg.get_dlg_item(GridDlg::kColumns)->set_window_text("4");
-    dlg.get_dlg_item(GridDlg::kApplyCounts)->Fire();
+    dlg.get_dlg_item(GridDlg::kApplyCounts)->fire_event();
     ASSERT_EQ(dlg.m_rows.size(), 3u);
     EXPECT_EQ(dlg.m_rows[2].deleted, 1);  // stays in the model, marked
     // two more columns after 9000: 9000 + 567 and 9000 + 1134
     EXPECT_EQ(bounds(), (std::vector<int32_t>{3000, 9000, 9567, 10134}));
     EXPECT_EQ(dlg.m_rows[0].cellTexts[3], " ");
     dlg.get_dlg_item(GridDlg::kRows)->set_window_text("5");
-    dlg.get_dlg_item(GridDlg::kApplyCounts)->Fire();
+    dlg.get_dlg_item(GridDlg::kApplyCounts)->fire_event();
     ASSERT_EQ(dlg.m_rows.size(), 5u);
     EXPECT_EQ(dlg.m_rows[4].start, -1);
     EXPECT_EQ(dlg.m_rows[4].cellTexts[0], " ");
@@ -167,14 +167,14 @@ TEST_F(TableEditor, TemplatesRoundTripAndAskBeforeOverwriting)
     const std::string file = folder.path() + "/t.ttp";
     open({row_of({1000, 3000, 6000}), row_of({1000, 3000, 6000})});
     responder.fileAnswers = {file};
-    dlg.get_dlg_item(GridDlg::kSaveTemplate)->Fire();
+    dlg.get_dlg_item(GridDlg::kSaveTemplate)->fire_event();
     ASSERT_TRUE(std::filesystem::exists(file));
 
     GridDlg other;
     other.m_rows = {row_of({500, 9000})};
     ASSERT_TRUE(other.OnInitDialog());
     responder.fileAnswers = {file};
-    other.get_dlg_item(GridDlg::kLoadTemplate)->Fire();
+    other.get_dlg_item(GridDlg::kLoadTemplate)->fire_event();
     EXPECT_EQ(other.m_rows[0].cellBounds, (std::vector<int32_t>{1000, 3000, 6000}));
     EXPECT_EQ(other.m_rows[0].cellTexts, (std::vector<std::string>{"x", "x", " "}));
     EXPECT_EQ(other.get_dlg_item(GridDlg::kColumns)->get_window_text(), "3");
@@ -185,7 +185,7 @@ TEST_F(TableEditor, TemplatesRoundTripAndAskBeforeOverwriting)
     responder.fileAnswers = {file};
     responder.boxAnswers = {ui::IDNO};
     dlg.get_dlg_item(GridDlg::kColumns)->set_window_text("1");
-    dlg.get_dlg_item(GridDlg::kSaveTemplate)->Fire();
+    dlg.get_dlg_item(GridDlg::kSaveTemplate)->fire_event();
     EXPECT_EQ(responder.boxes.back(), "Die angegebene Datei existiert bereits. Überschreiben?");
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     EXPECT_EQ(KVDOM_GetInt(KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "table"), "nCol"), 3);

@@ -20,7 +20,7 @@ struct Box {
 Box box_of(const delineo::CDelineo2D& g, int object)
 {
     Box b;
-    for (const delineo::Op& op : g.Operations()) {
+    for (const delineo::Op& op : g.operations()) {
         if (op.object != object || op.kind == delineo::OpKind::Text) continue;
         for (std::size_t i = 0; i < op.x.size(); ++i) {
             b.x0 = std::min(b.x0, op.x[i]), b.x1 = std::max(b.x1, op.x[i]);
@@ -34,13 +34,13 @@ Box box_of(const delineo::CDelineo2D& g, int object)
 // body that cannot be picked.
 void draw_objects(delineo::CDelineo2D& g)
 {
-    g.set_style_codes(delineo::Rgb(128, 128, 128), 4, 0, false);
+    g.set_style_codes(delineo::rgb(128, 128, 128), 4, 0, false);
     g.Rectangle(0, 0, 10, -0.5);
     g.BeginObject(65536 + 1, 3);
-    g.set_style_codes(delineo::Rgb(0, 0, 0), 0, 3, true);
+    g.set_style_codes(delineo::rgb(0, 0, 0), 0, 3, true);
     g.Support(2, -0.5, 0, 0.2, -1, -1, 0, true);
     g.BeginObject(3, 3);
-    g.set_style_codes(delineo::Rgb(90, 90, 255), 0, 0, true);
+    g.set_style_codes(delineo::rgb(90, 90, 255), 0, 0, true);
     g.LineLoad(4, 0.3, 8, 0.3, 0, -0.1, 0.6, 0.6, "10.0 kN/m (Einw 1)", "10.0 kN/m");
     g.BeginObject(0, 0);
 }
@@ -63,13 +63,13 @@ TEST(DelineoObjects, PickMoveAndRecolourAnObject)
     EXPECT_DOUBLE_EQ(after.x1, before.x1 + 1.5);
     EXPECT_EQ(g.pick_object(9.0, 0.5, 0.01), 3);
 
-    g.SetObjectStyle(65536 + 1, delineo::Rgb(255, 90, 90), 0, 3);
-    for (const delineo::Op& op : g.Operations()) {
+    g.SetObjectStyle(65536 + 1, delineo::rgb(255, 90, 90), 0, 3);
+    for (const delineo::Op& op : g.operations()) {
         if (op.object == 65536 + 1) {
-            EXPECT_EQ(op.color, delineo::Rgb(255, 90, 90));
+            EXPECT_EQ(op.color, delineo::rgb(255, 90, 90));
         }
         if (op.object == 3) {
-            EXPECT_EQ(op.color, delineo::Rgb(90, 90, 255));
+            EXPECT_EQ(op.color, delineo::rgb(90, 90, 255));
         }
     }
 }
@@ -118,7 +118,7 @@ TEST(DelineoObjects, SymbolsStandWhereTheDrawingExpectsThem)
     // A dimension with no text shows its measured length.
     g.BeginObject(4, 2);
     g.DimensionAuto(0, 0, 6.25, 0, 0, -1, 15, 0.1, "", 2, false, 0);
-    const auto texts = std::count_if(g.Operations().begin(), g.Operations().end(), [](const delineo::Op& op) {
+    const auto texts = std::count_if(g.operations().begin(), g.operations().end(), [](const delineo::Op& op) {
         return op.object == 4 && op.kind == delineo::OpKind::Text && op.text == "6.25";
     });
     EXPECT_EQ(texts, 1);
@@ -128,8 +128,8 @@ TEST(DelineoObjects, ObjectsPaintIntoTheMetafile)
 {
     delineo::CDelineo2D g;
     draw_objects(g);
-    g.SetObjectStyle(65536 + 1, delineo::Rgb(255, 90, 90), 0, 3);
-    const std::string svg = metafile_check::ToSvg(g.Metafile());
+    g.SetObjectStyle(65536 + 1, delineo::rgb(255, 90, 90), 0, 3);
+    const std::string svg = metafile_check::ToSvg(g.metafile());
     ASSERT_FALSE(svg.empty());
     EXPECT_NE(svg.find("#808080"), std::string::npos);  // the body's fill
     EXPECT_NE(svg.find("#FF5A5A"), std::string::npos);  // the highlighted support
@@ -140,7 +140,7 @@ TEST(Delineo3D, ExtrusionBoxAndProjection)
 {
     delineo::CDelineo3D g;
     g.ResetView(true, true, true);
-    g.SetMaterial(delineo::Rgb(128, 128, 128), true, "Arial", 15, 0.2f);
+    g.SetMaterial(delineo::rgb(128, 128, 128), true, "Arial", 15, 0.2f);
     // A rectangle 0.3 wide, 0.5 deep (z downwards) extruded over 4 m.
     const float outline[] = {-0.15f, 0.5f, -0.15f, 0.0f, 0.15f, 0.0f, 0.15f, 0.5f};
     const int profile = g.CreateProfile(4, outline);

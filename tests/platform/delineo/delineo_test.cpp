@@ -18,26 +18,26 @@ TEST(Delineo, RecordsOperationsWithTheStyleInForce)
     delineo::CDelineo2D g;
     int changes = 0;
     g.onChanged = [&] { ++changes; };
-    g.SetColor(delineo::Rgb(255, 90, 90), 2, 3, 0);
+    g.SetColor(delineo::rgb(255, 90, 90), 2, 3, 0);
     const double x[] = {0, 1, 1}, y[] = {0, 0, 2};
     g.Polygon(3, x, y);
     g.Line(-1, 0, 4, 5);
     g.Text(2, 2, 90, 0.5, "Mmax");
-    ASSERT_EQ(g.Operations().size(), 4u);
-    EXPECT_EQ(g.Operations()[1].color, delineo::Rgb(255, 90, 90));
-    EXPECT_EQ(g.Operations()[1].fillStyle, 3);
-    EXPECT_EQ(g.Operations()[3].text, "Mmax");
+    ASSERT_EQ(g.operations().size(), 4u);
+    EXPECT_EQ(g.operations()[1].color, delineo::rgb(255, 90, 90));
+    EXPECT_EQ(g.operations()[1].fillStyle, 3);
+    EXPECT_EQ(g.operations()[3].text, "Mmax");
     double x0, y0, x1, y1;
-    ASSERT_TRUE(g.Bounds(x0, y0, x1, y1));
+    ASSERT_TRUE(g.bounds(x0, y0, x1, y1));
     EXPECT_EQ(x0, -1);
     EXPECT_EQ(y1, 5);
     EXPECT_EQ(changes, 4);
     double picked = 0;
     g.onClick = [&](double px, double) { picked = px; };
-    g.Click(3.5, 1);
+    g.click(3.5, 1);
     EXPECT_EQ(picked, 3.5);
     g.Clear();
-    EXPECT_FALSE(g.Bounds(x0, y0, x1, y1));
+    EXPECT_FALSE(g.bounds(x0, y0, x1, y1));
 }
 
 // ---- styles, rectangles, measuring and the metafile ---------------------------------------
@@ -48,15 +48,15 @@ namespace {
 // rectangle, a red line and a label with the diameter sign.
 void draw_sample(delineo::CDelineo2D& g)
 {
-    g.SetStyle(delineo::Rgb(0, 0, 0), 1, 3, 0);
+    g.SetStyle(delineo::rgb(0, 0, 0), 1, 3, 0);
     g.Line(0, 0, 11, 0);
-    g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+    g.SetStyle(delineo::rgb(236, 236, 236), 4, 0, 0);
     g.Rectangle(0, 0, 5, -2);
-    g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+    g.SetStyle(delineo::rgb(0, 0, 0), 0, 3, 0);
     g.Rectangle(0, 0, 5, -2);
-    g.SetStyle(delineo::Rgb(192, 64, 64), 1, 3, 0);
+    g.SetStyle(delineo::rgb(192, 64, 64), 1, 3, 0);
     g.Line(0, 0, 5, -2.5);
-    g.SetStyle(delineo::Rgb(0, 0, 0), 0, 3, 0);
+    g.SetStyle(delineo::rgb(0, 0, 0), 0, 3, 0);
     g.Text(2, -1.2, 0, 0.25,
            "3\xc3\x98"
            "16");
@@ -67,16 +67,16 @@ void draw_sample(delineo::CDelineo2D& g)
 TEST(Delineo, StyleAndRectangleAreRecordedAsColourAndPolygon)
 {
     delineo::CDelineo2D g;
-    g.SetStyle(delineo::Rgb(236, 236, 236), 4, 0, 0);
+    g.SetStyle(delineo::rgb(236, 236, 236), 4, 0, 0);
     g.Rectangle(1, 2, 3, -1);
-    ASSERT_EQ(g.Operations().size(), 2u);
-    const delineo::Op& style = g.Operations()[0];
+    ASSERT_EQ(g.operations().size(), 2u);
+    const delineo::Op& style = g.operations()[0];
     EXPECT_EQ(style.kind, delineo::OpKind::SetColor);
     EXPECT_EQ(style.width, 4);
     EXPECT_EQ(style.fillStyle, 0);
-    const delineo::Op& box = g.Operations()[1];
+    const delineo::Op& box = g.operations()[1];
     EXPECT_EQ(box.kind, delineo::OpKind::Polygon);
-    EXPECT_EQ(box.color, delineo::Rgb(236, 236, 236));
+    EXPECT_EQ(box.color, delineo::rgb(236, 236, 236));
     EXPECT_EQ(box.x, (std::vector<double>{1, 3, 3, 1}));
     EXPECT_EQ(box.y, (std::vector<double>{2, 2, -1, -1}));
 }
@@ -123,7 +123,7 @@ TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
     delineo::CDelineo2D g;
     g.set_window_size(800, 500);
     draw_sample(g);
-    const std::vector<unsigned char> bytes = g.Metafile();
+    const std::vector<unsigned char> bytes = g.metafile();
     const metafile_check::Contents c = metafile_check::Read(bytes);
     ASSERT_TRUE(c.valid);
     // 11 units wide, 2.5 high: the width fills the window's 800 pixels.
@@ -147,7 +147,7 @@ TEST(Delineo, TextsKeepTheirPlaceOnTheSurface)
     g.Line(0, 0, 10, 0);
     g.Line(0, 10, 0, 0);
     g.Text(5, 1, 0, 1, "M");
-    const std::vector<unsigned char> bytes = g.Metafile();
+    const std::vector<unsigned char> bytes = g.metafile();
     const metafile_check::Contents c = metafile_check::Read(bytes);
     ASSERT_TRUE(c.valid);
     EXPECT_EQ(c.header.bounds[1], 0);
@@ -173,7 +173,7 @@ TEST(Delineo, SaveMetafileWritesTheFileAndReportsFailure)
     ASSERT_TRUE(g.SaveMetafile(file.c_str()));
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, g.Metafile());
+    EXPECT_EQ(bytes, g.metafile());
     EXPECT_FALSE(g.SaveMetafile((dir / "missing" / "picture.emf").c_str()));
     EXPECT_FALSE(g.SaveMetafile(""));
     fs::remove_all(dir);

@@ -22,10 +22,10 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     dc.MoveTo(10, 20);
     dc.LineTo(110, 20);
     ASSERT_TRUE(dc.has_bounds());
-    EXPECT_EQ(dc.Bounds().left, 8);
-    EXPECT_EQ(dc.Bounds().top, 18);
-    EXPECT_EQ(dc.Bounds().right, 112);
-    EXPECT_EQ(dc.Bounds().bottom, 22);
+    EXPECT_EQ(dc.bounds().left, 8);
+    EXPECT_EQ(dc.bounds().top, 18);
+    EXPECT_EQ(dc.bounds().right, 112);
+    EXPECT_EQ(dc.bounds().bottom, 22);
     // A move alone covers nothing; the null pen still widens the bounds by its point.
     gdi::DeviceContext empty;
     empty.MoveTo(500, 500);
@@ -33,8 +33,8 @@ TEST(GdiContext, LineBoundsIncludeHalfThePenWidth)
     empty.select_object(gdi::DeviceContext::stock_object(gdi::NULL_PEN));
     empty.MoveTo(-5, 7);
     empty.LineTo(-4, 8);
-    EXPECT_EQ(empty.Bounds().left, -5);
-    EXPECT_EQ(empty.Bounds().bottom, 8);
+    EXPECT_EQ(empty.bounds().left, -5);
+    EXPECT_EQ(empty.bounds().bottom, 8);
 }
 
 // The bounds of an arc as all 257 points sampled along it give them.
@@ -88,7 +88,7 @@ TEST(GdiContext, ArcBoundsAreThoseOfEveryPointSampledAlongTheCurve)
                             dc.Arc(box, start, end);
                         const gdi::Rect want = SampledArcBounds(box, start, end, pie, pen);
                         ASSERT_TRUE(dc.has_bounds());
-                        const gdi::Rect got = dc.Bounds();
+                        const gdi::Rect got = dc.bounds();
                         ASSERT_EQ(got.left, want.left) << cases;
                         ASSERT_EQ(got.top, want.top) << cases;
                         ASSERT_EQ(got.right, want.right) << cases;
@@ -109,10 +109,10 @@ TEST(GdiContext, TurnedTextCoversItsTurnedBox)
     dc.TextOut(100, 100, "Achse");
     // Turned a quarter counter-clockwise about its top-left corner: the text
     // runs upwards from (100, 100), its cell lies to the right.
-    EXPECT_EQ(dc.Bounds().left, 100);
-    EXPECT_EQ(dc.Bounds().right, 100 + size.height);
-    EXPECT_EQ(dc.Bounds().bottom, 100);
-    EXPECT_EQ(dc.Bounds().top, 100 - size.width);
+    EXPECT_EQ(dc.bounds().left, 100);
+    EXPECT_EQ(dc.bounds().right, 100 + size.height);
+    EXPECT_EQ(dc.bounds().bottom, 100);
+    EXPECT_EQ(dc.bounds().top, 100 - size.width);
 }
 
 TEST(GdiMetrics, WidthsAreThoseOfTheFaceArial)
@@ -140,11 +140,11 @@ TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
     const gdi::Point tri[3] = {{0, 0}, {96, 0}, {48, 96}};
     dc.Polygon(tri, 3);
     const gdi::Point far[2] = {{0, 0}, {40000, 10}};  // beyond 16 bits: the 32-bit record
-    dc.Polyline(far, 2);
+    dc.polyline(far, 2);
     dc.Ellipse({10, 10, 30, 30});
     dc.Arc({0, 0, 20, 20}, {20, 10}, {0, 10});
     dc.TextOut(5, 5, "Q 1 \xe4");
-    const auto bytes = dc.Metafile();
+    const auto bytes = dc.metafile();
     const auto c = metafile_check::Read(bytes);
     ASSERT_TRUE(c.valid);
     EXPECT_EQ(c.counts.at(gdi::EMR_POLYGON16), 1);
@@ -170,13 +170,13 @@ TEST(GdiMetafile, ALargePictureKeepsEveryRecordAndTextsArePaddedWithZeros)
         dc.LineTo(i % 1000 + 5, i / 1000 + 5);
     }
     dc.TextOut(3, 4, "abc");  // three characters: two bytes of padding after the text
-    const auto bytes = dc.Metafile();
+    const auto bytes = dc.metafile();
     const auto c = metafile_check::Read(bytes);
     ASSERT_TRUE(c.valid);
     EXPECT_EQ(c.counts.at(gdi::EMR_MOVETOEX), kLines);
     EXPECT_EQ(c.counts.at(gdi::EMR_LINETO), kLines);
     EXPECT_EQ(c.texts.back(), u"abc");
-    EXPECT_EQ(dc.RecordCount(gdi::EMR_LINETO), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(dc.record_count(gdi::EMR_LINETO), static_cast<std::size_t>(kLines));
     // The text record stands just before the end-of-file record (20 bytes):
     // head of 76 bytes, 6 bytes of text, 2 bytes of padding, 3 advances.
     const std::size_t text_record = bytes.size() - 20 - (76 + 8 + 12);
@@ -202,7 +202,7 @@ TEST(GdiMetafile, AnIndependentReaderDrawsWhatWasRecorded)
     font.height = 16;
     dc.select_object(dc.CreateFont(font));
     dc.TextOut(20, 60, "CZ=500");
-    const std::string svg = metafile_check::ToSvg(dc.Metafile());
+    const std::string svg = metafile_check::ToSvg(dc.metafile());
     ASSERT_FALSE(svg.empty());
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("CZ=500"), std::string::npos);

@@ -24,7 +24,7 @@ BENCHMARK(BM_UseObjectsOfAGroup);
 void BM_ObjectsOfAGroupCopied(benchmark::State& state)
 {
     NoUserDatabase();
-    for (auto _ : state) benchmark::DoNotOptimize(kvmate::Objects("Beton", "Normalbeton", "EC2"));
+    for (auto _ : state) benchmark::DoNotOptimize(kvmate::objects_of("Beton", "Normalbeton", "EC2"));
 }
 BENCHMARK(BM_ObjectsOfAGroupCopied);
 

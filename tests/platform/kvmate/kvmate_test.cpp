@@ -30,7 +30,7 @@ const kvmate::Object* Find(const std::vector<kvmate::Object>& list, const char* 
 TEST(KVMate, NormalConcreteDin1045_1Table9)
 {
     setenv("LINTRA_SETTINGS", "/nonexistent/settings", 1);  // no user database
-    const auto grades = kvmate::Objects("Beton", "Normalbeton", "DIN 1045-I");
+    const auto grades = kvmate::objects_of("Beton", "Normalbeton", "DIN 1045-I");
     ASSERT_EQ(grades.size(), 15u);
     EXPECT_EQ(grades.front().name, "C12/15");
     EXPECT_EQ(grades.back().name, "C100/115");
@@ -43,7 +43,7 @@ TEST(KVMate, NormalConcreteDin1045_1Table9)
     const auto* c80 = Find(grades, "C80/95");
     EXPECT_EQ(Value(*c80, "fctm"), "4.8");
     EXPECT_EQ(Value(*c80, "epsilon_c2u"), "2.4");
-    const auto ec2 = kvmate::Objects("Beton", "Normalbeton", "EC2");
+    const auto ec2 = kvmate::objects_of("Beton", "Normalbeton", "EC2");
     EXPECT_EQ(ec2.size(), 14u);  // EN 1992-1-1 ends at C90/105
     EXPECT_EQ(Value(*Find(ec2, "C30/37"), "Ecm"), "33000");
     EXPECT_EQ(Value(*Find(ec2, "C60/75"), "epsilon_c2u"), "2.9");
@@ -52,20 +52,20 @@ TEST(KVMate, NormalConcreteDin1045_1Table9)
 
 TEST(KVMate, LightweightAndSteel)
 {
-    const auto light = kvmate::Objects("Beton", "Leichtbeton", "DIN 1045-I");
+    const auto light = kvmate::objects_of("Beton", "Leichtbeton", "DIN 1045-I");
     ASSERT_EQ(light.size(), 11u);
     EXPECT_EQ(light.front().name, "LC12/13");
     EXPECT_EQ(Value(*Find(light, "LC25/28"), "fck"), "25");
     // lfctm = fctm * (0.40 + 0.60 * 1800/2200) = 2.6 * 0.8909 = 2.32
     EXPECT_EQ(Value(*Find(light, "LC25/28"), "fctm"), "2.32");
-    const auto steel = kvmate::Objects("Stahl", "Betonstahl", "DIN 1045-I");
+    const auto steel = kvmate::objects_of("Stahl", "Betonstahl", "DIN 1045-I");
     ASSERT_EQ(steel.size(), 3u);
     EXPECT_EQ(Value(*Find(steel, "B500B"), "epsilon_uk"), "50");
     EXPECT_EQ(Value(*Find(steel, "B500A"), "ftk"), "525");
     // The ribbed bars of DIN 488-1 (1984): Rm >= 550 N/mm2, high ductility.
     EXPECT_EQ(Value(*Find(steel, "BSt 500S"), "ftk"), "550");
     EXPECT_EQ(Value(*Find(steel, "BSt 500S"), "epsilon_uk"), "50");
-    EXPECT_TRUE(kvmate::Objects("Beton", "Normalbeton", "unbekannt").empty());
+    EXPECT_TRUE(kvmate::objects_of("Beton", "Normalbeton", "unbekannt").empty());
 }
 
 // The user's database with one steel under "Stahl" > "Betonstahl" > "Test".
@@ -101,13 +101,13 @@ TEST(KVMate, ChangedUserDatabaseIsReadAgain)
     const std::string user = kvmate::user_database_path();
     ASSERT_EQ(user, (folder / "KVMateUser.kvx").string());
 
-    EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());
+    EXPECT_TRUE(kvmate::objects_of("Stahl", "Betonstahl", "Test").empty());
     WriteUserDatabase(user, "S1");
-    auto steels = kvmate::Objects("Stahl", "Betonstahl", "Test");
+    auto steels = kvmate::objects_of("Stahl", "Betonstahl", "Test");
     ASSERT_EQ(steels.size(), 1u);
     EXPECT_EQ(steels[0].name, "S1");
     WriteUserDatabase(user, "S2 neu");
-    steels = kvmate::Objects("Stahl", "Betonstahl", "Test");
+    steels = kvmate::objects_of("Stahl", "Betonstahl", "Test");
     ASSERT_EQ(steels.size(), 1u);
     EXPECT_EQ(steels[0].name, "S2 neu");
     // The kept objects handed out without copies are those of the file read again.
@@ -117,9 +117,9 @@ TEST(KVMate, ChangedUserDatabaseIsReadAgain)
     });
     EXPECT_EQ(used, std::vector<std::string>{"S2 neu"});
     std::filesystem::remove(user);
-    EXPECT_TRUE(kvmate::Objects("Stahl", "Betonstahl", "Test").empty());
+    EXPECT_TRUE(kvmate::objects_of("Stahl", "Betonstahl", "Test").empty());
     // The standard database stays readable throughout.
-    EXPECT_EQ(kvmate::Objects("Beton", "Normalbeton", "DIN 1045-I").size(), 15u);
+    EXPECT_EQ(kvmate::objects_of("Beton", "Normalbeton", "DIN 1045-I").size(), 15u);
     std::filesystem::remove_all(folder);
     setenv("LINTRA_SETTINGS", "/nonexistent/settings", 1);
 }

@@ -53,34 +53,34 @@ TEST(CodePage, EveryByteOfTheTableBothWays)
 {
     for (const HighByte& h : kHighBytes) {
         SCOPED_TRACE(h.code);
-        EXPECT_EQ(sys::Cp1252ToUtf8(byte_text(h.code)), h.utf8);
-        EXPECT_EQ(sys::Utf8ToCp1252(h.utf8), byte_text(h.code));
+        EXPECT_EQ(sys::cp1252_to_utf8(byte_text(h.code)), h.utf8);
+        EXPECT_EQ(sys::utf8_to_cp1252(h.utf8), byte_text(h.code));
     }
     for (unsigned b = 0; b < 0x80; ++b) {
-        EXPECT_EQ(sys::Cp1252ToUtf8(byte_text(b)), byte_text(b));
-        EXPECT_EQ(sys::Utf8ToCp1252(byte_text(b)), byte_text(b));
+        EXPECT_EQ(sys::cp1252_to_utf8(byte_text(b)), byte_text(b));
+        EXPECT_EQ(sys::utf8_to_cp1252(byte_text(b)), byte_text(b));
     }
     // 0xA0-0xFF: U+00A0-U+00FF, two bytes 110000xx 10xxxxxx.
     for (unsigned b = 0xA0; b <= 0xFF; ++b) {
         SCOPED_TRACE(b);
         const std::string utf8 = byte_text(0xC0 | (b >> 6)) + byte_text(0x80 | (b & 0x3F));
-        EXPECT_EQ(sys::Cp1252ToUtf8(byte_text(b)), utf8);
-        EXPECT_EQ(sys::Utf8ToCp1252(utf8), byte_text(b));
+        EXPECT_EQ(sys::cp1252_to_utf8(byte_text(b)), utf8);
+        EXPECT_EQ(sys::utf8_to_cp1252(utf8), byte_text(b));
     }
-    EXPECT_EQ(sys::Cp1252ToUtf8("\xC4\x80"), "\xC3\x84\xE2\x82\xAC");  // "Ä€"
-    EXPECT_EQ(sys::Utf8ToCp1252("\xC3\x84\xE2\x82\xAC"), "\xC4\x80");
-    EXPECT_EQ(sys::Cp1252ToUtf8(""), "");
-    EXPECT_EQ(sys::Utf8ToCp1252(""), "");
+    EXPECT_EQ(sys::cp1252_to_utf8("\xC4\x80"), "\xC3\x84\xE2\x82\xAC");  // "Ä€"
+    EXPECT_EQ(sys::utf8_to_cp1252("\xC3\x84\xE2\x82\xAC"), "\xC4\x80");
+    EXPECT_EQ(sys::cp1252_to_utf8(""), "");
+    EXPECT_EQ(sys::utf8_to_cp1252(""), "");
 }
 
 TEST(CodePage, BytesWithoutACharacterBecomeTheReplacement)
 {
     for (unsigned char b : kUndefinedBytes) {
         SCOPED_TRACE(b);
-        EXPECT_EQ(sys::Cp1252ToUtf8("a" + byte_text(b) + "z"), "a\xEF\xBF\xBDz");  // U+FFFD
-        EXPECT_EQ(sys::Cp1252ToUtf8("a" + byte_text(b) + "z", "?"), "a?z");
+        EXPECT_EQ(sys::cp1252_to_utf8("a" + byte_text(b) + "z"), "a\xEF\xBF\xBDz");  // U+FFFD
+        EXPECT_EQ(sys::cp1252_to_utf8("a" + byte_text(b) + "z", "?"), "a?z");
         // As UTF-8 they are lone continuation bytes.
-        EXPECT_EQ(sys::Utf8ToCp1252(byte_text(b)), "?");
+        EXPECT_EQ(sys::utf8_to_cp1252(byte_text(b)), "?");
     }
 }
 
@@ -120,20 +120,20 @@ TEST(CodePage, WhatOneReplacementStandsFor)
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(sys::Utf8ToCp1252(c.utf8), c.by_character);
-        EXPECT_EQ(sys::Utf8ToCp1252(c.utf8, '?', sys::Utf8Refusal::BySequence), c.by_sequence);
+        EXPECT_EQ(sys::utf8_to_cp1252(c.utf8), c.by_character);
+        EXPECT_EQ(sys::utf8_to_cp1252(c.utf8, '?', sys::Utf8Refusal::BySequence), c.by_sequence);
     }
-    EXPECT_EQ(sys::Utf8ToCp1252("a\xE2\x86\x92z\x80", '#'), "a#z#");  // arrow U+2192
+    EXPECT_EQ(sys::utf8_to_cp1252("a\xE2\x86\x92z\x80", '#'), "a#z#");  // arrow U+2192
 }
 
 TEST(CodePage, LongTextsConvertWhole)
 {
     std::string utf8;
     for (int i = 0; i < 1000; ++i) utf8 += "\xE2\x82\xAC\xC3\xA4";  // "€ä"
-    const std::string cp = sys::Utf8ToCp1252(utf8);
+    const std::string cp = sys::utf8_to_cp1252(utf8);
     ASSERT_EQ(cp.size(), 2000u);
     EXPECT_EQ(cp.substr(0, 4), "\x80\xE4\x80\xE4");
-    EXPECT_EQ(sys::Cp1252ToUtf8(cp), utf8);
+    EXPECT_EQ(sys::cp1252_to_utf8(cp), utf8);
 }
 
 TEST(CodePage, ValidUtf8)

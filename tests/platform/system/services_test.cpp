@@ -91,13 +91,15 @@ TEST(MessageSinkTest, CaptureRestoresTheSinkBefore)
 
 TEST(CodePageTest, ConversionBothWays)
 {
-    EXPECT_EQ(sys::Cp1252ToUtf8("Feldl\xE4nge \xDF \x80 \x96"), "Feldl\xC3\xA4nge \xC3\x9F \xE2\x82\xAC \xE2\x80\x93");
-    EXPECT_EQ(sys::Utf8ToCp1252("Feldl\xC3\xA4nge \xC3\x9F \xE2\x82\xAC \xE2\x80\x93"), "Feldl\xE4nge \xDF \x80 \x96");
+    EXPECT_EQ(sys::cp1252_to_utf8("Feldl\xE4nge \xDF \x80 \x96"),
+              "Feldl\xC3\xA4nge \xC3\x9F \xE2\x82\xAC \xE2\x80\x93");
+    EXPECT_EQ(sys::utf8_to_cp1252("Feldl\xC3\xA4nge \xC3\x9F \xE2\x82\xAC \xE2\x80\x93"),
+              "Feldl\xE4nge \xDF \x80 \x96");
     // A byte without a character, a character without a code, broken UTF-8.
-    EXPECT_EQ(sys::Cp1252ToUtf8("a\x81z"), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(sys::Utf8ToCp1252("a\xE2\x86\x92z"), "a?z");  // arrow
-    EXPECT_EQ(sys::Utf8ToCp1252("a\xC3z", '_'), "a_z");
-    EXPECT_EQ(sys::Utf8ToCp1252(std::string("a\0b", 3)), std::string("a\0b", 3));
+    EXPECT_EQ(sys::cp1252_to_utf8("a\x81z"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(sys::utf8_to_cp1252("a\xE2\x86\x92z"), "a?z");  // arrow
+    EXPECT_EQ(sys::utf8_to_cp1252("a\xC3z", '_'), "a_z");
+    EXPECT_EQ(sys::utf8_to_cp1252(std::string("a\0b", 3)), std::string("a\0b", 3));
 
     EXPECT_TRUE(sys::is_valid_utf8("plain"));
     EXPECT_TRUE(sys::is_valid_utf8("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"));

@@ -54,7 +54,7 @@ TEST(UiLayer, DataExchangeAndModalAnswers)
         d.get_dlg_item(1001)->set_window_text("Träger");
         d.get_dlg_item(1002)->SetCheck(0);
         d.OnOK();
-        return d.Result();
+        return d.modal_result();
     };
     EXPECT_EQ(dlg.DoModal(), ui::IDOK);
     EXPECT_EQ(dlg.name, "Träger");
@@ -64,28 +64,28 @@ TEST(UiLayer, DataExchangeAndModalAnswers)
     EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
 
     responder.boxAnswers = {ui::IDNO};
-    EXPECT_EQ(ui::MessageBox("Speichern?", "", 4), ui::IDNO);
-    EXPECT_EQ(ui::MessageBox("Noch einmal?", "", 4), ui::IDYES);  // the default button
+    EXPECT_EQ(ui::message_box("Speichern?", "", 4), ui::IDNO);
+    EXPECT_EQ(ui::message_box("Noch einmal?", "", 4), ui::IDYES);  // the default button
     ui::FileDialogRequest request;
     responder.fileAnswers = {"/p/pos.kvx", ""};
-    EXPECT_TRUE(ui::current_responder().FileDialog(request));
+    EXPECT_TRUE(ui::current_responder().file_dialog(request));
     EXPECT_EQ(request.fileName, "/p/pos.kvx");
-    EXPECT_FALSE(ui::current_responder().FileDialog(request));
+    EXPECT_FALSE(ui::current_responder().file_dialog(request));
 }
 
 TEST(UiLayer, TimerClockFiresOnlyWhenAdvanced)
 {
-    auto& clock = ui::CTimerClock::Instance();
+    auto& clock = ui::CTimerClock::instance();
     std::vector<int> fired;
     clock.set_timer(1, 100, [&](int id) { fired.push_back(id); });
     clock.set_timer(2, 250, [&](int id) {
         fired.push_back(id);
-        ui::CTimerClock::Instance().kill_timer(id);
+        ui::CTimerClock::instance().kill_timer(id);
     });
     EXPECT_TRUE(fired.empty());
-    clock.Advance(99);
+    clock.advance(99);
     EXPECT_TRUE(fired.empty());
-    clock.Advance(501);
+    clock.advance(501);
     EXPECT_EQ(fired, (std::vector<int>{1, 1, 2, 1, 1, 1, 1}));
     EXPECT_FALSE(clock.has_timer(2));
     clock.kill_timer(1);
@@ -177,10 +177,10 @@ TEST(Pictures, XpmIsReadAndDamagedTextRefused)
     const auto picture = ui::parse_xpm(good);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 3);
-    EXPECT_EQ(picture->At(0, 0), ui::RGB(255, 0, 0));
-    EXPECT_EQ(picture->At(1, 0), ui::RGB(0, 255, 0));  // None: the transparent colour
-    EXPECT_EQ(picture->At(2, 1), ui::RGB(255, 0, 0));
-    EXPECT_EQ(picture->At(0, 1), ui::RGB(0, 0, 255));
+    EXPECT_EQ(picture->pixel_at(0, 0), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->pixel_at(1, 0), ui::RGB(0, 255, 0));  // None: the transparent colour
+    EXPECT_EQ(picture->pixel_at(2, 1), ui::RGB(255, 0, 0));
+    EXPECT_EQ(picture->pixel_at(0, 1), ui::RGB(0, 0, 255));
     for (const char* bad : {"", "\"3 2 1 1\"", "\"3 2 1 1\", \"a c #FF0000\", \"aaa\", \"aa\"",
                             "\"3 2 1 1\", \"a c red\", \"aaa\", \"aaa\"", "\"3 1 1 1\", \"a c #FF0000\", \"aab\"",
                             "\"100000 1 1 1\", \"a c #FF0000\", \"a\"", "\"-3 1 1 1\", \"a c #FF0000\", \"a\""})
@@ -193,7 +193,7 @@ TEST(Dialogs, TabOrderSkipsDisabledHiddenAndStaticControls)
     dialog.add_control(1, ui::ControlKind::Button);
     dialog.add_control(2, ui::ControlKind::Static);
     dialog.add_control(3, ui::ControlKind::Edit).enable_window(false);
-    dialog.add_control(4, ui::ControlKind::Edit).ShowWindow(false);
+    dialog.add_control(4, ui::ControlKind::Edit).show_window(false);
     dialog.add_control(5, ui::ControlKind::CheckBox);
     EXPECT_EQ(dialog.GetNextDlgTabItem(1), 5);
     EXPECT_EQ(dialog.GetNextDlgTabItem(5), 1);  // wraps round
