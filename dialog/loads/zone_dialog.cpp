@@ -59,8 +59,8 @@ bool CommonZonenDlg::ReadZoneFile()
     std::string reason;
     if (read_zone_records(m_fileName, m_records, &reason)) return true;
     ui::message_box(translate("Die Datendatei \"") + m_fileName +
-                       translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."),
-                   {}, sys::MB_ICONHAND);
+                        translate("\" konnte nicht geöffnet werden. Möglicherweise existiert sie nicht."),
+                    {}, sys::MB_ICONHAND);
     return false;
 }
 
@@ -210,8 +210,8 @@ void CommonZonenDlg::OnOK()
     // its zone, and the user learns why.
     if (m_zone.empty())
         ui::message_box(translate("Für \"") + m_town + "\" (" + m_district + ", " + m_state +
-                           translate(") nennt die Zonendatei keine Zone. Die Zone wird nicht übernommen; bitte "
-                                     "ermitteln Sie sie selbst."),
-                       {}, sys::MB_ICONEXCLAMATION);
+                            translate(") nennt die Zonendatei keine Zone. Die Zone wird nicht übernommen; bitte "
+                                      "ermitteln Sie sie selbst."),
+                        {}, sys::MB_ICONEXCLAMATION);
     end_dialog(ui::IDOK);
 }

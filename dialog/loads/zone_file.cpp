@@ -112,7 +112,7 @@ std::vector<std::string> zone_states_without_records(const std::vector<ZoneRecor
 {
     const CKlimaTableNode states = zone_state_list();
     std::vector<std::string> missing;
-    for (int i = 1; i < states.Count(); ++i) {
+    for (int i = 1; i < states.entry_count(); ++i) {
         const std::string& state = states.texts[static_cast<std::size_t>(i)];
         bool found = false;
         for (const ZoneRecord& r : records)

@@ -238,7 +238,7 @@ bool moves_put_off()
 
 bool commit_deferred_moves(int* error)
 {
-    CreatedFiles& created = Created();
+    CreatedFiles& created = created_files();
     int first = 0;
     std::set<std::string> folders;
     {

@@ -96,7 +96,7 @@ TEST_F(ZoneLookup, TheNoteNamesWhatTheFileLeavesOut)
     {
         std::ofstream out(whole);
         const CKlimaTableNode states = zone_state_list();
-        for (int i = 1; i < states.Count(); ++i)
+        for (int i = 1; i < states.entry_count(); ++i)
             out << '"' << states.texts[static_cast<std::size_t>(i)] << "\" \"K\" \"-\" \"O\" \"2\"\n";
     }
     CommonZonenDlg complete(whole);
@@ -118,22 +118,22 @@ TEST_F(ZoneLookup, APlaceWithoutZoneIsToldApartFromZoneOne)
     EXPECT_FALSE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->is_window_visible());
 
     dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);  // "Ort offen"
-    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->fire_event();
     EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kZoneEdit)->get_window_text(), "");
     EXPECT_TRUE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->is_window_visible());
     EXPECT_NE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->get_window_text().find("keine Zone"), std::string::npos);
 
     // a federal state without entries: no district to choose, nothing to accept
     dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(16);  // Thüringen
-    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->fire_event();
     EXPECT_EQ(dlg.get_dlg_item(CommonZonenDlg::kDistrictCombo)->GetCount(), 0);
     EXPECT_FALSE(dlg.get_dlg_item(ui::IDOK)->is_window_enabled());
     EXPECT_NE(dlg.get_dlg_item(CommonZonenDlg::kZoneNote)->get_window_text().find("keine Einträge"), std::string::npos);
 
     dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->set_cur_sel(7);  // Hessen
-    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kStateCombo)->fire_event();
     dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
-    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+    dlg.get_dlg_item(CommonZonenDlg::kTownCombo)->fire_event();
     ASSERT_TRUE(responder.boxes.empty());
     dlg.OnOK();
     std::string state, district, town, zone;
@@ -328,11 +328,11 @@ TEST_F(SnowWind, ZoneLookupSetsTheZoneAndRecomputes)
     responder.modalScript = [](ui::CDialog& d) {
         auto& zones = static_cast<CommonZonenDlg&>(d);
         zones.get_dlg_item(CommonZonenDlg::kTownCombo)->set_cur_sel(1);
-        zones.get_dlg_item(CommonZonenDlg::kTownCombo)->Fire();
+        zones.get_dlg_item(CommonZonenDlg::kTownCombo)->fire_event();
         zones.OnOK();
-        return zones.Result();
+        return zones.modal_result();
     };
-    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->Fire();
+    dlg.get_dlg_item(CSchneeWindDlg::kSnowZoneButton)->fire_event();
     EXPECT_EQ(dlg.m_work.txtgemeinde, "Ort 2");
     EXPECT_EQ(dlg.m_work.schneeZone, 3);
     ASSERT_FALSE(responder.boxes.empty());
