@@ -9,12 +9,8 @@
 #   - a constructor, destructor or operator;
 #   - in the Qt front end (dialog/qtfrontend, qtloads, qttextdoc, qtbeam) and host/gui, the
 #     toolkit's camelCase (overrides such as `paintEvent`);
-#   - an older project name listed in the names-older.txt file of the folder that defines
-#     it (renamed when its file is next reworked; nothing is added there). A name in the
-#     kept names' upper-case style that is not a kept name never passes.
-# The older names are a list that only shrinks: an entry whose folder no longer defines
-# it fails, and so does a total that differs from `older_total` below (lower it when you
-# rename; it is never raised).
+# A name in the kept names' upper-case style that is not a kept name never passes, and
+# there is no list of exceptions: a name that breaks the rule is renamed.
 # Lists every function that breaks the rule and exits non-zero then.
 #   tools/check-names.sh
 # Needs Universal Ctags (Debian package universal-ctags).
@@ -26,8 +22,6 @@ if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctag
     echo "check-names: Universal Ctags is not installed (Debian package universal-ctags)" >&2
     exit 2
 fi
-# How many older names the folders' names-older.txt lists hold together; only ever lowered.
-older_total=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -44,14 +38,8 @@ git ls-files -- 'calc/*' 'dialog/*' 'platform/*' 'host/*' | grep -E '\.(cpp|h|c)
     }' >"$work/functions"
 
 sed -e '/^#/d' -e '/^$/d' tools/names-kept.txt >"$work/kept"
-# folder<TAB>name: the older names, each from the list beside the sources it exempts.
-while IFS= read -r list; do
-    sed -e '/^#/d' -e '/^$/d' -e "s|^|$(dirname "$list")\t|" "$list"
-done < <(git ls-files -- '*/names-older.txt') >"$work/older"
-
 awk -F'\t' '
     FILENAME == ARGV[1] { kept[$1] = 1; next }
-    FILENAME == ARGV[2] { older[$1 "\t" $2] = 1; next }
     {
         name = $1; file = $2; class = $3
         if (name ~ /^[a-z][a-z0-9_]*$/) next                       # snake_case
@@ -63,24 +51,8 @@ awk -F'\t' '
             print file ": " name " is written like a kept name but is none (give it a snake_case name)"
             next
         }
-        folder = file; sub(/\/[^\/]*$/, "", folder)
-        if ((folder "\t" name) in older) next
         print file ": " name " is neither snake_case nor a kept name"
-    }' "$work/kept" "$work/older" "$work/functions" | sort -u >"$work/faults"
-
-# Dead entries: an older name its folder no longer defines.
-awk -F'\t' '
-    FILENAME == ARGV[1] { f = $2; sub(/\/[^\/]*$/, "", f); defined[f "\t" $1] = 1; next }
-    !(($1 "\t" $2) in defined) { print $1 "/names-older.txt: " $2 " is defined in no file of " $1 " any more (take it off the list)" }
-' "$work/functions" "$work/older" >>"$work/faults"
-
-# The lists only shrink.
-total=$(wc -l <"$work/older")
-if [ "$total" -gt "$older_total" ]; then
-    echo "the names-older.txt lists hold $total names, more than $older_total: nothing is added there (give the new function a snake_case name)" >>"$work/faults"
-elif [ "$total" -lt "$older_total" ]; then
-    echo "the names-older.txt lists hold $total names: lower older_total in tools/check-names.sh from $older_total to $total" >>"$work/faults"
-fi
+    }' "$work/kept" "$work/functions" | sort -u >"$work/faults"
 
 if [ -s "$work/faults" ]; then
     cat "$work/faults"
