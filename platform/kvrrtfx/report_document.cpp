@@ -3,6 +3,7 @@
 // it is closed (temporary file in the same folder, then rename), so that a
 // report is never left half-written on disk.
 #include "report_document.h"
+#include "symbol_font.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -95,34 +96,14 @@ constexpr auto kHexPairs = [] {
     return pairs;
 }();
 
-// The character the symbol font shows for a byte (0: the byte itself): Greek
-// letters for ASCII letters, the signs of its upper half (0xC6, the empty set of
-// the font, is the diameter sign of the reinforcement texts, as the project's
-// RTF reader takes it). Written as \uN, so that any Unicode font shows them,
-// whether or not the reader's machine has the symbol font. 'j' and 'f' both
-// give the round phi.
+// The character the symbol font shows for a byte (0: the byte itself), written
+// as \uN so that any Unicode font shows it, whether or not the reader's machine
+// has the symbol font. In reports 'j' gives the round phi, as 'f' does.
 constexpr auto kSymbolCharacters = [] {
     std::array<uint16_t, 256> to{};
-    constexpr std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
-    constexpr uint16_t lowerGreek[26] = {945, 946, 967, 948, 949, 966, 947, 951, 953, 966, 954, 955, 956,
-                                         957, 959, 960, 952, 961, 963, 964, 965, 982, 969, 958, 968, 950};
-    constexpr uint16_t upperGreek[26] = {913, 914, 935, 916, 917, 934, 915, 919, 921, 977, 922, 923, 924,
-                                         925, 927, 928, 920, 929, 931, 932, 933, 962, 937, 926, 936, 918};
-    for (size_t k = 0; k < lower.size(); ++k) {
-        to[static_cast<size_t>(lower[k])] = lowerGreek[k];
-        to[static_cast<size_t>(lower[k] - 'a' + 'A')] = upperGreek[k];
-    }
-    to['^'] = 0x22A5;
-    // 0xA1 to 0xFC
-    constexpr uint16_t high[92] = {
-        0x3D2,  0x2032, 0x2264, 0x2044, 0x221E, 0x192,  0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192,
-        0x2193, 0xB0,   0xB1,   0x2033, 0x2265, 0xD7,   0x221D, 0x2202, 0x2022, 0xF7,   0x2260, 0x2261, 0x2248, 0x2026,
-        0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2300, 0x2229, 0x222A, 0x2283, 0x2287,
-        0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0xAE,   0xA9,   0x2122, 0x220F, 0x221A, 0x22C5, 0xAC,
-        0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0xAE,   0xA9,   0x2122, 0x2211, 0x239B,
-        0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0xF0,   0x232A, 0x222B, 0x2320, 0x23AE,
-        0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB};
-    for (size_t k = 0; k < 92; ++k) to[0xA1 + k] = high[k];
+    for (size_t code = 0; code < to.size(); ++code)
+        to[code] = static_cast<uint16_t>(sys::symbol_font_character(static_cast<unsigned char>(code)));
+    to['j'] = to['f'];
     return to;
 }();
 
