@@ -1,5 +1,6 @@
 #include "rtf_scan.h"
 
+#include "kvrrtfx_report.h"
 #include "rtf_document.h"
 #include "textlator.h"
 
@@ -407,14 +408,9 @@ void RenumberControlWords(const std::vector<int>& oldNumbers, const std::vector<
 
 const char* report_header_template()
 {
-    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
-           "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset0 Arial;}"
-           "{\\f2\\ftech\\fcharset2 Symbol;}{\\f3\\fmodern\\fcharset0 Courier New;}}\n"
-           "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue160;\\red192\\green0\\blue0;"
-           "\\red0\\green128\\blue0;\\red128\\green128\\blue128;}\n"
-           "{\\stylesheet{\\s0\\f1\\fs20 Normal;}{\\s1\\f1\\fs28\\b Titel;}"
-           "{\\s2\\f1\\fs24\\b\\sb240\\sa60\\keepn Kapitel;}{\\s3\\f1\\fs22\\b\\sb120\\sa60\\keepn Abschnitt;}"
-           "{\\s4\\f1\\fs20 Text;}{\\s5\\f1\\fs20\\i Anmerkung;}}\n}";
+    // The report's own tables, closed as a document of its own.
+    static const std::string header = std::string(kvrrtfx_report_tables()) + "}";
+    return header.c_str();
 }
 
 std::string merge_rtf_text(const std::string& templateText, std::string doc)

@@ -83,3 +83,7 @@ int kvrrtfx_report_is_open();
 // Plain-text escaping for RTF: \ { } escaped, control characters as blanks,
 // bytes from 128 up as \'hh.
 std::string kvr_rtf_escape(const std::string& text);
+
+// The font, colour and style tables every report begins with (the RTF head
+// without the paper), for other writers of texts in the report's styles.
+const char* kvrrtfx_report_tables();

@@ -54,7 +54,8 @@ const char* const kStyleWords[] = {
     "\\pard\\plain\\s5\\f1\\fs20\\i ",                      // 5 annotation
 };
 
-const char kHeader[] =
+// The head of every report: document settings, font, colour and style tables.
+constexpr const char kTables[] =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
     "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset0 Arial;}"
     "{\\f2\\ftech\\fcharset2 Symbol;}{\\f3\\fmodern\\fcharset0 Courier New;}}\n"
@@ -62,8 +63,14 @@ const char kHeader[] =
     "\\red0\\green128\\blue0;\\red128\\green128\\blue128;}\n"
     "{\\stylesheet{\\s0\\f1\\fs20 Normal;}{\\s1\\f1\\fs28\\b Titel;}"
     "{\\s2\\f1\\fs24\\b\\sb240\\sa60\\keepn Kapitel;}{\\s3\\f1\\fs22\\b\\sb120\\sa60\\keepn Abschnitt;}"
-    "{\\s4\\f1\\fs20 Text;}{\\s5\\f1\\fs20\\i Anmerkung;}}\n"
-    "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+    "{\\s4\\f1\\fs20 Text;}{\\s5\\f1\\fs20\\i Anmerkung;}}\n";
+// ... followed by the paper: A4 with margins of 2 cm.
+const std::string& report_head()
+{
+    static const std::string head =
+        std::string(kTables) + "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+    return head;
+}
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -503,7 +510,7 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
         old.resize(last);
         head_ = std::move(old);
     } else {
-        head_ = kHeader;
+        head_ = report_head();
         write_title_block(properties, length, page);
     }
     path_ = path;
@@ -1049,3 +1056,5 @@ void Document::Reset()
 }
 
 }  // namespace kvrrtf
+
+const char* kvrrtfx_report_tables() { return kvrrtf::kTables; }
