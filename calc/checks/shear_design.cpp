@@ -477,7 +477,6 @@ void design_trial(Trial& t, const PointSetup& point, float M, float V, const cha
 
     const TrialForces trial{
         v, vLoad, vFace, distance, M, t.tEd, gammaC, gammaS, psiTop, psiBottom, point.leftSide ? 1 : 0};
-    t.out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
     t.vEd = designs.design(
         trial,
         [&] {

@@ -37,8 +37,9 @@ public:
         for (const Entry& e : entries_) slots_[e.slot] = -1;
         entries_.clear();
     }
-    // The design of the trial with these forces: the kernel's result and the design shear
-    // it leaves in the input. in makes the kernel input when the design is new.
+    // The design of the trial with these forces: the kernel's result (every word of out
+    // written) and the design shear it leaves in the input. in makes the kernel input when
+    // the design is new.
     template <typename Input>
     float design(const TrialForces& forces, Input in, QBEM_ERGEBNIS& out)
     {
@@ -51,6 +52,7 @@ public:
             }
         }
         QBEM_EINGABE input = in();
+        out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
         BEMEQBEMX(&input, &out);
         // Kept while the table is at most half full; a point with more trials designs the
         // rest anew.

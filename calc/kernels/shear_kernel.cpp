@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
+#include <utility>
 
 namespace shear {
 
@@ -215,28 +217,57 @@ std::span<const Word> words_of(int32_t norm)
     }
 }
 
+// x - x is 0 for every finite x and not a number for an infinite one or not a number:
+// the sum is finite exactly when every word is, whatever the order it is taken in. The
+// words of a procedure written out (no walk over the table), as every design asks it.
+template <const auto& Words, std::size_t... I>
+bool finite_words(const QBEM_ERGEBNIS& out, std::index_sequence<I...>)
+{
+    return std::isfinite(((out.*Words[I] - out.*Words[I]) + ...));
+}
+template <const auto& Words>
+bool finite_words(const QBEM_ERGEBNIS& out)
+{
+    return finite_words<Words>(out, std::make_index_sequence<std::size(Words)>{});
+}
+
 }  // namespace
 
 bool finite_result(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t norm)
 {
     if ((norm == kNormDin1045_1 || norm == kNormEurocode2) && !std::isfinite(in.vEd)) return false;
-    // x - x is 0 for every finite x and not a number for an infinite one or not a number:
-    // the sum is finite exactly when every word is.
-    float sum = 0.0f;
-    for (Word w : words_of(norm)) sum += out.*w - out.*w;
-    return std::isfinite(sum);
+    switch (norm) {
+    case kNormDin1045_1988:
+        return finite_words<kWordsOfProcedure1>(out);
+    case kNormDin1045_1:
+        return finite_words<kWordsOfProcedure3>(out);
+    case kNormEurocode2:
+        return finite_words<kWordsOfProcedure6>(out);
+    default:
+        return finite_words<kWordsOfProcedures245>(out);
+    }
 }
+
+namespace {
+
+// Whether every word is finite: x - x is 0 for every finite x and not a number otherwise,
+// so the sum is 0 or not a number whatever the order it is taken in (written out, with no
+// copy of the words: the kernel asks it for each design).
+template <typename... Words>
+bool all_finite(Words... words)
+{
+    return std::isfinite(((words - words) + ...));
+}
+
+}  // namespace
 
 bool finite_input(const QBEM_EINGABE& in)
 {
-    const float words[] = {in.vEd,    in.vEdLast,   in.vEdAuflager,  in.aLast,        in.nEd,
-                           in.mEd,    in.tEd,       in.zFaktor,      in.fck,          in.fyk,
-                           in.gammaC, in.gammaS,    in.randabstand1, in.randabstand2, in.as1,
-                           in.as2,    in.asZusatz1, in.asZusatz2,    in.alpha,        in.theta};
-    float sum = 0.0f;  // x - x is 0 exactly when x is finite
-    for (float v : words) sum += v - v;
-    for (float v : in.masse) sum += v - v;
-    return std::isfinite(sum);
+    const float* m = in.masse;
+    static_assert(sizeof(QBEM_EINGABE::masse) == 9 * sizeof(float));
+    return all_finite(in.vEd, in.vEdLast, in.vEdAuflager, in.aLast, in.nEd, in.mEd, in.tEd, in.zFaktor, in.fck, in.fyk,
+                      in.gammaC, in.gammaS, in.randabstand1, in.randabstand2, in.as1, in.as2, in.asZusatz1,
+                      in.asZusatz2, in.alpha, in.theta, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
 }
 
 void clear_unusable_result(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, int32_t norm)
@@ -729,21 +760,13 @@ void write_design(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, const Work& w, const Str
     out.hinweis = 0;
 }
 
-}  // namespace
-
-extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+// Procedure 3 on input the caller has found finite (the dispatcher checks it
+// before it chooses the procedure).
+void design_din(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
-    if (inp == nullptr || outp == nullptr) return 0;
-    QBEM_EINGABE& in = *inp;
-    QBEM_ERGEBNIS& out = *outp;
-    if (!shear::finite_input(in)) {
-        write_cleared(out, true);
-        shear::clear_unusable_result(in, out, kNormDin1045_1);
-        return 0;
-    }
     Work w;
     int32_t status = -1, fehler = 0;
-    if (!common_steps(in, out, w, {false, 0}, status, fehler)) return 0;
+    if (!common_steps(in, out, w, {false, 0}, status, fehler)) return;
 
     // eta1 of lightweight concrete from its density (DIN 1045-1 9.1.7, Eq. (61)):
     // it scales the concrete share (Eq. (70)) and the struts (alpha_c = 0.75 eta1).
@@ -765,7 +788,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     Strut s;
     if (!strut_angle(in, w, cot0, true, status, resistance, s)) {
         write_strut_error(in, out, true);
-        return 0;
+        return;
     }
 
     float asw = 0, aswMin = 0;
@@ -777,24 +800,16 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
 
     write_design(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, true);
     if (!shear::finite_result(in, out, kNormDin1045_1)) shear::clear_unusable_result(in, out, kNormDin1045_1);
-    return 0;
 }
 
-extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+// Procedure 6 on input the caller has found finite (as design_din).
+void design_eurocode(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 {
-    if (inp == nullptr || outp == nullptr) return 0;
-    QBEM_EINGABE& in = *inp;
-    QBEM_ERGEBNIS& out = *outp;
-    if (!shear::finite_input(in)) {
-        write_cleared(out, false);
-        shear::clear_unusable_result(in, out, kNormEurocode2);
-        return 0;
-    }
     const float vEdPassed = std::fabs(in.vEd);
     const bool annex = (in.anhang == 1);
     Work w;
     int32_t status = -1, fehler = 0;
-    if (!common_steps(in, out, w, {true, in.anhang}, status, fehler)) return 0;
+    if (!common_steps(in, out, w, {true, in.anhang}, status, fehler)) return;
     const float fck = in.fck;
 
     // E1: eta1 (the caller's density is not changed) and the minimum ratio.
@@ -825,7 +840,7 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     Strut s;
     if (!strut_angle(in, w, cot0, annex, status, resistance, s)) {
         write_strut_error(in, out, false);
-        return 0;
+        return;
     }
 
     // E9.
@@ -842,6 +857,31 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
     // E13.
     write_design(in, out, w, s, vRdCt, asw, aswMin, t, status, fehler, false);
     if (!shear::finite_result(in, out, kNormEurocode2)) shear::clear_unusable_result(in, out, kNormEurocode2);
+}
+
+}  // namespace
+
+extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+{
+    if (inp == nullptr || outp == nullptr) return 0;
+    if (!shear::finite_input(*inp)) {
+        write_cleared(*outp, true);
+        shear::clear_unusable_result(*inp, *outp, kNormDin1045_1);
+        return 0;
+    }
+    design_din(*inp, *outp);
+    return 0;
+}
+
+extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
+{
+    if (inp == nullptr || outp == nullptr) return 0;
+    if (!shear::finite_input(*inp)) {
+        write_cleared(*outp, false);
+        shear::clear_unusable_result(*inp, *outp, kNormEurocode2);
+        return 0;
+    }
+    design_eurocode(*inp, *outp);
     return 0;
 }
 
@@ -867,7 +907,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
         BEMEQBEM2(*in, *out);
         break;
     case 3:
-        BEMEQBEM3(in, out);
+        design_din(*in, *out);  // the input is finite (checked above)
         break;
     case 4:
         BEMEQBEM4(*in, *out);
@@ -876,7 +916,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
         BEMEQBEM5(*in, *out);
         break;
     case 6:
-        BEMEQBEM6(in, out);
+        design_eurocode(*in, *out);
         break;
     default:
         return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -151,10 +152,13 @@ TEST(ShearTrials, KeptDesignsAreThoseOfThePointUntilCleared)
     ASSERT_GT(shallow.aswErf, deep.aswErf);  // z = 0.9 d: more stirrups in the shallow beam
 
     PointDesigns designs(130);
-    QBEM_ERGEBNIS out{};
+    // A result left from an earlier trial: a new design writes every word of it, as the
+    // kernel does into a cleared one.
+    QBEM_ERGEBNIS out;
+    std::memset(&out, 0x5A, sizeof out);
     designs.design(
         forces, [&] { return input(beam(40.0f)); }, out);
-    EXPECT_FLOAT_EQ(out.aswErf, shallow.aswErf);
+    EXPECT_EQ(std::memcmp(&out, &shallow, sizeof out), 0);
     // The same forces again at the same point: the kept design, the input not even made.
     out = QBEM_ERGEBNIS{};
     designs.design(
