@@ -4,6 +4,7 @@
 // report is never left half-written on disk.
 #include "report_document.h"
 #include "symbol_font.h"
+#include "system.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -132,22 +133,6 @@ char* write_symbol_character(char* out, uint16_t code)
     return out;
 }
 
-// The byte of code page 1252 for a Unicode character, 0 when the code page
-// has none: Latin-1 from 0xA0 up as it stands, and the characters code page
-// 1252 puts in place of the control characters 0x80 to 0x9F.
-unsigned char cp1252_byte(uint32_t code)
-{
-    if (code >= 0xA0 && code <= 0xFF) return static_cast<unsigned char>(code);
-    static constexpr uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    if (code < 0x100) return 0;
-    for (unsigned b = 0; b < 32; ++b)
-        if (kHigh[b] == code) return static_cast<unsigned char>(0x80 + b);
-    return 0;
-}
-
 // A character beyond code page 1252 as "\uN" (N signed 16 bits, as RTF reads
 // it; a character beyond 16 bits as its two surrogates), each followed by the
 // stand-in for readers without Unicode, as write_symbol_character writes them
@@ -177,34 +162,6 @@ char* write_unicode_character(char* out, uint32_t code)
         unit(0xDC00 + ((code - 0x10000) & 0x3FF));
     }
     return out;
-}
-
-// A character of a UTF-8 text: its code and the number of its bytes.
-struct Utf8Character {
-    uint32_t code = 0;
-    size_t length = 0;
-};
-
-// The character of a UTF-8 sequence of two to four bytes at text[i]; length 0
-// when the bytes form no well-formed sequence (an ASCII or stray byte, an
-// overlong form, a surrogate, beyond U+10FFFF, cut short).
-Utf8Character decode_utf8(const char* text, size_t n, size_t i)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (length == 0 || i + length > n) return {};
-    uint32_t code = lead & (0x7Fu >> length);
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) return {};
-        code = (code << 6) | (c & 0x3Fu);
-    }
-    static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-    return {code, length};
 }
 
 void append_hex_byte(std::string& out, unsigned char c)
@@ -369,17 +326,18 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
                 *out++ = '}';
             }
             ++i;
-        } else if (const Utf8Character ch = utf8_ ? decode_utf8(text, n, i) : Utf8Character{}; ch.length > 0) {
+        } else if (const sys::Utf8Character ch =
+                       utf8_ ? sys::read_utf8_character(std::string_view(text + i, n - i)) : sys::Utf8Character{};
+                   ch.length > 0) {
             // A character of a UTF-8 text: its byte of code page 1252 where it
             // has one, else the Unicode character (a stray byte goes on below
             // as a byte of code page 1252).
-            const uint32_t code = ch.code;
-            if (const unsigned char b = cp1252_byte(code); b != 0) {
+            if (const int b = sys::cp1252_code_of(ch.character); b >= 0) {
                 *out++ = '\\';
                 *out++ = '\'';
-                out = std::copy_n(kHexPairs[b].data(), 2, out);
+                out = std::copy_n(kHexPairs[static_cast<unsigned char>(b)].data(), 2, out);
             } else {
-                out = write_unicode_character(out, code);
+                out = write_unicode_character(out, ch.character);
             }
             i += ch.length;
         } else if (u >= 0x80 && symbol_font_ && kSymbolCharacters[u] != 0) {

@@ -126,6 +126,15 @@ bool is_valid_utf8(std::string_view text)
     return true;
 }
 
+Utf8Character read_utf8_character(std::string_view text)
+{
+    if (text.empty() || static_cast<unsigned char>(text[0]) < 0x80) return {};
+    const Utf8Sequence seq = read_utf8(text);
+    return seq.valid ? Utf8Character{seq.character, seq.length} : Utf8Character{};
+}
+
+int cp1252_code_of(char32_t c) { return code_of(c); }
+
 std::string cp1252_to_utf8(std::string_view text, std::string_view undefined)
 {
     std::string out;

@@ -300,6 +300,16 @@ std::string utf8_to_cp1252(std::string_view text, char replacement = '?',
                            Utf8Refusal refusal = Utf8Refusal::ByCharacter);
 // True when the bytes form valid UTF-8 (plain ASCII included).
 bool is_valid_utf8(std::string_view text);
+// The character a text begins with when its first bytes are a well-formed
+// UTF-8 sequence of two to four bytes, with their count; length 0 otherwise (an
+// ASCII or stray byte, an overlong form, a surrogate, past U+10FFFF, cut short).
+struct Utf8Character {
+    char32_t character = 0;
+    std::size_t length = 0;
+};
+Utf8Character read_utf8_character(std::string_view text);
+// The byte of code page 1252 for a character, -1 when the code page has none.
+int cp1252_code_of(char32_t c);
 // The text in double quotes with C escapes: \\ \" \n \r \t, other control characters as \xhh.
 // The settings file and the host's document listing write their texts this way.
 std::string quote_text(std::string_view text);
