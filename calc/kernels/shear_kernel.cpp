@@ -217,13 +217,20 @@ std::span<const Word> words_of(int32_t norm)
     }
 }
 
-// x - x is 0 for every finite x and not a number for an infinite one or not a number:
-// the sum is finite exactly when every word is, whatever the order it is taken in. The
-// words of a procedure written out (no walk over the table), as every design asks it.
+// Whether every word is finite: x - x is 0 for every finite x and not a number otherwise,
+// so the sum is 0 or not a number whatever the order it is taken in (written out, with no
+// copy of the words: the kernel asks it for each design).
+template <typename... Words>
+bool all_finite(Words... words)
+{
+    return std::isfinite(((words - words) + ...));
+}
+
+// The words of a procedure's result, written out (no walk over the table).
 template <const auto& Words, std::size_t... I>
 bool finite_words(const QBEM_ERGEBNIS& out, std::index_sequence<I...>)
 {
-    return std::isfinite(((out.*Words[I] - out.*Words[I]) + ...));
+    return all_finite(out.*Words[I]...);
 }
 template <const auto& Words>
 bool finite_words(const QBEM_ERGEBNIS& out)
@@ -247,19 +254,6 @@ bool finite_result(const QBEM_EINGABE& in, const QBEM_ERGEBNIS& out, int32_t nor
         return finite_words<kWordsOfProcedures245>(out);
     }
 }
-
-namespace {
-
-// Whether every word is finite: x - x is 0 for every finite x and not a number otherwise,
-// so the sum is 0 or not a number whatever the order it is taken in (written out, with no
-// copy of the words: the kernel asks it for each design).
-template <typename... Words>
-bool all_finite(Words... words)
-{
-    return std::isfinite(((words - words) + ...));
-}
-
-}  // namespace
 
 bool finite_input(const QBEM_EINGABE& in)
 {
