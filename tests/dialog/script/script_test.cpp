@@ -253,17 +253,19 @@ TEST_F(Script, ModuleBeyondItsBoundIsRefusedBeforeItIsParsed)
 }
 
 // The texts a call holds at once (variables of every active procedure and
-// intermediate values) are bounded: a recursion that keeps a megabyte in
-// each of its frames is stopped with a message long before the depth limit.
+// intermediate values) are bounded: a recursion that keeps four megabytes in
+// each of its frames is stopped with a message long before the depth limit
+// (few large frames, so that the memory bound and not the time bound stops
+// it on a loaded machine).
 TEST_F(Script, MemoryOfACallIsBounded)
 {
     ASSERT_EQ(KVSCRIPT_AddMacro(session,
-                                "Function Hold(n)\n s = Space(1000000)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
+                                "Function Hold(n)\n s = Space(1048576)\n t = Space(1048576)\n u = Space(1048576)\n v = Space(1048576)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
                                 "End Function\n"),
               1);
     EXPECT_EQ(kvscript_call_function(session, "Hold", {ScriptValue::of(150.0)}), 0.0);
     EXPECT_NE(error().find("zu viel Speicher"), std::string::npos) << error();
-    // A few megabytes are fine, and the charge of the failed call is gone.
+    // Some tens of megabytes are fine, and the charge of the failed call is gone.
     EXPECT_EQ(kvscript_call_function(session, "Hold", {ScriptValue::of(10.0)}), 10.0) << error();
 }
 
