@@ -2,6 +2,7 @@
 #include "shear_trial_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 
 namespace shear_walk {
@@ -17,6 +18,8 @@ constexpr double kStepMargin = 1.0e-5;
 constexpr double kStepLess = double(0.02f) - 1.0e-6, kStepMore = double(0.02f) + 1.0e-6;
 // The largest cotangent the search starts at.
 constexpr double kLargestStart = 10.0;
+// The most times a range of E is halved where its bounds do not decide.
+constexpr int32_t kMostHalvings = 24;
 
 // The search's start for E (kN), at most the largest cotangent the search starts at.
 double strut_search_start(const ShearStrutSearch& s, double e)
@@ -58,10 +61,13 @@ bool dominated_over(const ShearStrutSearch& s, double eLow, double eHigh, double
         double a, b;
         int32_t depth;
     };
-    std::vector<Piece> pieces{{eLow, eHigh, 0}};
-    for (int32_t count = 0; !pieces.empty(); ++count) {
-        const Piece p = pieces.back();
-        pieces.pop_back();
+    // The pieces still to decide, the last one first: each halving puts two of one more
+    // depth in the place of one, so at most one a depth and the first wait.
+    std::array<Piece, kMostHalvings + 2> pieces;
+    pieces[0] = {eLow, eHigh, 0};
+    std::size_t waiting = 1;
+    for (int32_t count = 0; waiting > 0; ++count) {
+        const Piece p = pieces[--waiting];
         if (count > 256) return false;
         const double v = std::min(vHigh, p.b);
         // Every cotangent tried is at least 1, or the code's smallest where the search
@@ -92,10 +98,10 @@ bool dominated_over(const ShearStrutSearch& s, double eLow, double eHigh, double
             decided = most < 1000 && ((steps >= 0 && most <= steps) || bounded(v, lowest));
         }
         if (decided) continue;
-        if (p.depth >= 24 || !(p.b - p.a > 1.0e-6 * p.b)) return false;
+        if (p.depth >= kMostHalvings || !(p.b - p.a > 1.0e-6 * p.b)) return false;
         const double mid = 0.5 * (p.a + p.b);
-        pieces.push_back({p.a, mid, p.depth + 1});
-        pieces.push_back({mid, p.b, p.depth + 1});
+        pieces[waiting++] = {p.a, mid, p.depth + 1};
+        pieces[waiting++] = {mid, p.b, p.depth + 1};
     }
     return true;
 }

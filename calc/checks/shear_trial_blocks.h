@@ -222,16 +222,16 @@ private:
     }
 
     // The last trial m of the largest design shear V, in the walk's order, designed: it
-    // governs when it also has the largest E = max(V, V0) of the point, no trial fails and
-    // no trial has more stirrups. The choice then takes m when it comes (stirrups not
-    // smaller, shear not smaller than any trial before) and none after it (stirrups not
-    // larger, a smaller shear). Every trial has V <= V(m) and E <= E(m). Within one class
-    // (moment sign and partial factors) a trial whose strut search takes at most as many
-    // steps as that of a design p of the class with V and E at least the trial's has a
-    // cotangent not below p's (the search's single-precision start does not grow with E,
-    // each step of 0.02 and the map from the cotangent to the angle and back are monotone):
-    // its stirrups are not above p's. p is m for m's class, and for every other class a
-    // design at the class's largest V and E, whose stirrups must not exceed m's. The
+    // governs when no trial fails and no trial has more stirrups. The choice then takes m
+    // when it comes (stirrups not smaller, shear not smaller than any trial before) and none
+    // after it (stirrups not larger, a smaller shear). Every trial has V <= V(m). Within one
+    // class (moment sign and partial factors) a trial whose strut search takes at most as
+    // many steps as that of a design p of the class with V and E = max(V, V0) at least the
+    // trial's has a cotangent not below p's (the search's single-precision start does not
+    // grow with E, each step of 0.02 and the map from the cotangent to the angle and back
+    // are monotone): its stirrups are not above p's. p is m for m's class where m also has
+    // the point's largest E, and for every other class (and m's, where a trial's E exceeds
+    // m's) a design at the class's largest V and E, whose stirrups must not exceed m's. The
     // trials that may take more steps are bounded by the strut search over pieces of their
     // range of E (dominated_over). False, with nothing taken, where this does not show it.
     template <typename DesignText>
@@ -257,9 +257,12 @@ private:
         TrialForces used{};
         const Trial m = design(text, combination, used);
         const float eM = std::max(std::fabs(m.vEd), std::fabs(used.vEdAuflager));
-        if (failed_status(m.out) || std::bit_cast<uint32_t>(std::fabs(m.vEd)) != std::bit_cast<uint32_t>(largest) ||
-            !(eM >= largestEffective))
+        if (failed_status(m.out) || std::bit_cast<uint32_t>(std::fabs(m.vEd)) != std::bit_cast<uint32_t>(largest))
             return false;
+        // Where another trial's E exceeds m's (their shears at the support face may differ in
+        // the last bits of the float sums), m's class is bounded from a design at its largest
+        // V and E, as every other class.
+        const bool largestE = eM >= largestEffective;
         // m's class: its combination's, or where that has moments of either sign, that of
         // m's own moment (as hogging and either_sign tell them apart).
         bool hog = refM.hogging;
@@ -267,10 +270,11 @@ private:
             if (!(used.mEd < -0.0011f) && !(used.mEd > -0.0009f)) return false;
             hog = used.mEd < -0.0011f;
         }
-        std::vector<TrialClass> classes;
+        TrialClasses classes;
         if (!trial_classes(walk, ranges, largestEffective, classes)) return false;
-        for (TrialClass& c : classes) {
-            if (c.gammaC == refM.gammaC && c.gammaS == refM.gammaS && c.hogging == hog) {
+        for (std::size_t n = 0; n < classes.count; ++n) {
+            TrialClass& c = classes.of[n];
+            if (largestE && c.gammaC == refM.gammaC && c.gammaS == refM.gammaS && c.hogging == hog) {
                 c.search = refM.search[both && hog ? 1 : 0];
                 c.steps = strut_steps_at_least(c.search, eM, m.out.theta);
                 c.aswMin = m.out.aswMin;
@@ -280,10 +284,12 @@ private:
         }
         for (std::size_t k = 0; k < ranges.size(); ++k) {
             const Range& r = ranges[k];
-            for (const TrialClass& c : classes)
+            for (std::size_t n = 0; n < classes.count; ++n) {
+                const TrialClass& c = classes.of[n];
                 if (c.holds(k) &&
                     !dominated_over(c.search, r.effectiveLow, r.effective, r.shear, c.steps, c.aswMin, m.asw))
                     return false;
+            }
         }
         choice.take(m);
         std::memcpy(governingText, text, kArrangementLen);
@@ -292,50 +298,62 @@ private:
 
     // A class of the point's trials (moment sign and partial factors): the combinations
     // that have trials in it, their largest design shear and E, and what bounds their
-    // stirrups: the strut search of the class, the step count of its dominant design (a
-    // lower bound of it) and the minimum stirrups.
+    // stirrups: the strut search of the class (that of its references: the search reads
+    // nothing of the forces but the moment's sign), the step count of its dominant design
+    // (a lower bound of it) and the minimum stirrups.
     struct TrialClass {
         uint32_t gammaC = 0, gammaS = 0;
         bool hogging = false;
-        int32_t combination = 0;  // one of them, for the partial factors
-        std::vector<std::size_t> combinations;
+        int32_t combination = 0;    // one of them, for the partial factors
+        uint64_t combinations = 0;  // bit k: combination k has trials in the class
         float shear = 0, effective = 0;
         ShearStrutSearch search{};
+        bool searchKnown = false;
         int64_t steps = -1;
         double aswMin = 0;
-        bool holds(std::size_t k) const
-        {
-            return std::find(combinations.begin(), combinations.end(), k) != combinations.end();
-        }
+        bool holds(std::size_t k) const { return ((combinations >> k) & 1u) != 0; }
+    };
+    // The classes of a point: a class for each moment sign and each set of partial factors.
+    static constexpr std::size_t kMostClasses = 4;
+    static constexpr std::size_t kMostCombinations = 64;
+    struct TrialClasses {
+        std::array<TrialClass, kMostClasses> of{};
+        std::size_t count = 0;
     };
 
     // The classes of the trials of every combination; false where a combination may have a
-    // trial that fails (its reference fails).
+    // trial that fails (its reference fails), or where there are more combinations or
+    // classes than the classes hold.
     bool trial_classes(const PointArrangements& walk, const std::vector<Range>& ranges, float largestEffective,
-                       std::vector<TrialClass>& classes)
+                       TrialClasses& classes)
     {
+        if (ranges.size() > kMostCombinations) return false;
         for (std::size_t k = 0; k < ranges.size(); ++k) {
             const Range& r = ranges[k];
             const int32_t combination = walk.combination_number(k);
             const Reference ref = reference_of(combination, r, [&] { return largestEffective; });
             if (ref.failed) return false;
+            const bool both = either_sign(r);
             for (const bool hog : {false, true}) {
-                if (hog ? !(hogging(r) || either_sign(r)) : hogging(r)) continue;
-                auto c = std::find_if(classes.begin(), classes.end(), [&](const TrialClass& t) {
-                    return t.gammaC == ref.gammaC && t.gammaS == ref.gammaS && t.hogging == hog;
-                });
-                if (c == classes.end()) {
-                    TrialClass t;
-                    t.gammaC = ref.gammaC;
-                    t.gammaS = ref.gammaS;
-                    t.hogging = hog;
-                    t.combination = combination;
-                    classes.push_back(t);
-                    c = classes.end() - 1;
+                if (hog ? !(hogging(r) || both) : hogging(r)) continue;
+                std::size_t n = 0;
+                while (n < classes.count && !(classes.of[n].gammaC == ref.gammaC &&
+                                              classes.of[n].gammaS == ref.gammaS && classes.of[n].hogging == hog))
+                    ++n;
+                if (n == classes.count) {
+                    if (n == kMostClasses) return false;
+                    TrialClass& added = classes.of[classes.count++];
+                    added.gammaC = ref.gammaC;
+                    added.gammaS = ref.gammaS;
+                    added.hogging = hog;
+                    added.combination = combination;
+                    added.search = ref.search[both && hog ? 1 : 0];
+                    added.searchKnown = ref.searches == (both ? 2 : 1);
                 }
-                c->combinations.push_back(k);
-                c->shear = std::max(c->shear, r.shear);
-                c->effective = std::max(c->effective, r.effective);
+                TrialClass& c = classes.of[n];
+                c.combinations |= uint64_t{1} << k;
+                c.shear = std::max(c.shear, r.shear);
+                c.effective = std::max(c.effective, r.effective);
             }
         }
         return true;
@@ -345,6 +363,7 @@ private:
     // that design fails, has more stirrups than aswM or its strut search is not known.
     bool design_class_top(TrialClass& c, float aswM)
     {
+        if (!c.searchKnown) return false;
         factors_of(c.combination);
         QBEM_EINGABE in = point_.leftSide ? point_.inLeft : point_.inRight;
         in.vEd = c.shear;
@@ -356,7 +375,6 @@ private:
         in.gammaC = gammaC_;
         in.gammaS = gammaS_;
         in.psi1 = in.psi2 = 0.0f;
-        if (!shear_strut_search(in, c.search)) return false;
         QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
         if (failed_status(out) || !(std::max(out.aswErf, out.aswMin) <= aswM)) return false;
@@ -513,9 +531,9 @@ private:
         in.gammaC = gammaC;
         in.gammaS = gammaS;
         in.psi1 = in.psi2 = 0.0f;
-        if (shear_strut_search(in, ref.search[0])) ref.searches = 1;
         QBEM_ERGEBNIS out{};
-        BEMEQBEMX(&in, &out);
+        design_shear_with_strut_search(in, out, ref.search[0]);
+        if (ref.search[0].usable) ref.searches = 1;
         ref.failed = failed_status(out) || !(out.z > 0.0f) || !(in.fyk > 0.0f);
         ref.vRdCt = out.vRdCt;
         ref.aswMin = out.aswMin;

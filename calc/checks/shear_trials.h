@@ -3,6 +3,7 @@
 // tests).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +26,12 @@ static_assert(sizeof(TrialForces) == 11 * 4, "compared as bytes: no padding");
 // point at a time: clear it before the next.
 class PointDesigns {
 public:
-    // Room for the trials of one point.
+    // Room for the trials of one point: the table starts small and grows to that as a
+    // point's designs fill it.
     explicit PointDesigns(std::size_t trials)
     {
-        std::size_t size = 16;
-        while (size < 2 * trials) size *= 2;
-        slots_.assign(size, -1);
+        while (largest_ < 2 * trials) largest_ *= 2;
+        slots_.assign(std::min(largest_, kFirstSlots), -1);
     }
     void clear()
     {
@@ -43,17 +44,19 @@ public:
     template <typename Input>
     float design(const TrialForces& forces, Input in, QBEM_ERGEBNIS& out)
     {
-        std::size_t slot = hash(forces) & (slots_.size() - 1);
-        for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+        std::size_t slot = slot_of(forces);
+        if (slots_[slot] >= 0) {
             const Entry& e = entries_[std::size_t(slots_[slot])];
-            if (std::memcmp(&e.forces, &forces, sizeof forces) == 0) {
-                out = e.out;
-                return e.vEd;
-            }
+            out = e.out;
+            return e.vEd;
         }
         QBEM_EINGABE input = in();
         out = QBEM_ERGEBNIS{};  // the kernel writes into a cleared result
         BEMEQBEMX(&input, &out);
+        if (2 * (entries_.size() + 1) > slots_.size() && slots_.size() < largest_) {
+            grow();
+            slot = slot_of(forces);
+        }
         // Kept while the table is at most half full; a point with more trials designs the
         // rest anew.
         if (2 * (entries_.size() + 1) <= slots_.size()) {
@@ -78,6 +81,26 @@ private:
             h = (h ^ std::bit_cast<uint32_t>(w)) * 1099511628211ull;
         return std::size_t(h ^ (h >> 29));
     }
+    // The slot that holds the design of these forces, else the free one where it goes.
+    std::size_t slot_of(const TrialForces& forces) const
+    {
+        std::size_t slot = hash(forces) & (slots_.size() - 1);
+        for (; slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1))
+            if (std::memcmp(&entries_[std::size_t(slots_[slot])].forces, &forces, sizeof forces) == 0) return slot;
+        return slot;
+    }
+    // Twice the slots, the kept designs placed anew.
+    void grow()
+    {
+        slots_.assign(2 * slots_.size(), -1);
+        for (std::size_t n = 0; n < entries_.size(); ++n) {
+            Entry& e = entries_[n];
+            e.slot = slot_of(e.forces);
+            slots_[e.slot] = int32_t(n);
+        }
+    }
+    static constexpr std::size_t kFirstSlots = 64;
+    std::size_t largest_ = 16;
     std::vector<Entry> entries_;
     std::vector<int32_t> slots_;
 };

@@ -546,13 +546,66 @@ void write_design(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, const Work& w, const Str
     out.hinweis = 0;
 }
 
+// The strut search's values of procedures 3 and 6 (see shear_strut_search) from the
+// input and the common steps' values; s stays unusable for inclined stirrups.
+void strut_search_values(const QBEM_EINGABE& in, const Work& w, bool eurocode, ShearStrutSearch& s)
+{
+    s = ShearStrutSearch{};
+    if (!w.vertical) return;
+    const bool annex = eurocode && in.anhang == 1;
+    const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
+    float density = in.rohdichte;
+    const float eta1 = BEME_ETA1(&lightweight, &density);
+    const bool lightweightLimit = eurocode ? annex : true;
+    // Flattest strut: cot theta <= 3.0 (18.43 degrees), lightweight concrete 2.0 (26.57 degrees): DIN
+    // 1045-1:2008-08, 10.3.4 (3); DIN EN 1992-1-1/NA:2013-04, NDP 6.2.3 (2) and 11.6.4.
+    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
+    constexpr double kPi = 3.14159265358979323846;
+    s.flattestCot = 1.0 / std::tan(double(minAngle) * kPi / 180.0);
+    s.stirrupFactor = 1000.0 / (double(w.fyd) * double(w.z));
+    s.noStrength = w.fcd <= 0.001f;
+    if (eurocode) {
+        const Efficiency eff = efficiency_eurocode(in.fck, eta1, w.betonArt, annex);
+        s.resistance = 1000.0f * 1.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * eff.nu1 * w.fcd;
+        s.cotMin = kCotMinEurocode;
+        s.cotMax = 3.0f;
+        if (annex) {
+            const float sigmaP = -10.0f * in.nEd / w.Ac;
+            s.concreteShare = strut_start_share_german_annex(in, w, eta1, sigmaP);
+            s.numerator = 1.2f + 1.4f * sigmaP / w.fcd;
+        } else {
+            s.constantStart = true;
+            s.start = 2.5;
+        }
+    } else {
+        const float sigma = in.nEd * 10.0f / w.Ac;
+        s.resistance = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * (0.75f * eta1) * w.fcd;
+        s.concreteShare = strut_start_share_din(in, w, eta1, sigma);
+        s.numerator = 1.2f - 1.4f * sigma / w.fcd;
+        s.cotMin = kCotMinDin;
+        s.cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
+    }
+    const float minusOne = -1.0f;
+    if (in.theta > 0.01f) {
+        if (!shear::usable_strut_angle(in.theta)) return;
+        s.fixedCot = 1.0 / std::tan(double(in.theta) * kPi / 180.0);
+    } else if (CIRCA(in.theta, minusOne)) {
+        s.constantStart = true;
+        s.start = 1.0;
+    }
+    s.usable = std::isfinite(s.stirrupFactor) && s.stirrupFactor > 0.0 && std::isfinite(s.resistance) &&
+               s.resistance > 0.0 && std::isfinite(s.concreteShare) && std::isfinite(s.numerator);
+}
+
 // Procedure 3 on input the caller has found finite (the dispatcher checks it
-// before it chooses the procedure).
-void design_din(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
+// before it chooses the procedure); search (may be null) gets the strut search's values
+// for the input (see shear_strut_search).
+void design_din(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, ShearStrutSearch* search)
 {
     Work w;
     int32_t status = -1, fehler = 0;
     if (!common_steps(in, out, w, {false, 0}, status, fehler)) return;
+    if (search != nullptr) strut_search_values(in, w, false, *search);
 
     // eta1 of lightweight concrete from its density (DIN 1045-1 9.1.7, Eq. (61)):
     // it scales the concrete share (Eq. (70)) and the struts (alpha_c = 0.75 eta1).
@@ -591,13 +644,14 @@ void design_din(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
 }
 
 // Procedure 6 on input the caller has found finite (as design_din).
-void design_eurocode(QBEM_EINGABE& in, QBEM_ERGEBNIS& out)
+void design_eurocode(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, ShearStrutSearch* search)
 {
     const float vEdPassed = std::fabs(in.vEd);
     const bool annex = (in.anhang == 1);
     Work w;
     int32_t status = -1, fehler = 0;
     if (!common_steps(in, out, w, {true, in.anhang}, status, fehler)) return;
+    if (search != nullptr) strut_search_values(in, w, true, *search);
     const float fck = in.fck;
 
     // E1: eta1 (the caller's density is not changed) and the minimum ratio.
@@ -659,7 +713,7 @@ extern "C" int32_t BEMEQBEM3(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
         shear::clear_unusable_result(*inp, *outp, kNormDin1045_1);
         return 0;
     }
-    design_din(*inp, *outp);
+    design_din(*inp, *outp, nullptr);
     return 0;
 }
 
@@ -671,11 +725,14 @@ extern "C" int32_t BEMEQBEM6(QBEM_EINGABE* inp, QBEM_ERGEBNIS* outp)
         shear::clear_unusable_result(*inp, *outp, kNormEurocode2);
         return 0;
     }
-    design_eurocode(*inp, *outp);
+    design_eurocode(*inp, *outp, nullptr);
     return 0;
 }
 
-extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
+namespace {
+
+// BEMEQBEMX; search (may be null) gets the strut search's values of procedures 3 and 6.
+int32_t design_any(QBEM_EINGABE* in, QBEM_ERGEBNIS* out, ShearStrutSearch* search)
 {
     if (in == nullptr || out == nullptr) return 0;
     out->vRdCt = out->vRdMax = out->vRdSy = out->aswErf = out->aswMin = 0.0f;
@@ -697,7 +754,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
         BEMEQBEM2(*in, *out);
         break;
     case 3:
-        design_din(*in, *out);  // the input is finite (checked above)
+        design_din(*in, *out, search);  // the input is finite (checked above)
         break;
     case 4:
         BEMEQBEM4(*in, *out);
@@ -706,7 +763,7 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
         BEMEQBEM5(*in, *out);
         break;
     case 6:
-        design_eurocode(*in, *out);
+        design_eurocode(*in, *out, search);
         break;
     default:
         return 0;
@@ -716,6 +773,17 @@ extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out)
     if (in->norm != kNormDin1045_1 && in->norm != kNormEurocode2 && !shear::finite_result(*in, *out, in->norm))
         shear::clear_unusable_result(*in, *out, in->norm);
     return 0;
+}
+
+}  // namespace
+
+extern "C" int32_t BEMEQBEMX(QBEM_EINGABE* in, QBEM_ERGEBNIS* out) { return design_any(in, out, nullptr); }
+
+void design_shear_with_strut_search(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, ShearStrutSearch& s)
+{
+    s = ShearStrutSearch{};
+    // The search as shear_strut_search takes it: of input without an axial force alone.
+    design_any(&in, &out, in.nEd == 0.0f ? &s : nullptr);
 }
 
 bool shear_strut_search(const QBEM_EINGABE& input, ShearStrutSearch& s)
@@ -728,50 +796,8 @@ bool shear_strut_search(const QBEM_EINGABE& input, ShearStrutSearch& s)
     Work w;
     QBEM_ERGEBNIS out{};
     int32_t status = -1, fehler = 0;
-    if (!common_steps(in, out, w, {eurocode, eurocode ? in.anhang : 0}, status, fehler) || !w.vertical) return false;
-    const bool annex = eurocode && in.anhang == 1;
-    const int32_t lightweight = (w.betonArt == 'L') ? 1 : 0;
-    float density = in.rohdichte;
-    const float eta1 = BEME_ETA1(&lightweight, &density);
-    const bool lightweightLimit = eurocode ? annex : true;
-    // Flattest strut: cot theta <= 3.0 (18.43 degrees), lightweight concrete 2.0 (26.57 degrees): DIN
-    // 1045-1:2008-08, 10.3.4 (3); DIN EN 1992-1-1/NA:2013-04, NDP 6.2.3 (2) and 11.6.4.
-    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
-    constexpr double kPi = 3.14159265358979323846;
-    s.flattestCot = 1.0 / std::tan(double(minAngle) * kPi / 180.0);
-    s.stirrupFactor = 1000.0 / (double(w.fyd) * double(w.z));
-    s.noStrength = w.fcd <= 0.001f;
-    if (eurocode) {
-        const Efficiency eff = efficiency_eurocode(in.fck, eta1, w.betonArt, annex);
-        s.resistance = 1000.0f * 1.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * eff.nu1 * w.fcd;
-        s.cotMin = kCotMinEurocode;
-        s.cotMax = 3.0f;
-        if (annex) {
-            const float sigmaP = -10.0f * in.nEd / w.Ac;
-            s.concreteShare = strut_start_share_german_annex(in, w, eta1, sigmaP);
-            s.numerator = 1.2f + 1.4f * sigmaP / w.fcd;
-        } else {
-            s.constantStart = true;
-            s.start = 2.5;
-        }
-    } else {
-        const float sigma = in.nEd * 10.0f / w.Ac;
-        s.resistance = 1000.0f * (0.01f * w.bwStrut) * (0.01f * w.zStrut) * (0.75f * eta1) * w.fcd;
-        s.concreteShare = strut_start_share_din(in, w, eta1, sigma);
-        s.numerator = 1.2f - 1.4f * sigma / w.fcd;
-        s.cotMin = kCotMinDin;
-        s.cotMax = (w.betonArt == 'L') ? 2.0f : 3.0f;
-    }
-    const float minusOne = -1.0f;
-    if (in.theta > 0.01f) {
-        if (!shear::usable_strut_angle(in.theta)) return false;
-        s.fixedCot = 1.0 / std::tan(double(in.theta) * kPi / 180.0);
-    } else if (CIRCA(in.theta, minusOne)) {
-        s.constantStart = true;
-        s.start = 1.0;
-    }
-    s.usable = std::isfinite(s.stirrupFactor) && s.stirrupFactor > 0.0 && std::isfinite(s.resistance) &&
-               s.resistance > 0.0 && std::isfinite(s.concreteShare) && std::isfinite(s.numerator);
+    if (!common_steps(in, out, w, {eurocode, eurocode ? in.anhang : 0}, status, fehler)) return false;
+    strut_search_values(in, w, eurocode, s);
     return s.usable;
 }
 

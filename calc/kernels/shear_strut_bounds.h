@@ -29,6 +29,10 @@ struct ShearStrutSearch {
 // or an input the procedure rejects.
 bool shear_strut_search(const QBEM_EINGABE& in, ShearStrutSearch& s);
 
+// The design of in as BEMEQBEMX makes it, and s as shear_strut_search gives it for the same
+// input (usable or not), from one pass of the steps the two share.
+void design_shear_with_strut_search(QBEM_EINGABE& in, QBEM_ERGEBNIS& out, ShearStrutSearch& s);
+
 // The start of the search for E (kN) in exact arithmetic, as the procedure forms it in
 // single precision: numerator / (1 - share / E) within the code's limits, or a constant;
 // it does not grow with E.

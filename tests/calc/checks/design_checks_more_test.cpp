@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "design_run_fixture.h"
@@ -183,6 +184,32 @@ TEST(ShearTrials, KeptDesignsAreThoseOfThePointUntilCleared)
         },
         out);
     EXPECT_GT(out.aswErf, deep.aswErf);
+
+    // A point with many more trials than the table first holds: each kept as the table
+    // grows (asked again, none is designed anew), with the kernel's own design.
+    designs.clear();
+    constexpr int kTrials = 130;
+    std::vector<QBEM_ERGEBNIS> kernelDesigns(kTrials);
+    for (int n = 0; n < kTrials; ++n) {
+        TrialForces f = forces;
+        f.vEd = 100.0f + float(n);
+        const auto kernelInput = [&] {
+            QBEM_EINGABE in = input(beam(40.0f));
+            in.vEd = f.vEd;
+            return in;
+        };
+        QBEM_EINGABE in = kernelInput();
+        BEMEQBEMX(&in, &kernelDesigns[std::size_t(n)]);
+        designs.design(f, kernelInput, out);
+    }
+    for (int n = 0; n < kTrials; ++n) {
+        TrialForces f = forces;
+        f.vEd = 100.0f + float(n);
+        out = QBEM_ERGEBNIS{};
+        designs.design(
+            f, []() -> QBEM_EINGABE { throw std::logic_error("designed twice"); }, out);
+        EXPECT_EQ(std::memcmp(&out, &kernelDesigns[std::size_t(n)], sizeof out), 0) << f.vEd;
+    }
 }
 
 // ---- construction joints

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <unistd.h>
+#include <string>
 #include <vector>
 #include <cstring>
 #include <utility>
@@ -1159,6 +1160,48 @@ TEST(ShearStrutBound, HandValuesOfTheBeam)
     EXPECT_FALSE(shear_strut_search(axial, s));
     EXPECT_FALSE(shear_strut_search(Beam(1), s));
     EXPECT_EQ(shear_strut_cot_lower_bound(s, 200.0, 200.0), 0.0);
+}
+
+// The design with the search's values from one pass: the kernel's design to the bit and the
+// search's values exactly, for every kind of input the search describes and those it does not
+// (inclined stirrups, an axial force, another procedure, a given angle out of range, a design
+// whose struts fail at 900 kN).
+TEST(ShearStrutBound, DesignWithTheSearchIsTheDesignAndTheSearch)
+{
+    std::vector<StrutCase> cases = strut_cases();
+    QBEM_EINGABE inclined = Beam(3);
+    inclined.alpha = 45.0f;
+    QBEM_EINGABE axial = Beam(3);
+    axial.nEd = 10.0f;
+    QBEM_EINGABE steep = Beam(3);
+    steep.theta = 60.0f;
+    for (const StrutCase& c : {StrutCase{"inclined", inclined}, StrutCase{"axial", axial},
+                               StrutCase{"procedure 1", Beam(1)}, StrutCase{"steep given angle", steep}})
+        cases.push_back(c);
+    for (const StrutCase& c : cases) {
+        for (const float v : {0.0f, 50.0f, 300.0f, 900.0f}) {
+            QBEM_EINGABE alone = c.in, both = c.in;
+            alone.vEd = both.vEd = v;
+            alone.vEdAuflager = both.vEdAuflager = 1.2f * v;
+            ShearStrutSearch expected, got;
+            const bool usable = shear_strut_search(alone, expected);
+            QBEM_ERGEBNIS outAlone{}, outBoth{};
+            BEMEQBEMX(&alone, &outAlone);
+            design_shear_with_strut_search(both, outBoth, got);
+            const std::string at = std::string(c.name) + " at " + std::to_string(v) + " kN";
+            EXPECT_EQ(std::memcmp(&outAlone, &outBoth, sizeof outAlone), 0) << at;
+            EXPECT_EQ(std::memcmp(&alone, &both, sizeof alone), 0) << at;
+            EXPECT_EQ(got.usable, usable) << at;
+            if (!usable) continue;
+            EXPECT_EQ(got.constantStart, expected.constantStart) << at;
+            EXPECT_EQ(got.noStrength, expected.noStrength) << at;
+            for (const auto field :
+                 {&ShearStrutSearch::start, &ShearStrutSearch::concreteShare, &ShearStrutSearch::numerator,
+                  &ShearStrutSearch::cotMin, &ShearStrutSearch::cotMax, &ShearStrutSearch::resistance,
+                  &ShearStrutSearch::flattestCot, &ShearStrutSearch::fixedCot, &ShearStrutSearch::stirrupFactor})
+                EXPECT_EQ(got.*field, expected.*field) << at;
+        }
+    }
 }
 
 TEST(ShearStrutBound, HoldsForEveryShearOfTheRangeAndGivesAwayAtMostOneStep)
