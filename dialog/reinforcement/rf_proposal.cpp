@@ -314,8 +314,25 @@ double threshold_crossing(const AreaCurve& left, double x, bool atStart)
     return x;
 }
 
+// True when extending e over the stretch u would carry its bars across the
+// whole region of an entry that falls short: they would not take the place of
+// that entry's bars, only run past them (the shortfall is named there).
+bool extension_passes_a_short_entry(std::vector<RFRebar>& list, RFRebar& e, const RFUncovered& u)
+{
+    const double a = std::min(e.laid_start(), u.xa), b = std::max(e.laid_end(), u.xe);
+    for (RFRebar& f : list) {
+        if (&f == &e || !f.bShort) continue;
+        const bool insideNew = f.laid_start() > a - kCurveTolerance && f.laid_end() < b + kCurveTolerance;
+        const bool insideOld =
+            f.laid_start() > e.laid_start() - kCurveTolerance && f.laid_end() < e.laid_end() + kCurveTolerance;
+        if (insideNew && !insideOld) return true;
+    }
+    return false;
+}
+
 // Extends the entry nearest to each stretch (of those that cover their own
-// requirement) over the stretch; false when there is none to extend.
+// requirement, and not past an entry that falls short) over the stretch;
+// false when there is none to extend.
 bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches, const AreaCurve& left)
 {
     bool extended = false;
@@ -325,7 +342,7 @@ bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& str
         RFRebar* nearest = nullptr;
         double distance = 0.0;
         for (RFRebar& e : list) {
-            if (e.bShort || !(e.provided > 0.0)) continue;
+            if (e.bShort || !(e.provided > 0.0) || extension_passes_a_short_entry(list, e, u)) continue;
             const double d = std::max({0.0, u.xa - e.laid_end(), e.laid_start() - u.xe});
             if (nearest == nullptr || d < distance - kCurveTolerance ||
                 (std::fabs(d - distance) <= kCurveTolerance && e.provided > nearest->provided)) {
