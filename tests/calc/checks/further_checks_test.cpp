@@ -433,6 +433,36 @@ TEST_F(DesignRun, RestraintMinimumFormedWithTheBarsLaid)
     EXPECT_TRUE(ContainsJoined(r, "Mindestbewehrung für Zwang je Rand mit dem größeren Durchmesser"));
 }
 
+// Four bars over B, their diameter left to the proposal within lim ds = 29 mm: 4 Ø28
+// (24.63 cm²) held the minimum of the chosen Ø16 (20.38 cm²) and the row was met; the
+// minimum of the Ø28 laid is 26.38 cm². The row fails, the entry is short, and the run
+// names both.
+TEST_F(DesignRun, RestraintMinimumOfLargerBarsThanChosenIsNotMetByFewBars)
+{
+    Position("dreifeld_plattenbalken", [](int32_t input) {
+        const int32_t top = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "rfData"), "rebarTop");
+        ASSERT_GT(top, 0);
+        for (const char* entry : {"rebar_0", "rebar_1"}) {
+            SetInt(top, entry, "bDia", 1);
+            SetInt(top, entry, "bNum", 0);
+            SetInt(top, entry, "num", 4);
+        }
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool found = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() != 9) continue;
+        found = true;
+        EXPECT_GT(std::stod(row->cells[4]), std::stod(row->cells[5]));
+        EXPECT_EQ(Trim(row->cells[8]), ftn::utf8_to_cp1252("nicht erfüllt"));
+    }
+    EXPECT_TRUE(found);
+    const std::string failed = String(Child(root, "result"), "nichtErfuelltText");
+    EXPECT_NE(failed.find("Mindestbewehrung für Zwang, Stütze B"), std::string::npos);
+    EXPECT_NE(failed.find("Bewehrungsvorschlag: die vorhandene Bewehrung deckt nicht"), std::string::npos);
+}
+
 // Before a proposal the faces hold the required areas of the bending design: the
 // T-beam in lightweight concrete designed to DIN 1045-1 without its proposal needs
 // more top-flange minimum over B than the points beside B require; the row fails
