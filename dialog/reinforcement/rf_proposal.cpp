@@ -586,8 +586,9 @@ void RFData::add_stirrups_over_uncovered()
     const std::size_t entered = stirrups.size();
     for (const RFUncovered& u : uncovered[4]) {
         RFStirrup added;
-        added.xa = u.xa;
-        added.xe = u.xe;
+        // To the millimetre: the curves' points come as single-precision reals.
+        added.xa = std::round(u.xa * 1000.0) / 1000.0;
+        added.xe = std::round(u.xe * 1000.0) / 1000.0;
         added.bAdded = 1;
         added.bDist = 1;
         added.desc = "vom Vorschlag erg\u00e4nzt, kein Eintrag";
