@@ -52,6 +52,10 @@ constexpr int kCrackBlockLines = 20;  // template lines 391 to 410
 
 constexpr float kStressTolerance = 0.005f;  // N/mm², the printed rounding
 
+// The bar diameters (mm, DIN 488) for which the proposal is handed the minimum for
+// restraint, so that it can lay the minimum of the bars it chooses.
+constexpr int32_t kHandedDiameters[] = {6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40};
+
 // SIA 262:2003, 4.4.2: the requirement on crack control. The input has no
 // attribute for it (its crack width belongs to the other codes' procedures):
 // normal requirements hold, and the report says so.
@@ -107,12 +111,13 @@ float face_width(const PointSection& p, bool top)
     return bWeb;
 }
 
-// Axis spacing (mm) of a face's bars: its area in bars of the chosen diameter.
-float face_spacing(const PointSection& p, bool top)
+// Axis spacing (mm) of a face's bars: its area in bars of the diameter ds (mm).
+float face_spacing(const PointSection& p, bool top, float ds)
 {
-    return bar_spacing(face_width(p, top), top ? p.d2 : p.d1, static_cast<float>(STEUERDATEN.DSGESCH),
-                       top ? p.asOben : p.asUnten, STEUERDATEN.BUENDEL);
+    return bar_spacing(face_width(p, top), top ? p.d2 : p.d1, ds, top ? p.asOben : p.asUnten, STEUERDATEN.BUENDEL);
 }
+
+float chosen_diameter() { return static_cast<float>(STEUERDATEN.DSGESCH); }
 
 // fsd = fyk / gamma_s (N/mm²) of the reinforcing steel.
 float design_steel_strength()
@@ -121,10 +126,10 @@ float design_steel_strength()
     return S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
 }
 
-// SIA 262:2003, 4.4.2, figure 31: sigma_s,adm of a face's bar spacing.
-float face_admissible_stress(const PointSection& p, bool top)
+// SIA 262:2003, 4.4.2, figure 31: sigma_s,adm of a face's bar spacing in bars of ds.
+float face_admissible_stress(const PointSection& p, bool top, float ds)
 {
-    return admissible_steel_stress(kSiaRequirement, face_spacing(p, top), design_steel_strength());
+    return admissible_steel_stress(kSiaRequirement, face_spacing(p, top, ds), design_steel_strength());
 }
 
 // The provided reinforcement is the proposal's when it laid bars (its curves are
@@ -205,10 +210,10 @@ LoadResult load_result(int32_t span, int32_t point, float m)
     const int32_t laid = proposal_laid_bars() ? laid_diameter(r.x, hogging) : 0;
     r.ds = laid > 0 ? laid : STEUERDATEN.DSGESCH;
     const ServiceabilityCode& code = serviceability_code();
-    r.spacing = face_spacing(p, hogging);
+    r.spacing = face_spacing(p, hogging, chosen_diameter());
     if (code.crackProcedure == CrackProcedure::AdmissibleSteelStress) {
         // SIA 262:2003, 4.4.2, figure 31: sigma_s against sigma_s,adm of the bar spacing.
-        r.sigmaAdm = face_admissible_stress(p, hogging);
+        r.sigmaAdm = face_admissible_stress(p, hogging, chosen_diameter());
         return r;
     }
     r.dsLim = static_cast<int32_t>(std::max(load_limiting_diameter(code, in), 0.0f));
@@ -283,32 +288,56 @@ struct RestraintAreas {
     float needTop = 0.0f, needBottom = 0.0f;      // what each face must hold
 };
 
+// The bar diameters (mm) of the faces a minimum for restraint is formed with.
+struct FaceDiameters {
+    float top = 0.0f, bottom = 0.0f;
+};
+
+FaceDiameters chosen_diameters() { return {chosen_diameter(), chosen_diameter()}; }
+
+// The minimum holds for the bars laid: the larger diameter needs the lower steel
+// stress and so the larger area (DIN 1045-1:2008-08, 11.2.2 (5), table 20; EN
+// 1992-1-1:2004, 7.3.2 (2) (7.1), table 7.2N, NA(DE) table 7.2DE; SIA 262:2003,
+// 4.4.2, figure 31 by the bar spacing). Each face takes the larger of the chosen
+// diameter and the largest bar the proposal lays in it at x (m).
+FaceDiameters restraint_diameters(float x)
+{
+    FaceDiameters ds = chosen_diameters();
+    if (!proposal_laid_bars()) return ds;
+    ds.top = std::max(ds.top, static_cast<float>(laid_diameter(x, true)));
+    ds.bottom = std::max(ds.bottom, static_cast<float>(laid_diameter(x, false)));
+    return ds;
+}
+
 // The parts' minimum areas for restraint under the sign of m, As = kc k fct,eff
 // Act / sigma_s of each part (DIN 1045-1:2008-08, 11.2.2 (127); EN 1992-1-1:2004,
 // 7.3.2 (2) (7.1); flanges and webs apart, 7.3.2 (2) (7.2), (7.3)), and what the faces
 // must hold: each flange's own, the web's at the face its tension zone lies at (in
 // centric restraint half at each face), the reinforcement of the tension zone
 // (EN 1992-1-1:2004, 7.3.2 (1)).
-RestraintAreas restraint_areas(int32_t span, int32_t point, float m)
+// Each part is formed with the bars of the face its tension lies at (ds); a web
+// in centric restraint with the larger of both faces'.
+RestraintAreas restraint_areas(int32_t span, int32_t point, float m, FaceDiameters ds)
 {
     RestraintAreas out;
     const ControlData& S = STEUERDATEN;
     PointSection p;
-    const float ds = static_cast<float>(S.DSGESCH);
-    if (S.RISSZWANG == 0 || ds <= 0.0f || S.FCTM <= 0.0f || !read_section(span, point, p)) return out;
+    if (S.RISSZWANG == 0 || ds.top <= 0.0f || ds.bottom <= 0.0f || S.FCTM <= 0.0f || !read_section(span, point, p))
+        return out;
     float aWeb = 0, aBottom = 0, aTop = 0, bWeb = 0, hWeb = 0, tTop = 0, tBottom = 0;
     QUER_FLAECHEN(&p.form, p.dims, &aWeb, &aBottom, &aTop, &bWeb, &hWeb, &tTop, &tBottom);
     const float xGlobal = S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point];
     const float member = DICKE(xGlobal);
+    const float webDs = S.KCI_STEG == 2 ? std::max(ds.top, ds.bottom) : (m < 0.0f ? ds.top : ds.bottom);
     struct PartSpec {
         int32_t part, kind, hydration;
         bool web;
-        float thickness, cover;
+        float thickness, cover, ds;
         float* result;
     } parts[3] = {
-        {1, S.KCI_OG, S.HYDOG, false, tTop, p.d2, &out.top},
-        {2, S.KCI_UG, S.HYDUG, false, tBottom, p.d1, &out.bottom},
-        {3, S.KCI_STEG, S.HYDSTEG, true, std::min(bWeb, hWeb), m < 0.0f ? p.d2 : p.d1, &out.web},
+        {1, S.KCI_OG, S.HYDOG, false, tTop, p.d2, ds.top, &out.top},
+        {2, S.KCI_UG, S.HYDUG, false, tBottom, p.d1, ds.bottom, &out.bottom},
+        {3, S.KCI_STEG, S.HYDSTEG, true, std::min(bWeb, hWeb), m < 0.0f ? p.d2 : p.d1, webDs, &out.web},
     };
     for (const PartSpec& ps : parts) {
         float act = 0, ht = 0, xi = 0;
@@ -328,13 +357,13 @@ RestraintAreas restraint_areas(int32_t span, int32_t point, float m)
             // sigma_s,adm of figure 31 at the bar spacing of the face the part's
             // tension lies at (a web in centric restraint: the smaller of both faces').
             const bool top = ps.part == 1 || (ps.part == 3 && m < 0.0f);
-            float sigmaAdm = face_admissible_stress(p, top);
-            if (ps.part == 3 && part.centric) sigmaAdm = std::min(sigmaAdm, face_admissible_stress(p, !top));
+            float sigmaAdm = face_admissible_stress(p, top, ps.ds);
+            if (ps.part == 3 && part.centric) sigmaAdm = std::min(sigmaAdm, face_admissible_stress(p, !top, ps.ds));
             *ps.result = tension_chord_min_area(act, std::min(ps.thickness, ht), S.FCTM, sigmaAdm);
             continue;
         }
         *ps.result = restraint_min_area(serviceability_code(), part, effective_tensile_strength(), S.FCTM,
-                                        crack_width(), ds, S.FYKB)
+                                        crack_width(), ps.ds, S.FYKB)
                          .as;
     }
     const bool centricWeb = S.KCI_STEG == 2;
@@ -367,8 +396,9 @@ void add_restraint_point(RestraintRow& row, int32_t span, int32_t point)
 {
     PointSection p;
     if (!read_section(span, point, p)) return;
+    const FaceDiameters ds = restraint_diameters(STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]] + XWERTE.XPKT[span][point]);
     for (float m : restraint_moments(span, point)) {
-        const RestraintAreas a = restraint_areas(span, point, m);
+        const RestraintAreas a = restraint_areas(span, point, m, ds);
         if (!row.any || a.needTop - p.asOben > row.needTop - row.haveTop) {
             row.needTop = a.needTop;
             row.haveTop = p.asOben;
@@ -483,6 +513,10 @@ void write_load_table(const std::vector<Place>& places)
 void write_restraint_table(const std::vector<Place>& places)
 {
     const std::string defaultCell = section_block_text(kDefaultTextLine, 10);
+    if (proposal_laid_bars())
+        report_note(
+            "Mindestbewehrung für Zwang je Rand mit dem größeren Durchmesser aus dem gewählten ds und den dort "
+            "gelegten Stäben gebildet (ein Steg unter zentrischem Zwang mit dem größeren beider Ränder).");
     if (steel_stress_procedure())
         report_note(
             "Mindestbewehrung (SIA 262:2003, 4.4.2: As = fctd Act / sigma_s,adm, fctd = kt fctm nach 4.4.1.3, "
@@ -514,7 +548,8 @@ int32_t ERMITTLE_MIN_AS(int32_t span, int32_t point, int32_t kind, float& asWeb,
 {
     asWeb = asTop = asBottom = 0.0f;
     if (span <= 0 || point <= 0) return 0;
-    const RestraintAreas a = restraint_areas(span, point, quasi_permanent_moment(span, point, kind, false));
+    const RestraintAreas a =
+        restraint_areas(span, point, quasi_permanent_moment(span, point, kind, false), chosen_diameters());
     asWeb = a.web;
     asTop = a.top;
     asBottom = a.bottom;
@@ -531,18 +566,25 @@ void write_crack_limits()
         ID_DELETEELEMENT(old);
     if (S.CALCBEWEHRUNG == 0 || S.PROTRISSENACHWEIS == 0 || S.DSGESCH <= 0 || (S.RISSLAST == 0 && S.RISSZWANG == 0))
         return;
-    constexpr int32_t kColumns = 5;
+    constexpr int32_t kColumns = 5 + 3 * static_cast<int32_t>(std::size(kHandedDiameters));
     std::vector<float> data;
     int32_t count = 0;
     for (const Place& place : check_places())
         for (const auto& [span, point] : place.points) {
             float top = 0.0f, bottom = 0.0f, dsTop = 0.0f, dsBottom = 0.0f;
-            if (S.RISSZWANG != 0)
+            // What each face must hold for restraint with bars of ds, the larger of the chosen
+            // diameter and the bars the proposal may lay (restraint_diameters).
+            auto need = [&](float ds, float& needTop, float& needBottom) {
+                needTop = needBottom = 0.0f;
+                if (S.RISSZWANG == 0) return;
+                const FaceDiameters faces{std::max(ds, chosen_diameter()), std::max(ds, chosen_diameter())};
                 for (float m : restraint_moments(span, point)) {
-                    const RestraintAreas a = restraint_areas(span, point, m);
-                    top = std::max(top, a.needTop);
-                    bottom = std::max(bottom, a.needBottom);
+                    const RestraintAreas a = restraint_areas(span, point, m, faces);
+                    needTop = std::max(needTop, a.needTop);
+                    needBottom = std::max(needBottom, a.needBottom);
                 }
+            };
+            need(chosen_diameter(), top, bottom);
             // SIA 262 limits the steel stress by the bar spacing, not the diameter: no limit handed on.
             if (S.RISSLAST != 0 && !steel_stress_procedure()) {
                 const LoadResult sagging = load_result(span, point, quasi_permanent_moment(span, point, 1, true));
@@ -552,12 +594,19 @@ void write_crack_limits()
             }
             if (!(top > kShownArea || bottom > kShownArea || dsTop > 0.0f || dsBottom > 0.0f)) continue;
             data.insert(data.end(), {S.XKNOT[S.KNANF[span]] + XWERTE.XPKT[span][point], top, bottom, dsTop, dsBottom});
+            for (int32_t ds : kHandedDiameters) {
+                float byTop = 0.0f, byBottom = 0.0f;
+                need(static_cast<float>(ds), byTop, byBottom);
+                data.insert(data.end(), {static_cast<float>(ds), byTop, byBottom});
+            }
             ++count;
         }
     if (count == 0) return;
     const int32_t element = ID_ADDCHILDELEMENT(bars, "Rissbreitenbeschraenkung");
     ID_SETINT(element, "dataLength", count);
     ID_SETINT(element, "columns", kColumns);
+    // A web in centric restraint takes the larger diameter of both faces.
+    ID_SETINT(element, "zentrischerZwangSteg", S.KCI_STEG == 2 ? 1 : 0);
     ID_SETBINDATA(element, "data", static_cast<int32_t>(data.size() * sizeof(float)), data.data(), 1);
 }
 

@@ -26,9 +26,12 @@ int32_t ERMITTLE_MIN_DS(int32_t span, int32_t point, int32_t kind, float& mEd, f
 // the quasi-permanent moment) and the limiting bar diameter of the face in tension
 // under each sign, from the areas of the bending design (more steel only lowers the
 // steel stress). "result\Bewehrung\Rissbreitenbeschraenkung": "dataLength" points,
-// "columns" 5, binary "data" of reals x along the beam (m), top and bottom area
-// (cm²), top and bottom limiting diameter (mm, 0 none); no element where the check
-// is not made.
+// "columns" 38, binary "data" of reals x along the beam (m), top and bottom area
+// (cm², with the chosen diameter), top and bottom limiting diameter (mm, 0 none),
+// then 11 triples: a bar diameter ds (mm) and the top and bottom areas the faces
+// must hold with bars of ds (the check forms the minimum with the bars laid);
+// "zentrischerZwangSteg" 1 where a web in centric restraint takes the larger
+// diameter of both faces. No element where the check is not made.
 void write_crack_limits();
 int32_t ERMITTLE_MIN_AS(int32_t span, int32_t point, int32_t kind, float& asWeb, float& asTop, float& asBottom);
 

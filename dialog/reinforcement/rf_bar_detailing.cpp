@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kTolerance = 0.01;     // cm2: a requirement counts above this
 constexpr double kMeetDistance = 0.01;  // m: two entries meet within this
+constexpr double kAtPoint = 0.001;      // m: a bar ending this near a point lies at it (as crack control reads it)
 // Lap of bars at the largest tension of their stretch: the requirement there
 // reaches this share of the largest requirement of the two entries.
 constexpr double kLargestTensionShare = 0.9;
@@ -418,6 +419,32 @@ private:
     }
 };
 
+// Raises the curve at x to area (a point is inserted there); true when it rose.
+bool raise_curve_at(AreaCurve& curve, double x, double area)
+{
+    bool raised = false;
+    if (curve.size() < 4 || !(area > kTolerance)) return raised;
+    CurveInsertPoint(curve, x);
+    for (std::size_t k = 0; k + 1 < curve.size(); k += 2)
+        if (std::fabs(curve[k] - x) <= kCurveTolerance && curve[k + 1] < area - kTolerance) {
+            curve[k + 1] = area;
+            raised = true;
+        }
+    return raised;
+}
+
+// The area a face must hold for restraint at a point with bars of diameter ds
+// (mm): that of the smallest handed diameter not below ds (the larger bar asks
+// the larger area), the largest handed one's above them; 0 without bars.
+double restraint_area_with(const RFCrackLimit& limit, int ds, bool topFace)
+{
+    if (ds <= 0 || limit.byDiameter.empty()) return 0.0;
+    const auto at = std::find_if(limit.byDiameter.begin(), limit.byDiameter.end(),
+                                 [&](const RFRestraintStep& step) { return step.ds >= ds; });
+    const RFRestraintStep& step = at == limit.byDiameter.end() ? limit.byDiameter.back() : *at;
+    return topFace ? step.top : step.bottom;
+}
+
 }  // namespace
 
 void RFData::read_detailing_input(int32_t document)
@@ -486,20 +513,35 @@ void RFData::read_detailing_input(int32_t document)
 void RFData::read_crack_limits(int32_t document)
 {
     crackLimits.clear();
+    centricWebRestraint = 0;
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result");
     const int32_t bewehrung = result > 0 ? KVDOM_FindFirstChild(result, "Bewehrung") : 0;
     const int32_t data = bewehrung > 0 ? KVDOM_FindFirstChild(bewehrung, "Rissbreitenbeschraenkung") : 0;
-    constexpr int32_t kColumns = 5;
-    if (data <= 0 || KVDOM_GetInt(data, "columns") != kColumns) return;
+    // Five values a point, then triples of a diameter and the faces' areas with it.
+    constexpr int32_t kLeading = 5, kStep = 3, kMostColumns = kLeading + kStep * 64;
+    const int32_t columns = data > 0 ? KVDOM_GetInt(data, "columns") : 0;
+    if (columns < kLeading || columns > kMostColumns || (columns - kLeading) % kStep != 0) return;
+    centricWebRestraint = KVDOM_GetInt(data, "zentrischerZwangSteg") == 1;
     const int32_t n =
-        std::clamp<int32_t>(KVDOM_GetInt(data, "dataLength"), 0, KVDOM_GetBinDataLength(data, "data") / (4 * kColumns));
-    std::vector<float> values(static_cast<std::size_t>(n) * kColumns);
+        std::clamp<int32_t>(KVDOM_GetInt(data, "dataLength"), 0, KVDOM_GetBinDataLength(data, "data") / (4 * columns));
+    std::vector<float> values(static_cast<std::size_t>(n) * static_cast<std::size_t>(columns));
     if (n > 0) KVDOM_GetBinData(data, "data", values.data(), static_cast<int32_t>(values.size() * 4));
     for (int32_t i = 0; i < n; ++i) {
-        const float* v = &values[static_cast<std::size_t>(i) * kColumns];
-        if (!std::all_of(v, v + kColumns, [](float f) { return std::isfinite(f) && f < 1.0e6f; })) continue;
-        crackLimits.push_back({v[0], std::max(v[1], 0.0f), std::max(v[2], 0.0f), static_cast<int>(std::max(v[3], 0.0f)),
-                               static_cast<int>(std::max(v[4], 0.0f))});
+        const float* v = &values[static_cast<std::size_t>(i) * static_cast<std::size_t>(columns)];
+        if (!std::all_of(v, v + columns, [](float f) { return std::isfinite(f) && f < 1.0e6f; })) continue;
+        RFCrackLimit limit{v[0],
+                           std::max(v[1], 0.0f),
+                           std::max(v[2], 0.0f),
+                           static_cast<int>(std::max(v[3], 0.0f)),
+                           static_cast<int>(std::max(v[4], 0.0f)),
+                           {}};
+        for (int32_t k = kLeading; k < columns; k += kStep)
+            if (v[k] > 0.0f)
+                limit.byDiameter.push_back(
+                    {static_cast<int>(v[k]), std::max(v[k + 1], 0.0f), std::max(v[k + 2], 0.0f)});
+        std::sort(limit.byDiameter.begin(), limit.byDiameter.end(),
+                  [](const RFRestraintStep& a, const RFRestraintStep& b) { return a.ds < b.ds; });
+        crackLimits.push_back(limit);
     }
 }
 
@@ -526,23 +568,42 @@ void RFData::raise_to_restraint_minimum()
     // at its points (DIN 1045-1:2008-08, 11.2.2; EN 1992-1-1:2004, 7.3.2): the
     // requirement there rises to it, so the bars laid cover it.
     restraintLaid.clear();
-    auto raise = [](AreaCurve& curve, double x, double area) {
-        bool raised = false;
-        if (curve.size() < 4 || !(area > kTolerance)) return raised;
-        CurveInsertPoint(curve, x);
-        for (std::size_t k = 0; k + 1 < curve.size(); k += 2)
-            if (std::fabs(curve[k] - x) <= kCurveTolerance && curve[k + 1] < area - kTolerance) {
-                curve[k + 1] = area;
-                raised = true;
-            }
-        return raised;
-    };
     for (const RFCrackLimit& m : crackLimits) {
-        RFCrackLimit laid{m.x, 0.0, 0.0, 0, 0};
-        if (raise(reqTop, m.x, m.top)) laid.top = m.top;
-        if (raise(reqBot, m.x, m.bottom)) laid.bottom = m.bottom;
+        RFCrackLimit laid{m.x, 0.0, 0.0, 0, 0, {}};
+        if (raise_curve_at(reqTop, m.x, m.top)) laid.top = m.top;
+        if (raise_curve_at(reqBot, m.x, m.bottom)) laid.bottom = m.bottom;
         if (laid.top > 0.0 || laid.bottom > 0.0) restraintLaid.push_back(laid);
     }
+}
+
+bool RFData::raise_to_laid_diameters()
+{
+    if (!bending_lists_proposed()) return false;
+    // The largest bar of the bar list in a face at x (as crack control reads it).
+    auto laid_at = [&](double x, bool topFace) {
+        int largest = 0;
+        for (const RFBarMark& m : barList)
+            if (m.shape != RFBarShape::Stirrup && m.top == topFace && m.xa <= x + kAtPoint && x - kAtPoint <= m.xe)
+                largest = std::max(largest, m.ds);
+        return largest;
+    };
+    bool rose = false;
+    for (const RFCrackLimit& m : crackLimits) {
+        if (m.byDiameter.empty()) continue;
+        int dsTop = laid_at(m.x, true), dsBottom = laid_at(m.x, false);
+        if (centricWebRestraint) dsTop = dsBottom = std::max(dsTop, dsBottom);
+        const double top = restraint_area_with(m, dsTop, true), bottom = restraint_area_with(m, dsBottom, false);
+        const bool topRose = raise_curve_at(reqTop, m.x, top), bottomRose = raise_curve_at(reqBot, m.x, bottom);
+        if (!topRose && !bottomRose) continue;
+        rose = true;
+        auto at = std::find_if(restraintLaid.begin(), restraintLaid.end(),
+                               [&](const RFCrackLimit& r) { return std::fabs(r.x - m.x) <= kCurveTolerance; });
+        if (at == restraintLaid.end())
+            at = restraintLaid.insert(restraintLaid.end(), RFCrackLimit{m.x, 0.0, 0.0, 0, 0, {}});
+        if (topRose) at->top = top;
+        if (bottomRose) at->bottom = bottom;
+    }
+    return rose;
 }
 
 void RFData::apply_stirrup_rules()

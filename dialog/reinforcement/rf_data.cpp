@@ -258,7 +258,11 @@ void RFData::WriteData(int32_t element)
     } else {
         write_list(element, "rebarSym", "rebar", sym);
     }
-    write_list(element, "stirrups", "stirrup", stirrups);
+    // The entries the proposal added belong to its run, not to the engineer's table.
+    std::vector<RFStirrup> entered;
+    for (const RFStirrup& s : stirrups)
+        if (!s.bAdded) entered.push_back(s);
+    write_list(element, "stirrups", "stirrup", entered);
     int32_t settings = KVDOM_FindFirstChild(element, "settings");
     if (settings <= 0) settings = KVDOM_AddChildElement(element, "settings");
     KVDOM_SetInt(settings, "bOutputGraphic", bOutputGraphic);

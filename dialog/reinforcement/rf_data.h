@@ -131,6 +131,9 @@ public:
     // asks for (legsRaised: the entry's legs were raised to them).
     double spacingLimit = 0.0;
     int legsRaised = 0;
+    // An entry the proposal added over a stretch that needs stirrups but that
+    // no entry of the engineer covers; it is laid and reported, never stored.
+    int bAdded = 0;
 
     double laid_start() { return xa.GetValue(); }
     double laid_end() { return xe.GetValue(); }
@@ -159,12 +162,21 @@ struct RFAnchoragePoint {
     double stirrupSpacing = 0.0, legSpacing = 0.0;
 };
 
+// The areas the faces must hold for restraint with bars of diameter ds (mm).
+struct RFRestraintStep {
+    int ds = 0;
+    double top = 0.0, bottom = 0.0;
+};
+
 // What crack control asks of the faces at a point x (m): the area each must
-// hold for restraint (cm2) and the largest bar diameter in each (mm, 0 no
-// limit), from the calculation's "result\Bewehrung\Rissbreitenbeschraenkung".
+// hold for restraint (cm2, with the chosen diameter) and the largest bar
+// diameter in each (mm, 0 no limit), from the calculation's
+// "result\Bewehrung\Rissbreitenbeschraenkung"; byDiameter the areas with bars
+// of larger diameters, ascending (empty from an older calculation).
 struct RFCrackLimit {
     double x = 0.0, top = 0.0, bottom = 0.0;
     int dsTop = 0, dsBottom = 0;
+    std::vector<RFRestraintStep> byDiameter = {};
 };
 
 // One row of the detailing check: where, what, the value required and the
@@ -286,11 +298,25 @@ public:
     // region (from the areas of the bending design, so at most the one crack
     // control finds under the bars laid, against which it checks them).
     std::vector<RFCrackLimit> crackLimits, restraintLaid;
+    int centricWebRestraint = 0;  // the web's minimum takes the larger diameter of both faces
     void read_crack_limits(int32_t document);
     void raise_to_restraint_minimum();
+    // The minimum for restraint with the bars laid (crack control forms it so):
+    // where the bar list lays larger bars at a point than the minimum was
+    // formed with, the requirement rises to the minimum of those bars; true
+    // when it rose anywhere (the lists are proposed again).
+    bool raise_to_laid_diameters();
+    // The proposal of every list (bars, meshes, stirrups) on the required curves.
+    void propose_lists();
     // The smallest limiting diameter of a face over a stretch (mm, 0 none).
     int limiting_diameter(double xa, double xe, bool topFace) const;
     void apply_limiting_diameters();
+    // Stirrup entries over the stretches that need stirrups (the minimum
+    // included) but that no entry covers: the diameter and legs of the nearest
+    // entry of the engineer (else the smallest diameter that covers at the
+    // largest spacing allowed), the spacing proposed within the code's largest;
+    // the code's rules are applied to every entry again.
+    void add_stirrups_over_uncovered();
     // The code's spacing rules for every stirrup entry from the point data:
     // the largest longitudinal spacing over its region and the legs its
     // web's width needs (DIN 1045-1:2008-08, 13.2.3 table 31; EN 1992-1-1:2004,

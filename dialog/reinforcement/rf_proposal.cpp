@@ -18,6 +18,11 @@ constexpr int kMaxBarCount = 999;
 // Widening of an entry's region for the stirrup requirement, and the margin
 // kept free at the ends of a nested bar region.
 constexpr double kRegionMargin = 0.001;
+// Passes that lay the bars again where larger bars raised the minimum for
+// restraint (each pass can only raise it, to the largest diameter at most).
+constexpr int kMostRestraintPasses = 4;
+// The spacing (cm) a stirrup entry takes where the settings give no largest one.
+constexpr double kFallbackStirrupSpacing = 20.0;
 
 void apply_blacklist(const CNodeList& blacklist)
 {
@@ -309,8 +314,25 @@ double threshold_crossing(const AreaCurve& left, double x, bool atStart)
     return x;
 }
 
+// True when extending e over the stretch u would carry its bars across the
+// whole region of an entry that falls short: they would not take the place of
+// that entry's bars, only run past them (the shortfall is named there).
+bool extension_passes_a_short_entry(std::vector<RFRebar>& list, RFRebar& e, const RFUncovered& u)
+{
+    const double a = std::min(e.laid_start(), u.xa), b = std::max(e.laid_end(), u.xe);
+    for (RFRebar& f : list) {
+        if (&f == &e || !f.bShort) continue;
+        const bool insideNew = f.laid_start() > a - kCurveTolerance && f.laid_end() < b + kCurveTolerance;
+        const bool insideOld =
+            f.laid_start() > e.laid_start() - kCurveTolerance && f.laid_end() < e.laid_end() + kCurveTolerance;
+        if (insideNew && !insideOld) return true;
+    }
+    return false;
+}
+
 // Extends the entry nearest to each stretch (of those that cover their own
-// requirement) over the stretch; false when there is none to extend.
+// requirement, and not past an entry that falls short) over the stretch;
+// false when there is none to extend.
 bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches, const AreaCurve& left)
 {
     bool extended = false;
@@ -320,7 +342,7 @@ bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& str
         RFRebar* nearest = nullptr;
         double distance = 0.0;
         for (RFRebar& e : list) {
-            if (e.bShort || !(e.provided > 0.0)) continue;
+            if (e.bShort || !(e.provided > 0.0) || extension_passes_a_short_entry(list, e, u)) continue;
             const double d = std::max({0.0, u.xa - e.laid_end(), e.laid_start() - u.xe});
             if (nearest == nullptr || d < distance - kCurveTolerance ||
                 (std::fabs(d - distance) <= kCurveTolerance && e.provided > nearest->provided)) {
@@ -421,7 +443,7 @@ void RFStirrup::Choose(const std::vector<RFBarType>& bars, double round, double 
             if (largest < 0.0001 || limit < largest) largest = limit;
         }
         if (spacing > largest) spacing = largest;
-        if (largest < 0.0001) spacing = 20.0;
+        if (largest < 0.0001) spacing = kFallbackStirrupSpacing;
         dist = spacing;
     }
     const double spacing = dist.GetValue();
@@ -436,13 +458,27 @@ bool RFData::bending_lists_proposed() const
 
 void RFData::Propose()
 {
-    uncoveredRegions = 0;
-    for (std::vector<RFUncovered>& u : uncovered) u.clear();
     if (bending_lists_proposed()) {
         // The bars cover the tensile force line shifted by a_l.
         shift_required_curves();
         raise_to_restraint_minimum();
         apply_limiting_diameters();
+    }
+    propose_lists();
+    detail_bars();
+    // Crack control's minimum for restraint holds for the bars laid: larger
+    // bars than it was formed with raise it, and the lists are laid again.
+    for (int pass = 0; pass < kMostRestraintPasses && raise_to_laid_diameters(); ++pass) {
+        propose_lists();
+        detail_bars();
+    }
+}
+
+void RFData::propose_lists()
+{
+    uncoveredRegions = 0;
+    for (std::vector<RFUncovered>& u : uncovered) u.clear();
+    if (bending_lists_proposed()) {
         const RFBarRoom bottomRoom = bar_room(false), topRoom = bar_room(true);
         uncoveredRegions |=
             ProposeBars(reqBot, bot, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[2], &bottomRoom) > 0.0;
@@ -457,9 +493,18 @@ void RFData::Propose()
             ProposeBars(reqSym, sym, bRebarEven, bRebarMin2, rebarBlacklist, &uncovered[3], &room) > 0.0;
     }
     if (!pathReqShearAS.empty()) {
+        std::erase_if(stirrups, [](const RFStirrup& s) { return s.bAdded != 0; });
         apply_stirrup_rules();
-        uncoveredRegions |= ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist,
-                                            &uncovered[4]) > 0.0;
+        double left =
+            ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist, &uncovered[4]);
+        if (!uncovered[4].empty()) {
+            // Every stretch that needs stirrups gets them: an entry of the
+            // proposal where the engineer's table has none.
+            add_stirrups_over_uncovered();
+            left =
+                ProposeStirrups(reqShear, stirrups, roundStirrupDist, maxStirrupDist, stirrupBlacklist, &uncovered[4]);
+        }
+        uncoveredRegions |= left > 0.0;
         ExistingStirrupCurve(reqShear, stirrups, exShear);
     }
     // A stretch that lies under one short entry is named at that entry.
@@ -467,7 +512,6 @@ void RFData::Propose()
     drop_stretches_of_short_entries(uncovered[2], bot);
     drop_stretches_of_short_entries(uncovered[3], sym);
     drop_stretches_of_short_entries(uncovered[4], stirrups);
-    detail_bars();
 }
 
 double RFData::ProposeBars(const AreaCurve& required, std::vector<RFRebar>& list, int even, int min2,
@@ -535,6 +579,54 @@ double RFData::ProposeStirrups(const AreaCurve& required, std::vector<RFStirrup>
         CurveAddOver(left, -e.provided, e.xa.GetValue() - kRegionMargin, e.xe.GetValue() + kRegionMargin);
     clamp_negative(left);
     return uncovered_part(left, stretches);
+}
+
+void RFData::add_stirrups_over_uncovered()
+{
+    const std::size_t entered = stirrups.size();
+    for (const RFUncovered& u : uncovered[4]) {
+        RFStirrup added;
+        // To the millimetre: the curves' points come as single-precision reals.
+        added.xa = std::round(u.xa * 1000.0) / 1000.0;
+        added.xe = std::round(u.xe * 1000.0) / 1000.0;
+        added.bAdded = 1;
+        added.bDist = 1;
+        added.desc = "vom Vorschlag erg\u00e4nzt, kein Eintrag";
+        const RFStirrup* nearest = nullptr;
+        double distance = 0.0;
+        for (std::size_t i = 0; i < entered; ++i) {
+            RFStirrup& e = stirrups[i];
+            if (e.dia <= 0 || e.multiplicity <= 0) continue;
+            const double d = std::max({0.0, u.xa - e.xe.GetValue(), e.xa.GetValue() - u.xe});
+            if (nearest == nullptr || d < distance) {
+                nearest = &e;
+                distance = d;
+            }
+        }
+        if (nearest != nullptr) {
+            // The stirrups of the neighbouring entry, at the spacing this
+            // stretch needs.
+            added.bDia = 0;
+            added.dia = nearest->dia;
+            added.multiplicity = nearest->multiplicity;
+        } else {
+            // The smallest diameter that covers at the largest spacing.
+            added.bDia = 1;
+        }
+        stirrups.push_back(added);
+    }
+    apply_stirrup_rules();
+    for (RFStirrup& s : stirrups) {
+        if (!s.bAdded || !s.bDia) continue;
+        // The smallest diameter that covers at the largest spacing allowed.
+        double largest = maxStirrupDist > 0.0 ? maxStirrupDist : kFallbackStirrupSpacing;
+        if (s.spacingLimit > 0.0) {
+            const bool step = roundStirrupDist > 0.0001 && s.spacingLimit > roundStirrupDist;
+            largest = std::min(largest, step ? std::floor(s.spacingLimit / roundStirrupDist + 1e-9) * roundStirrupDist
+                                             : s.spacingLimit);
+        }
+        s.dist = largest;
+    }
 }
 
 void RFData::ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing)

@@ -373,6 +373,96 @@ TEST_F(DesignRun, RestraintMinimumLaidByTheProposal)
     EXPECT_TRUE(ContainsJoined(r, "Mindestbewehrung für Zwang der Rissbreitenbeschränkung in die erforderliche"));
 }
 
+// The minimum for restraint holds for the bars laid: the three-span T-beam chooses
+// Ø16 for crack control, but the proposal lays larger bars over B. Crack control hands
+// the proposal the top face's minimum for larger bars as well (the larger bar, the
+// lower steel stress of table 7.2N, the larger area); the restraint row over B asks
+// the minimum of the bars laid there, more than that of Ø16, and the bars hold it.
+TEST_F(DesignRun, RestraintMinimumFormedWithTheBarsLaid)
+{
+    Position("dreifeld_plattenbalken");
+    Run(1);
+    const int32_t bars = Child(Child(root, "result"), "Bewehrung");
+    const int32_t limits = Child(bars, "Rissbreitenbeschraenkung");
+    ASSERT_GT(limits, 0);
+    const int32_t columns = KVDOM_GetInt(limits, "columns");
+    ASSERT_EQ(columns, 5 + 3 * 11);
+    const std::vector<float> data = sectionstest::Floats(limits);
+    // The largest top bar the bar list lays at x, as crack control reads it.
+    auto laid_top = [&](float x) {
+        int largest = 0;
+        for (int32_t bar = KVDOM_FindFirstChild(Child(bars, "Stabliste"), "stab"); bar > 0;
+             bar = KVDOM_FindNextChild(bar, "stab"))
+            if (String(bar, "lage") == "oben" && KVDOM_GetDouble(bar, "xa") <= x + 0.001 &&
+                x - 0.001 <= KVDOM_GetDouble(bar, "xe"))
+                largest = std::max(largest, KVDOM_GetInt(bar, "ds"));
+        return largest;
+    };
+    struct Point {
+        float chosen, withLaid;
+    };
+    std::vector<Point> atB;
+    for (std::size_t at = 0; at + static_cast<std::size_t>(columns) <= data.size(); at += columns) {
+        const float x = data[at];
+        if (std::fabs(x - 6.0f) > 0.5f || !(data[at + 1] > 0.0f)) continue;
+        const int ds = laid_top(x);
+        EXPECT_GT(ds, 16) << x;
+        float withLaid = 0.0f;
+        for (std::size_t k = at + 5; k + 2 < at + static_cast<std::size_t>(columns); k += 3)
+            if (data[k] >= static_cast<float>(ds)) {
+                withLaid = data[k + 1];
+                break;
+            }
+        atB.push_back({data[at + 1], withLaid});
+    }
+    ASSERT_FALSE(atB.empty());
+    const rtfcheck::Result r = Report();
+    bool found = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() != 9) continue;
+        found = true;
+        const double needTop = std::stod(row->cells[4]), haveTop = std::stod(row->cells[5]);
+        bool matched = false;
+        for (const Point& p : atB)
+            if (std::fabs(p.withLaid - needTop) < 0.006 && p.withLaid > p.chosen + 0.01f) matched = true;
+        EXPECT_TRUE(matched) << needTop;
+        EXPECT_GE(haveTop + 0.005, needTop);
+        EXPECT_EQ(Trim(row->cells[8]), ftn::utf8_to_cp1252("erfüllt"));
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(ContainsJoined(r, "Mindestbewehrung für Zwang je Rand mit dem größeren Durchmesser"));
+}
+
+// Four bars over B, their diameter left to the proposal within lim ds = 29 mm: 4 Ø28
+// (24.63 cm²) held the minimum of the chosen Ø16 (20.38 cm²) and the row was met; the
+// minimum of the Ø28 laid is 26.38 cm². The row fails, the entry is short, and the run
+// names both.
+TEST_F(DesignRun, RestraintMinimumOfLargerBarsThanChosenIsNotMetByFewBars)
+{
+    Position("dreifeld_plattenbalken", [](int32_t input) {
+        const int32_t top = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "rfData"), "rebarTop");
+        ASSERT_GT(top, 0);
+        for (const char* entry : {"rebar_0", "rebar_1"}) {
+            SetInt(top, entry, "bDia", 1);
+            SetInt(top, entry, "bNum", 0);
+            SetInt(top, entry, "num", 4);
+        }
+    });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    bool found = false;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, ftn::utf8_to_cp1252("Stütze B"))) {
+        if (row->cells.size() != 9) continue;
+        found = true;
+        EXPECT_GT(std::stod(row->cells[4]), std::stod(row->cells[5]));
+        EXPECT_EQ(Trim(row->cells[8]), ftn::utf8_to_cp1252("nicht erfüllt"));
+    }
+    EXPECT_TRUE(found);
+    const std::string failed = String(Child(root, "result"), "nichtErfuelltText");
+    EXPECT_NE(failed.find("Mindestbewehrung für Zwang, Stütze B"), std::string::npos);
+    EXPECT_NE(failed.find("Bewehrungsvorschlag: die vorhandene Bewehrung deckt nicht"), std::string::npos);
+}
+
 // Before a proposal the faces hold the required areas of the bending design: the
 // T-beam in lightweight concrete designed to DIN 1045-1 without its proposal needs
 // more top-flange minimum over B than the points beside B require; the row fails

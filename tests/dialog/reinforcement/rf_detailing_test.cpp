@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "delineo.h"
+#include "kvdom.h"
 #include "rf_data.h"
 #include "rf_detailing.h"
 
@@ -322,6 +323,37 @@ TEST_F(BarDetailing, RestraintMinimumOfCrackControlIsLaid)
     EXPECT_TRUE(found);
 }
 
+TEST_F(BarDetailing, RestraintMinimumOfTheBarsLaid)
+{
+    // Crack control formed the top face's minimum at B with the chosen Ø12 (7.0 cm2)
+    // and hands it for larger bars too (Ø16 8.5, Ø20 10.5, Ø25 12.0, Ø28 13.0 cm2):
+    // the larger bar needs the lower steel stress. The bending needs 6.0 cm2.
+    // - 3 bars, diameter proposed: 7.0 asks 3 Ø20 (9.42); with Ø20 laid 10.5 asks
+    //   3 Ø25 (14.73), which hold the 12.0 of Ø25.
+    // - Ø16, count proposed: 7.0 asks 4 Ø16 (8.04); with Ø16 laid 8.5 asks 5 Ø16.
+    const struct {
+        int dia, num, bDia, wantDia, wantNum;
+        double laid;
+    } cases[] = {{0, 3, 1, 25, 3, 12.0}, {16, 0, 0, 16, 5, 8.5}};
+    for (const auto& c : cases) {
+        data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.0, 0.0, 10.0, 0.0};
+        data.reqBot = {0.0, 2.0, 10.0, 2.0};
+        data.curvesShifted = 0;
+        data.top = {bottom(4, 6, c.dia, c.num)};
+        data.top[0].bDia = c.bDia;
+        data.top[0].bNum = c.num == 0;
+        data.bot = {bottom(0, 10, 16, 0)};
+        data.crackLimits = {
+            {5.0, 7.0, 0.0, 0, 0, {{12, 7.0, 0.0}, {16, 8.5, 0.0}, {20, 10.5, 0.0}, {25, 12.0, 0.0}, {28, 13.0, 0.0}}}};
+        data.Propose();
+        EXPECT_EQ(data.top[0].dia, c.wantDia) << c.laid;
+        EXPECT_EQ(data.top[0].num, c.wantNum) << c.laid;
+        EXPECT_FALSE(data.top[0].bShort) << c.laid;
+        ASSERT_EQ(data.restraintLaid.size(), 1u);
+        EXPECT_DOUBLE_EQ(data.restraintLaid[0].top, c.laid);
+    }
+}
+
 TEST_F(BarDetailing, LimitingDiameterOfCrackControl)
 {
     // 6 cm2 at the bottom, diameter and count left to the proposal; crack control
@@ -424,6 +456,59 @@ TEST_F(StirrupRules, WideWebTakesMoreLegs)
         EXPECT_EQ(data.stirrups[0].multiplicity, c.legs) << c.web;
         EXPECT_EQ(data.stirrups[0].legsRaised, c.legs > 2 ? 1 : 0) << c.web;
     }
+}
+
+// A stretch that needs stirrups but that no entry covers gets an entry of the
+// proposal: the engineer's Ø10 two-legged stirrups from 0 to 4 m leave 4 to 10 m
+// without an entry, where the minimum 2.40 cm2/m and, from 8 m on, 5.00 cm2/m are
+// required. The added entry takes the neighbour's Ø10 (1.571 cm2 a place): 100 *
+// 1.571 / 5.00 = 31.4 cm, rounded down to 30 cm (5.24 cm2/m); it is laid, listed and
+// drawn, but not stored in the engineer's table. Without any entry the smallest
+// diameter that covers at the largest spacing (40 cm) is taken: Ø8, 2 * 0.503 *
+// 100 / 40 = 2.51 >= 2.40 (Ø6: 1.41).
+TEST_F(StirrupRules, StretchWithoutAnEntryGetsStirrupsOfTheProposal)
+{
+    data.reqShear = {0.0, 2.40, 8.0, 2.40, 8.0, 5.00, 10.0, 5.00};
+    data.stirrups[0].xe = 4.0;
+    data.stirrups[0].dia = 10;
+    data.Propose();
+    ASSERT_EQ(data.stirrups.size(), 2u);
+    RFStirrup& added = data.stirrups[1];
+    EXPECT_EQ(added.bAdded, 1);
+    EXPECT_NEAR(added.xa.GetValue(), 4.0, 1e-9);
+    EXPECT_NEAR(added.xe.GetValue(), 10.0, 1e-9);
+    EXPECT_EQ(added.dia, 10);
+    EXPECT_EQ(added.multiplicity, 2);
+    EXPECT_DOUBLE_EQ(added.dist.GetValue(), 30.0);
+    EXPECT_NEAR(added.provided, 5.24, 0.005);
+    EXPECT_FALSE(added.bShort);
+    EXPECT_TRUE(data.uncovered[4].empty());
+    EXPECT_EQ(data.uncoveredRegions, 0);
+    int stirrupMarks = 0;
+    for (const RFBarMark& m : data.barList)
+        if (m.shape == RFBarShape::Stirrup) ++stirrupMarks;
+    EXPECT_EQ(stirrupMarks, 2);
+    // Proposed again, the run's entry is formed anew, not doubled.
+    data.Propose();
+    EXPECT_EQ(data.stirrups.size(), 2u);
+
+    // The document keeps the engineer's entry alone.
+    const int32_t document = KVDOM_CreateDoc("t");
+    const int32_t element = KVDOM_AddChildElement(KVDOM_GetRootElement(document), "rfData");
+    data.WriteData(element);
+    RFData stored;
+    stored.ReadData(element, 1);
+    KVDOM_CloseDoc(document);
+    ASSERT_EQ(stored.stirrups.size(), 1u);
+    EXPECT_NEAR(stored.stirrups[0].xe.GetValue(), 4.0, 1e-9);
+
+    data.stirrups.clear();
+    data.reqShear = {0.0, 2.40, 10.0, 2.40};
+    data.Propose();
+    ASSERT_EQ(data.stirrups.size(), 1u);
+    EXPECT_EQ(data.stirrups[0].dia, 8);
+    EXPECT_DOUBLE_EQ(data.stirrups[0].dist.GetValue(), 40.0);
+    EXPECT_FALSE(data.stirrups[0].bShort);
 }
 
 // The bar plan shows every bar mark where its bars are cut, labelled with mark,

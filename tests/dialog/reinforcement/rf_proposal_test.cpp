@@ -410,4 +410,23 @@ TEST(ProposeBars, AShortEntryIsNotExtended)
     EXPECT_NEAR(left[0].xe, 10.0, 1e-9);
 }
 
+// Bars are not extended past an entry that falls short: 1 Ø12 fixed over 4..6 m
+// cannot hold the 10 cm2 of 3..7 m; the entry over 8..10 m is extended to where
+// the requirement beside it begins (7 m: 0.01 cm2 on the line from 7 to 8 m), but
+// not over 3..4 m beyond the short entry, which stays uncovered and is named.
+TEST(ProposeBars, BarsAreNotExtendedPastAShortEntry)
+{
+    const AreaCurve required = {0.0, 0.0, 3.0, 0.0, 3.0, 10.0, 7.0, 10.0, 7.0, 2.0, 10.0, 2.0};
+    std::vector<RFRebar> list = {bar(4, 6, 12, 1, 0, 0), bar(8, 10, 12, 0, 0, 1)};
+    std::vector<RFUncovered> left;
+    EXPECT_GT(RFData::ProposeBars(required, list, 0, 0, CNodeList{}, &left), 0.0);
+    EXPECT_TRUE(list[0].bShort);
+    EXPECT_FALSE(list[1].bShort);
+    EXPECT_GT(list[1].laid_start(), 6.0 - 1e-9);
+    bool named = false;
+    for (const RFUncovered& u : left)
+        if (u.xa < 3.5 && u.xe > 3.5 && u.xe <= 4.0 + 1e-9) named = true;
+    EXPECT_TRUE(named);
+}
+
 }  // namespace
