@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
+#include "bar_needs.h"
 #include "check_listing.h"
 #include "check_verdicts.h"
 #include "design_kernels.h"
@@ -326,4 +328,17 @@ bool ZELMFLAN()
     }
     list_flange_entries(count);
     return true;
+}
+
+void write_flange_bar_needs()
+{
+    constexpr int32_t kColumns = 4;
+    std::vector<float> data;
+    for (int32_t i = 1; i <= FLANSCHWERTE.count && i <= kFlangeEntries; ++i) {
+        const FlangeValue& e = FLANSCHWERTE.entries[i];
+        // A failed design has no area to lay; its row is already named as not met.
+        if (failed_kernel(e.status) || !(e.asf > 0.0f)) continue;
+        data.insert(data.end(), {static_cast<float>(e.flange), e.xa, e.xe, e.asf});
+    }
+    write_bar_need_table("Flanschschub", kColumns, data);
 }
