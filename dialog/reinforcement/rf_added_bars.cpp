@@ -386,7 +386,7 @@ void RFData::lay_flange_piece(int flange, double xa, double xe, double asf)
     item.part = format_text("%s Flansch %s", topFlange ? "oberer" : "unterer", metres(xa, xe).c_str());
     item.where = format_text("Flansch %s %s", topFlange ? "oben" : "unten", metres(xa, xe).c_str());
     item.what = "Querbewehrung Flanschanschluss";
-    item.use = topFlange ? "Flansch oben, quer" : "Flansch unten, quer";
+    item.use = topFlange ? "Flansch oben" : "Flansch unten";
     item.unit = "cm\u00b2/m";
     item.required = asf;
     const RFSpacedBars bars = choose_spaced_bars(asf, 1);
@@ -468,7 +468,7 @@ void RFData::lay_joint_bars()
     item.required = largest;
     item.provided = stirrupsThere;
     item.met = stirrupsThere >= largest - kTolerance ? 1 : 0;
-    item.text = "B\u00fcgel";
+    item.text = "vorh. B\u00fcgel";
     add_check_row(item);
 }
 
@@ -518,10 +518,18 @@ void RFData::write_added_section() const
                           i.met ? kCellRight : kCellRight | kCellBold);
     }
     table.Write(report_table_sink());
-    kvrrtfx_write_paragraph(
-        0, kvr_rtf_escape(
-               sys::utf8_to_cp1252("Die Bügel der Schubbewehrung kreuzen die Fuge und werden angerechnet; "
-                                   "Verbindungsbügel nur, wo sie nicht ausreichen. Querbewehrung der Flansche ohne "
-                                   "Querbiegung (keine in der Eingabe)."))
-               .c_str());
+    std::string note;
+    if (!jointNeeds.empty())
+        note +=
+            "Die B\u00fcgel der Schubbewehrung kreuzen die Fuge und werden angerechnet; Verbindungsb\u00fcgel "
+            "nur, wo sie nicht ausreichen. ";
+    if (!flangeNeeds.empty()) note += "Querbewehrung der Flansche ohne Querbiegung (keine in der Eingabe). ";
+    if (!openingNeeds.empty())
+        note +=
+            "Aussparungen: B\u00fcgel der Gurte \u00fcber die Aussparung, Stabenden mit Verankerungsl\u00e4nge, "
+            "Aufh\u00e4ngeb\u00fcgel neben den R\u00e4ndern. ";
+    if (!note.empty()) {
+        note.pop_back();
+        kvrrtfx_write_paragraph(0, kvr_rtf_escape(sys::utf8_to_cp1252(note)).c_str());
+    }
 }

@@ -36,12 +36,23 @@ bool Contains(const rtfcheck::Result& r, const char* utf8)
     return r.text.find(ftn::utf8_to_cp1252(utf8)) != std::string::npos;
 }
 
-// The shipped T-beam with two openings: every chord row names the bars laid
-// ("Pos." of a bar mark, or the area the face's bars give), the hangers are
-// named under each opening, the bars stand in the bar list, and all is met.
+// A cell of the report's tables that begins with `utf8`.
+bool CellStartsWith(const rtfcheck::Result& r, const char* utf8)
+{
+    const std::string start = ftn::utf8_to_cp1252(utf8);
+    for (const rtfcheck::Row& row : r.rows)
+        for (const std::string& cell : row.cells)
+            if (sectionstest::Trim(cell).rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// The shipped SIA T-beam with two openings and flange shear: every chord row
+// names the bars laid ("Pos." of a bar mark, or the area the face's bars give),
+// the hangers are named under each opening, the flanges get transverse bars,
+// and all is met.
 TEST_F(DesignRun, OpeningsTableShowsTheBarsLaid)
 {
-    Position("dreifeld_plattenbalken");
+    Position("plattenbalken_sia");
     Run(1);
     const rtfcheck::Result r = Report();
     const auto rows = ChordRows(r);
@@ -54,7 +65,8 @@ TEST_F(DesignRun, OpeningsTableShowsTheBarsLaid)
     }
     EXPECT_TRUE(Contains(r, "Aufhängebewehrung gewählt: links"));
     EXPECT_TRUE(Contains(r, "Bewehrung an Aussparungen, Flanschen und Fugen"));
-    EXPECT_TRUE(Contains(r, "Aussparung 2"));
+    EXPECT_TRUE(CellStartsWith(r, "Aussparung 2"));
+    EXPECT_TRUE(CellStartsWith(r, "Flansch oben"));
     EXPECT_EQ(String(Child(root, "result"), "nichtErfuelltText").find("Aussparung"), std::string::npos);
     // What was laid stands in the result for the checks after the proposal.
     const int32_t list = Child(Child(Child(root, "result"), "Bewehrung"), "Zulagen");
@@ -74,7 +86,7 @@ TEST_F(DesignRun, OpeningsTableShowsTheBarsLaid)
 // the checks not met, never an empty column read as fine.
 TEST_F(DesignRun, BarsThatCannotBeLaidAreNamedNotMet)
 {
-    Position("dreifeld_plattenbalken", [](int32_t input) {
+    Position("plattenbalken_sia", [](int32_t input) {
         const int32_t settings = Child(Child(input, "rfData"), "settings");
         ASSERT_GT(settings, 0);
         ASSERT_EQ(KVDOM_SetDouble(settings, "maxStirrupDist", 5.0), 1);
@@ -98,7 +110,7 @@ TEST_F(DesignRun, JointIsCoveredByTheStirrupsLaid)
     Position("schubfuge_din");
     Run(1);
     const rtfcheck::Result r = Report();
-    EXPECT_TRUE(Contains(r, "Bügel kreuzen die Fuge"));
+    EXPECT_TRUE(CellStartsWith(r, "Bügel kreuzen die Fuge"));
     EXPECT_EQ(String(Child(root, "result"), "nichtErfuelltText").find("Schubfuge"), std::string::npos);
 }
 

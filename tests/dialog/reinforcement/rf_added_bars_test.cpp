@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ protected:
 };
 
 // Kilograms per metre of a bar: 7850 kg/m3 * pi ds^2 / 4.
-double kg_per_metre(int ds) { return 7850.0 * M_PI * ds * ds / 4.0e6; }
+double kg_per_metre(int ds) { return 7850.0 * std::numbers::pi * ds * ds / 4.0e6; }
 
 TEST_F(AddedBars, OpeningGetsChordStirrupsChordBarsAndHangers)
 {
