@@ -11,7 +11,7 @@
 //   length beside each edge they lie in and the length next to the edge that
 //   holds hangerNear of them (cm; method 0, else 0), the design method.
 // - "Flanschschub", per interval: flange (1 top, 2 bottom), xa, xe (m), asf
-//   (cm2/m).
+//   (cm2/m), the flange's width (cm, 0 unknown).
 // - "Schubfuge", per point: x (m), the reinforcement crossing the joint at the
 //   joint's angle and what vertical stirrups alone must give (cm2/m).
 // The proposal writes what it laid as "result\Bewehrung\Zulagen", one "zulage"

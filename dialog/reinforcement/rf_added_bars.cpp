@@ -188,7 +188,7 @@ void RFData::lay_stirrups(const RFAddedItem& base, double required, double xa, d
     m.shape = RFBarShape::Stirrup;
     item.provided = bars.area;
     item.met = item.provided >= required - kTolerance ? 1 : 0;
-    item.text = format_text("\u00d8%d a=%.0f (Pos. %d)", bars.ds, bars.spacing, m.mark);
+    item.text = format_text("\u00d8%d a=%.0f Pos.%d", bars.ds, bars.spacing, m.mark);
     add_check_row(item);
 }
 
@@ -214,9 +214,10 @@ void RFData::lay_longitudinal(const RFAddedItem& base, double required, double f
         if (!bars_fit_in_one_layer(count, t.ds, width, edge)) continue;
         const double anchorage = added_anchorage(t.ds, fromBottom, section_height(xa)) / 1000.0;
         RFBarMark& m = add_mark(t.ds, count, xe - xa + 2.0 * anchorage, xa - anchorage, xe + anchorage, base.use);
-        m.top = topFace;
+        // Bars at the top face are drawn with the top bars, the others below the beam.
+        m.top = topFace && fromBottom >= section_height(xa) - (edgeTop > 0.0 ? edgeTop : 5.0) - 1e-6;
         item.provided = face + BarArea(t.ds, count);
-        item.text = format_text("%s%d\u00d8%d (Pos. %d)", face > kTolerance ? "+" : "", count, t.ds, m.mark);
+        item.text = format_text("%s%d\u00d8%d Pos.%d", face > kTolerance ? "+" : "", count, t.ds, m.mark);
         add_check_row(item);
         return;
     }
@@ -269,7 +270,7 @@ void RFData::lay_hanger(const RFAddedItem& base, double required, double near, d
                                 std::min(first, last), std::max(first, last), base.use);
         m.shape = RFBarShape::Stirrup;
         item.provided = count * place;
-        item.text = format_text("%d\u00d8%d a=%.0f (Pos. %d)", count, t.ds, step, m.mark);
+        item.text = format_text("%d\u00d8%d a=%.0f Pos.%d", count, t.ds, step, m.mark);
         add_check_row(item);
         return;
     }
@@ -348,27 +349,29 @@ void RFData::lay_flange_bars()
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double a, double b) { return b - a < 1e-4; }), cuts.end());
         struct Piece {
-            double xa, xe, asf;
+            double xa, xe, asf, width;
         };
         std::vector<Piece> pieces;
         for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-            double asf = 0.0;
+            double asf = 0.0, width = 0.0;
             const double mid = (cuts[k] + cuts[k + 1]) / 2.0;
             for (const std::vector<float>& n : flangeNeeds)
                 if (static_cast<int>(table_value(n, 0)) == flange && table_value(n, 1) <= mid &&
-                    mid <= table_value(n, 2))
+                    mid <= table_value(n, 2)) {
                     asf = std::max(asf, table_value(n, 3));
+                    width = std::max(width, table_value(n, 4));
+                }
             if (!(asf > kTolerance)) continue;
-            if (!pieces.empty() && std::fabs(pieces.back().xe - cuts[k]) < 1e-3 &&
+            if (!pieces.empty() && std::fabs(pieces.back().xe - cuts[k]) < 1e-3 && pieces.back().width == width &&
                 choose_spaced_bars(pieces.back().asf, 1).spacing == choose_spaced_bars(asf, 1).spacing &&
                 choose_spaced_bars(pieces.back().asf, 1).ds == choose_spaced_bars(asf, 1).ds) {
                 pieces.back().xe = cuts[k + 1];
                 pieces.back().asf = std::max(pieces.back().asf, asf);
             } else {
-                pieces.push_back({cuts[k], cuts[k + 1], asf});
+                pieces.push_back({cuts[k], cuts[k + 1], asf, width});
             }
         }
-        for (const Piece& p : pieces) lay_flange_piece(flange, p.xa, p.xe, p.asf);
+        for (const Piece& p : pieces) lay_flange_piece(flange, p.xa, p.xe, p.asf, p.width);
     }
 }
 
@@ -377,7 +380,7 @@ void RFData::lay_flange_bars()
 // (6.21); DIN 1045-1:2008-08, 10.3.5 (6)). With transverse bending the larger
 // of asf and asf / 2 plus the bending steel would be laid (EN 1992-1-1:2004,
 // 6.2.4 (5)); the position gives no transverse bending, so asf is laid.
-void RFData::lay_flange_piece(int flange, double xa, double xe, double asf)
+void RFData::lay_flange_piece(int flange, double xa, double xe, double asf, double flangeWidth)
 {
     const bool topFlange = flange == 1;
     RFAddedItem item;
@@ -390,7 +393,9 @@ void RFData::lay_flange_piece(int flange, double xa, double xe, double asf)
     item.unit = "cm\u00b2/m";
     item.required = asf;
     const RFSpacedBars bars = choose_spaced_bars(asf, 1);
-    const double width = face_width((xa + xe) / 2.0, topFlange) / kMetre - 2.0 * added_inset(bars.ds);
+    // Across the flange's width, else (not handed over) the face's width.
+    const double across = flangeWidth > 0.0 ? flangeWidth : face_width((xa + xe) / 2.0, topFlange);
+    const double width = across / kMetre - 2.0 * added_inset(bars.ds);
     if (bars.ds == 0 || !(width > 0.0)) {
         item.text = "nicht verlegt";
         item.met = 0;
@@ -403,7 +408,7 @@ void RFData::lay_flange_piece(int flange, double xa, double xe, double asf)
     m.distributed = true;
     item.provided = bars.area;
     item.met = item.provided >= asf - kTolerance ? 1 : 0;
-    item.text = format_text("\u00d8%d a=%.0f (Pos. %d)", bars.ds, bars.spacing, m.mark);
+    item.text = format_text("\u00d8%d a=%.0f Pos.%d", bars.ds, bars.spacing, m.mark);
     add_check_row(item);
 }
 

@@ -215,7 +215,7 @@ struct RFAddedItem {
 };
 // Columns of the calculation's tables of what these checks need.
 constexpr int kOpeningNeedColumns = 18;
-constexpr int kFlangeNeedColumns = 4;
+constexpr int kFlangeNeedColumns = 5;
 constexpr int kJointNeedColumns = 3;
 
 // The rectangles already drawn in one pass of a diagram: where each entry
@@ -394,7 +394,7 @@ private:
     void lay_hanger(const RFAddedItem& base, double required, double near, double nearLength, double within,
                     double edgeX, double outward, double height, double width);
     void lay_flange_bars();
-    void lay_flange_piece(int flange, double xa, double xe, double asf);
+    void lay_flange_piece(int flange, double xa, double xe, double asf, double width);
     void lay_joint_bars();
 
 public:

@@ -40,9 +40,9 @@ protected:
     }
     const RFBarMark* mark_of(const RFAddedItem& i)
     {
-        const std::size_t at = i.text.find("Pos. ");
+        const std::size_t at = i.text.find("Pos.");
         if (at == std::string::npos) return nullptr;
-        const int mark = std::stoi(i.text.substr(at + 5));
+        const int mark = std::stoi(i.text.substr(at + 4));
         for (const RFBarMark& m : data.barList)
             if (m.mark == mark) return &m;
         return nullptr;
@@ -90,7 +90,7 @@ TEST_F(AddedBars, OpeningGetsChordStirrupsChordBarsAndHangers)
     const RFAddedItem* face = item("as2_oben");
     ASSERT_NE(face, nullptr);
     EXPECT_NEAR(face->provided, 2.0 + 1.571, 1e-3);
-    EXPECT_EQ(face->text.rfind("+2\u00d810", 0), 0u) << face->text;
+    EXPECT_EQ(face->text.rfind("+2\u00d810 Pos.", 0), 0u) << face->text;
     // Bottom face: nothing laid there (no bottom bars): 4.0 -> 6 Ø10 = 4.71.
     EXPECT_NEAR(item("as1_unten")->provided, 4.712, 1e-3);
 
@@ -114,10 +114,11 @@ TEST_F(AddedBars, OpeningGetsChordStirrupsChordBarsAndHangers)
 
 TEST_F(AddedBars, FlangeStretchesTakeTheLargestNeedOverThem)
 {
-    // Top flange: 2.0 cm2/m over 1.0-2.0 m, 3.0 over 1.5-3.0 m. 1.0-1.5: Ø6 at 10 cm
-    // (2.83); 1.5-3.0: 3.0 -> Ø6 would need 9.4 cm (below 10), Ø8 at 15 cm (3.35):
-    // floor(150 / 15) + 1 = 11 bars across 120 - 2 * 3.6 cm = 1.128 m.
-    data.flangeNeeds = {{1, 1.0f, 2.0f, 2.0f}, {1, 1.5f, 3.0f, 3.0f}};
+    // Top flange 120 cm wide: 2.0 cm2/m over 1.0-2.0 m, 3.0 over 1.5-3.0 m. 1.0-1.5:
+    // Ø6 at 10 cm (2.83); 1.5-3.0: 3.0 -> Ø6 would need 9.4 cm (below 10), Ø8 at 15 cm
+    // (3.35): floor(150 / 15) + 1 = 11 bars across 120 - 2 * 3.6 cm = 1.128 m.
+    data.faceWidths = {{0.0, 1.0e9, 30.0, 30.0, 60.0}};
+    data.flangeNeeds = {{1, 1.0f, 2.0f, 2.0f, 120.0f}, {1, 1.5f, 3.0f, 3.0f, 120.0f}};
     data.lay_added_bars();
     ASSERT_EQ(data.addedItems.size(), 2u);
     EXPECT_NEAR(data.addedItems[0].provided, 2.827, 1e-3);
@@ -194,7 +195,7 @@ TEST_F(AddedBars, NeedsAndWhatWasLaidPassThroughTheResult)
     const int32_t result = KVDOM_AddChildElement(KVDOM_GetRootElement(doc), "result");
     const int32_t bars = KVDOM_AddChildElement(result, "Bewehrung");
     const int32_t table = KVDOM_AddChildElement(bars, "Flanschschub");
-    std::vector<float> rows = {2, 4.0f, 5.0f, 2.0f, 1, 0.0f, 1.0f, NAN};  // the second row is refused
+    std::vector<float> rows = {2, 4.0f, 5.0f, 2.0f, 30.0f, 1, 0.0f, 1.0f, NAN, 30.0f};  // the second row is refused
     KVDOM_SetInt(table, "dataLength", 2);
     KVDOM_SetInt(table, "columns", kFlangeNeedColumns);
     KVDOM_SetBinData(table, "data", static_cast<int32_t>(rows.size() * sizeof(float)), rows.data(), 1);
