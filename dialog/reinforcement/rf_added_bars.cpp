@@ -377,7 +377,7 @@ void RFData::lay_flange_bars()
 
 // Transverse bars of a flange over a stretch: straight across the flange's
 // width, one layer at the spacing that gives asf (EN 1992-1-1:2004, 6.2.4 (4),
-// (6.21); DIN 1045-1:2008-08, 10.3.5 (6)). With transverse bending the larger
+// (6.21); DIN 1045-1:2008-08, 10.3.5). With transverse bending the larger
 // of asf and asf / 2 plus the bending steel would be laid (EN 1992-1-1:2004,
 // 6.2.4 (5)); the position gives no transverse bending, so asf is laid.
 void RFData::lay_flange_piece(int flange, double xa, double xe, double asf, double flangeWidth)
