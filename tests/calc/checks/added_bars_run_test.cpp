@@ -114,4 +114,25 @@ TEST_F(DesignRun, JointIsCoveredByTheStirrupsLaid)
     EXPECT_EQ(String(Child(root, "result"), "nichtErfuelltText").find("Schubfuge"), std::string::npos);
 }
 
+// Joint reinforcement at 45 degrees needs less steel than vertical stirrups
+// (1.2 mu sin 45 + cos 45 = 1.30 against 1.2 mu = 0.84 for a rough joint, mu
+// 0.7): stirrups laid for the 45-degree area fall short of what they must give
+// vertically, and the proposal adds joint bars for the rest, met.
+TEST_F(DesignRun, JointAtFortyFiveDegreesGetsBarsBesideTheStirrups)
+{
+    Position("schubfuge_din",
+             [](int32_t input) { designtest::SetDouble(input, "schubbemessung", "FugenWinkel", 45.0); });
+    Run(1);
+    const rtfcheck::Result r = Report();
+    EXPECT_TRUE(CellStartsWith(r, "Verbindungsbügel zusätzlich zu den Bügeln"));
+    EXPECT_EQ(String(Child(root, "result"), "nichtErfuelltText").find("Schubfuge"), std::string::npos);
+    const int32_t list = Child(Child(Child(root, "result"), "Bewehrung"), "Zulagen");
+    ASSERT_GT(list, 0);
+    for (int32_t i = KVDOM_FindFirstChild(list, "zulage"); i > 0; i = KVDOM_FindNextChild(i, "zulage")) {
+        EXPECT_EQ(String(i, "art"), "fuge");
+        EXPECT_EQ(KVDOM_GetInt(i, "erfuellt"), 1);
+        EXPECT_GE(KVDOM_GetDouble(i, "vorh") + 1e-9, KVDOM_GetDouble(i, "erf"));
+    }
+}
+
 }  // namespace
