@@ -343,7 +343,11 @@ void design(int32_t flag)
     PLOTXSTELLEN();
     if (ZELMFLAN()) PLOTAUSG1(kDrawFlangeShearReinforcement);
     ZELMKIPP();
-    write_crack_limits();  // for the proposal to lay
+    // What the proposal is to lay beyond the bending and shear reinforcement.
+    write_crack_limits();
+    write_joint_bar_needs();
+    write_flange_bar_needs();
+    design_web_openings();
     BEWEHRUNG(flag);
     ZELMDUBI();
     PLOTAUSG1(kDrawDeflections);

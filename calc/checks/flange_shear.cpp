@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
+#include "bar_needs.h"
 #include "check_listing.h"
 #include "check_verdicts.h"
 #include "design_kernels.h"
@@ -326,4 +328,35 @@ bool ZELMFLAN()
     }
     list_flange_entries(count);
     return true;
+}
+
+namespace {
+
+// The width of a flange at x (cm): the top flange's or the bottom flange's, as
+// the chord sections of the openings take them; 0 where the section has none.
+float flange_width(float x, int32_t flange)
+{
+    int32_t shape = 0, variant = 0;
+    float p[9] = {}, h = 0, area = 0, top = 0;
+    if (!QUER_WERT(x, shape, p, h, area, variant, top)) return 0.0f;
+    if (flange == 1) return shape == 2 || shape == 4 ? p[0] : 0.0f;
+    if (shape == 2) return p[2];
+    if (shape == 3) return p[0] + p[3] + p[5];
+    return shape == 4 ? p[5] : 0.0f;
+}
+
+}  // namespace
+
+void write_flange_bar_needs()
+{
+    constexpr int32_t kColumns = 5;
+    std::vector<float> data;
+    for (int32_t i = 1; i <= FLANSCHWERTE.count && i <= kFlangeEntries; ++i) {
+        const FlangeValue& e = FLANSCHWERTE.entries[i];
+        // A failed design has no area to lay; its row is already named as not met.
+        if (failed_kernel(e.status) || !(e.asf > 0.0f)) continue;
+        data.insert(data.end(),
+                    {static_cast<float>(e.flange), e.xa, e.xe, e.asf, flange_width((e.xa + e.xe) / 2.0f, e.flange)});
+    }
+    write_bar_need_table("Flanschschub", kColumns, data);
 }

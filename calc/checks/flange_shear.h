@@ -34,6 +34,9 @@ extern FlangeValues FLANSCHWERTE;
 // Writes the flange shear section; true when the beam has flanges, so that
 // the drawing of the required flange reinforcement follows it.
 bool ZELMFLAN();
+// Hands the transverse flange bars the intervals need to the reinforcement
+// proposal ("result\Bewehrung\Flanschschub"), after ZELMFLAN.
+void write_flange_bar_needs();
 void CALCFLAN(int32_t kind, int32_t number, float x1, float x2, float x3, int32_t flange, int32_t& count);
 float FLANSCHANTEILVERHAELTNIS(float x, int32_t kind, int32_t flange, float& hf);
 float GETMOMENTENNULLPKT(int32_t span, int32_t envelope, int32_t end);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "bar_needs.h"
 #include "check_listing.h"
 #include "check_verdicts.h"
 #include "design_values.h"
@@ -39,6 +40,7 @@ constexpr int kMaxJointEntries = 2000;
 struct JointEntry {
     int32_t span = 0, point = 0, k = 0;
     float x = 0, v = 0, b = 0, z = 0, vEdj = 0, vRdjCt = 0, vRdjMax = 0, asj = 0;
+    float asjVertical = 0;  // what vertical stirrups alone must give (cm²/m)
     bool failed = false;
     bool print = false;
 };
@@ -132,6 +134,19 @@ float joint_partial_factor(bool accidental, float gammaC)
     return std::max(gammaC, accidental ? S.gammaCAccidentalInSitu : S.gammaCInSitu);
 }
 
+namespace {
+// Per point of the check: x along the beam (m), the reinforcement crossing the
+// joint at its angle, and what vertical stirrups alone must give (cm²/m).
+std::vector<float> joint_needs;
+}  // namespace
+
+void write_joint_bar_needs()
+{
+    constexpr int32_t kColumns = 3;
+    write_bar_need_table("Schubfuge", kColumns, joint_needs);
+    joint_needs.clear();
+}
+
 void ZELMSCHUBFUGE()
 {
     const ControlData& S = STEUERDATEN;
@@ -151,6 +166,7 @@ void ZELMSCHUBFUGE()
     const float angle = joint_angle_used(S.FUGWINKEL);
 
     std::vector<JointEntry> entries;
+    joint_needs.clear();
     int keptIndex = -1;
     list_joint_head();
     for (int32_t span = 1; span <= S.NSPAN && span <= kMaxSpans; ++span) {
@@ -212,6 +228,7 @@ void ZELMSCHUBFUGE()
                     e.vEdj = e.v / (zCm * 0.01f);
                     e.failed = e.vRdjMax < e.vEdj;
                     e.asj = joint_reinforcement(e.vEdj, e.vRdjCt, surface.mu, angle, fyd, steelFactor);
+                    e.asjVertical = joint_reinforcement(e.vEdj, e.vRdjCt, surface.mu, kJointAngleMax, fyd, steelFactor);
                 } else {
                     // No lever arm: the joint cannot be checked, which is a failure,
                     // never "no reinforcement needed".
@@ -239,6 +256,12 @@ void ZELMSCHUBFUGE()
                                       " m: unzulässig, VEd > VRd,max");
                 }
                 rec.asw = std::max(rec.asw, e.asj);
+            }
+            {
+                const JointEntry& a = entries[entries.size() - 2];
+                const JointEntry& c = entries.back();
+                const float asj = std::max(a.asj, c.asj), vertical = std::max(a.asjVertical, c.asjVertical);
+                if (asj > 0.0f) joint_needs.insert(joint_needs.end(), {S.XKNOT[S.KNANF[span]] + x, asj, vertical});
             }
             if (S.PROTFUGENSCHUB == 2 && pointBest >= 0) {
                 for (std::size_t i = entries.size() - 2; i < entries.size(); ++i)

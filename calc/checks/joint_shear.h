@@ -6,6 +6,10 @@
 #include "design_code.h"
 
 void ZELMSCHUBFUGE();
+// Hands what the joint needs per point to the reinforcement proposal
+// ("result\Bewehrung\Schubfuge"), after ZELMSCHUBFUGE; the proposal credits
+// the stirrups it lays and adds bars only where they fall short.
+void write_joint_bar_needs();
 
 // Cohesion factor c, friction coefficient mu and strength reduction nu of a
 // joint surface (0 very smooth, 1 smooth, 2 rough, 3 indented); a joint under

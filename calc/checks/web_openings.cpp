@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis.h"
 #include "annotations.h"
+#include "bar_needs.h"
 #include "bememasque.h"
 #include "check_listing.h"
 #include "check_verdicts.h"
@@ -352,179 +354,287 @@ Aufhaengebewehrung CALCAUFHAENGEBEWEHRUNG(int32_t mode, const float V[4], float 
     return r;
 }
 
-void ZELMLOCH(int32_t /*flag*/)
+namespace {
+
+// One opening's design, made before the reinforcement proposal (which lays
+// its bars) and reported after it.
+struct OpeningDesign {
+    enum class Stage { RefusedEarly, NoPoint, RefusedLate, Designed };
+    int32_t index = 0, number = 0, shape = 1, mode = 0;
+    float X = 0.0f, z = 0.0f, b = 0.0f, d = 0.0f, h = 0.0f, bw = 0.0f;
+    Stage stage = Stage::RefusedEarly;
+    OpeningForces forces;
+    OpeningChordResult upper{}, lower{};
+    Aufhaengebewehrung hang;
+};
+
+std::vector<OpeningDesign> designed_openings;
+bool openings_designed = false;
+
+// The calculation point at the opening: the one with the largest shear.
+bool opening_point(float X, int32_t& span, int32_t& j, int32_t& p)
 {
     const ControlData& S = STEUERDATEN;
-    const Lastdaten& L = LASTDATEN;
-    if (L.NLOCH < 1) return;
-    const int32_t selector = check_norm_selector();
-    // The partial factor raised for high-strength concrete is used here, for
-    // the strength and for the chords' shear design, and never written back.
-    float gammaC = S.GAMMAC;
-    const float fcd = check_fcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
-    const float fyd = S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
-
-    LIESFORMAT(kOpeningBlockFirst, kOpeningBlockLines);
-    int32_t n = 0;
-    for (int32_t i = 1; i <= L.NLOCH && i <= kMaxOpenings; ++i) {
-        const int32_t shape = L.LOART[i];
-        const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
-        if (k < 1 || (shape != 1 && shape != 2)) continue;  // no opening at all
-        const int32_t mode = L.LOMODUS[i] == 1 ? 1 : 0;
-        const float b = L.LOB[i];
-        const float d = shape == 2 ? b : L.LOH[i];
-        const float z = L.LOZ[i];
-        const float X = L.LOXA[i] + (k <= kMaxSupports ? S.XKNOT[k] : 0.0f);
-        ++n;
-
-        if (n == 1) {
-            ANNOTATE_WRITE("LOCH", 1, 0);
-            section_blank_call();
-            section_write_line(kTitle);
-            write_check_code(DesignCheck::WebOpenings);
-            if (mode == 1) section_write_line(kReference);
-        }
-        RTF_ENDTABLE();
-        if (n > 1) {
-            section_blank_call();
-            RTF_NEWPARAGRAPH(1);
-        }
-        list_opening(n, mode, X, z, b, d, L.LOD1O[i], L.LOD2U[i]);
-        section_write_line(kDataHead, {n});
-        section_write_line(
-            kDataRow, {X, z, section_block_text(shape == 1 ? kRectangle : kCircle, 8), b, d, L.LOD1O[i], L.LOD2U[i]});
-        RTF_ENDTABLE();
-
-        // A support beyond the beam is refused before any lookup.
-        if (opening_geometry_fault(i, 0.0f) != 0) {
-            section_write_line(kRefused, {n});
-            continue;
-        }
-        section_write_line(kDesign);
-        section_write_line(kUpperHead);
-
-        // Calculation point at the opening: the one with the largest shear.
-        int32_t chosenSpan = 0, chosenJ = 0, chosenP = 0;
-        float best = 0.0f;
-        for (int32_t s = 1; s <= S.NSPAN && s <= kMaxSpans; ++s)
-            for (int32_t j = 1; j <= point_record_count(s); ++j) {
-                UEBERGABESATZ rec;
-                read_point_record(s, j, rec);
-                const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
-                if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
-                char text[kArrangementLen];
-                std::memset(text, '0', sizeof text);
-                int32_t c = 0;
-                const float vMax = QX_LFK(s, rec.x, 1, 1, text, c);
-                const float vMin = QX_LFK(s, rec.x, 1, 2, text, c);
-                const float v = std::max(std::fabs(vMax), std::fabs(vMin));
-                if (v >= best) {
-                    best = v;
-                    chosenSpan = s;
-                    chosenJ = j;
-                    chosenP = XWERTE.IXSORT[s][j];
-                }
-            }
-        if (chosenSpan == 0) continue;
-
-        UEBERGABESATZ rec;
-        read_point_record(chosenSpan, chosenJ, rec);
-        if (opening_geometry_fault(i, rec.depth) != 0) {
-            section_write_line(kRefused, {n});
-            continue;
-        }
-        const float x = rec.x;
-        OpeningForces f;
-        {
+    span = j = p = 0;
+    float best = 0.0f;
+    for (int32_t s = 1; s <= S.NSPAN && s <= kMaxSpans; ++s)
+        for (int32_t k = 1; k <= point_record_count(s); ++k) {
+            UEBERGABESATZ rec;
+            read_point_record(s, k, rec);
+            const float Xp = rec.x + S.XKNOT[S.KNANF[s]];
+            if (CIRCA1(X, Xp, 0.99f) == kFalse) continue;
             char text[kArrangementLen];
             std::memset(text, '0', sizeof text);
             int32_t c = 0;
-            f.M[0] = MX_LFK(chosenSpan, x, 1, 1, text, c);
-            f.V[0] = KOMBQX(chosenSpan, chosenP, text, c);
-            f.M[1] = MX_LFK(chosenSpan, x, 1, 2, text, c);
-            f.V[1] = KOMBQX(chosenSpan, chosenP, text, c);
-            f.V[2] = QX_LFK(chosenSpan, x, 1, 1, text, c);
-            f.M[2] = KOMBMX(chosenSpan, chosenP, text, c);
-            f.V[3] = QX_LFK(chosenSpan, x, 1, 2, text, c);
-            f.M[3] = KOMBMX(chosenSpan, chosenP, text, c);
-        }
-        const float h = rec.depth;
-        f.b = b;
-        f.ho = z;
-        f.hu = h - z - d;
-        const float a = d + (f.ho + f.hu) / 2.0f;
-        for (int c = 0; c < 4; ++c) {
-            f.z[c] = a;
-            if (mode != 1) continue;
-            MBEM_EINGABE in{};
-            in.norm = selector;
-            in.mEd = f.M[c];
-            in.fc = bending_kernel_strength(fcd);
-            in.fy = fyd;
-            in.es = S.ESB;
-            in.epsYd = S.EPSYDB;
-            in.epsSu = S.EPSZULB;
-            in.epsCu = check_ultimate_strain();
-            in.form = rec.sectionKind;
-            std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
-            in.maxIter = kKernelIterations;
-            in.d1Unten = rec.bwd1;
-            in.d1Oben = rec.bwd2;
-            MBEM_ERGEBNIS out{};
-            BEMEMBEMX(&in, &out);
-            const float zk = out.kz * out.dStatisch;
-            // A failed full-section design leaves no lever arm: the distance of the
-            // chord axes, the smaller one, takes its place.
-            if (zk > 0.0f) f.z[c] = zk;
-        }
-        list_opening_forces(chosenSpan, chosenJ, x, f);
-        const float bw = web_width(rec.sectionKind, rec.dims);
-        const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
-        const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
-        float shareUpper = Io + Iu > 0.0f ? Io / (Io + Iu) : 0.5f;
-        float shareLower = Io + Iu > 0.0f ? Iu / (Io + Iu) : 0.5f;
-
-        OpeningChordResult upper{-1.0f, 0, 0, -1.0f, 0, 0, -1.0f, 0, 0, 0, 0, 0};
-        OpeningChordResult lower = upper;
-        const OpeningCut upperSection = CALCRESTQUERSCHNITT(1, f.ho, f.hu, rec.sectionKind, rec.dims);
-        CALCLOCHGURT(1, mode, upperSection, L.LOD1O[i], rec.bwd2, shareUpper, f, fcd, fyd, gammaC, L.LOAS1O[i],
-                     L.LOAS2O[i], upper);
-        const OpeningCut lowerSection = CALCRESTQUERSCHNITT(2, f.ho, f.hu, rec.sectionKind, rec.dims);
-        CALCLOCHGURT(2, mode, lowerSection, rec.bwd1, L.LOD2U[i], shareLower, f, fcd, fyd, gammaC, L.LOAS1U[i],
-                     L.LOAS2U[i], lower);
-        const float spanL = S.XKNOT[S.KNEND[chosenSpan]] - S.XKNOT[S.KNANF[chosenSpan]];
-        const Aufhaengebewehrung hang = CALCAUFHAENGEBEWEHRUNG(mode, f.V, shareLower, x, spanL, fyd);
-        if (listing_on())
-            listing_line("  Aufhaengebewehrung Q1, Q2, Asw1, Asw2 =" +
-                         listing_numbers({hang.q1, hang.q2, hang.asw1, hang.asw2}, 10, 3));
-
-        auto chordRows = [](const OpeningChordResult& r) {
-            section_write_line(kAs1, {r.as1, r.mAs1, r.nAs1});
-            if (r.bendingFailed) {
-                set_row_footnote(kOpeningFootnoteField, section_block_text(kBendingFailed, 72));
-                note_failed_check("Aussparung: " +
-                                  ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kBendingFailed, 72))));
+            const float vMax = QX_LFK(s, rec.x, 1, 1, text, c);
+            const float vMin = QX_LFK(s, rec.x, 1, 2, text, c);
+            const float v = std::max(std::fabs(vMax), std::fabs(vMin));
+            if (v >= best) {
+                best = v;
+                span = s;
+                j = k;
+                p = XWERTE.IXSORT[s][k];
             }
-            section_write_line(kAs2, {r.as2, r.mAs2, r.nAs2});
-            if (r.shearFailed) {
-                set_row_footnote(kOpeningFootnoteField, section_block_text(kShearFailed, 72));
-                note_failed_check("Aussparung: " +
-                                  ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kShearFailed, 72))));
-            }
-            section_write_line(kAsw, {r.asw, r.vAsw});
-        };
-        chordRows(upper);
-        section_write_line(kLowerHead);
-        chordRows(lower);
-        RTF_ENDTABLE();
-        if (mode == 0) {
-            section_write_line(kHanger1, {0.9f * h, hang.q1, hang.asw1});
-            section_write_line(kHanger2, {15.0f, hang.q2, hang.asw2});
-        } else {
-            section_write_line(kHangerLeft, {hang.q1, hang.asw1});
-            section_write_line(kHangerRight, {hang.q2, hang.asw2});
         }
-        RTF_ENDTABLE();
+    return span != 0;
+}
+
+void design_opening(OpeningDesign& o, int32_t selector, float fcd, float fyd, float gammaC)
+{
+    const ControlData& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    const int32_t i = o.index;
+    list_opening(o.number, o.mode, o.X, o.z, o.b, o.d, L.LOD1O[i], L.LOD2U[i]);
+    // A support beyond the beam is refused before any lookup.
+    if (opening_geometry_fault(i, 0.0f) != 0) return;
+    int32_t chosenSpan = 0, chosenJ = 0, chosenP = 0;
+    o.stage = OpeningDesign::Stage::NoPoint;
+    if (!opening_point(o.X, chosenSpan, chosenJ, chosenP)) return;
+
+    UEBERGABESATZ rec;
+    read_point_record(chosenSpan, chosenJ, rec);
+    o.stage = OpeningDesign::Stage::RefusedLate;
+    if (opening_geometry_fault(i, rec.depth) != 0) return;
+    o.stage = OpeningDesign::Stage::Designed;
+    const float x = rec.x;
+    OpeningForces& f = o.forces;
+    {
+        char text[kArrangementLen];
+        std::memset(text, '0', sizeof text);
+        int32_t c = 0;
+        f.M[0] = MX_LFK(chosenSpan, x, 1, 1, text, c);
+        f.V[0] = KOMBQX(chosenSpan, chosenP, text, c);
+        f.M[1] = MX_LFK(chosenSpan, x, 1, 2, text, c);
+        f.V[1] = KOMBQX(chosenSpan, chosenP, text, c);
+        f.V[2] = QX_LFK(chosenSpan, x, 1, 1, text, c);
+        f.M[2] = KOMBMX(chosenSpan, chosenP, text, c);
+        f.V[3] = QX_LFK(chosenSpan, x, 1, 2, text, c);
+        f.M[3] = KOMBMX(chosenSpan, chosenP, text, c);
     }
-    if (n > 0) RTF_ENDTABLE();
+    const float h = rec.depth;
+    o.h = h;
+    f.b = o.b;
+    f.ho = o.z;
+    f.hu = h - o.z - o.d;
+    const float a = o.d + (f.ho + f.hu) / 2.0f;
+    for (int c = 0; c < 4; ++c) {
+        f.z[c] = a;
+        if (o.mode != 1) continue;
+        MBEM_EINGABE in{};
+        in.norm = selector;
+        in.mEd = f.M[c];
+        in.fc = bending_kernel_strength(fcd);
+        in.fy = fyd;
+        in.es = S.ESB;
+        in.epsYd = S.EPSYDB;
+        in.epsSu = S.EPSZULB;
+        in.epsCu = check_ultimate_strain();
+        in.form = rec.sectionKind;
+        std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
+        in.maxIter = kKernelIterations;
+        in.d1Unten = rec.bwd1;
+        in.d1Oben = rec.bwd2;
+        MBEM_ERGEBNIS out{};
+        BEMEMBEMX(&in, &out);
+        const float zk = out.kz * out.dStatisch;
+        // A failed full-section design leaves no lever arm: the distance of the
+        // chord axes, the smaller one, takes its place.
+        if (zk > 0.0f) f.z[c] = zk;
+    }
+    list_opening_forces(chosenSpan, chosenJ, x, f);
+    const float bw = web_width(rec.sectionKind, rec.dims);
+    o.bw = bw;
+    const float Io = bw * f.ho * f.ho * f.ho / 12.0f * 1e-8f;
+    const float Iu = bw * f.hu * f.hu * f.hu / 12.0f * 1e-8f;
+    float shareUpper = Io + Iu > 0.0f ? Io / (Io + Iu) : 0.5f;
+    float shareLower = Io + Iu > 0.0f ? Iu / (Io + Iu) : 0.5f;
+
+    o.upper = OpeningChordResult{-1.0f, 0, 0, -1.0f, 0, 0, -1.0f, 0, 0, 0, 0, 0};
+    o.lower = o.upper;
+    const OpeningCut upperSection = CALCRESTQUERSCHNITT(1, f.ho, f.hu, rec.sectionKind, rec.dims);
+    CALCLOCHGURT(1, o.mode, upperSection, L.LOD1O[i], rec.bwd2, shareUpper, f, fcd, fyd, gammaC, L.LOAS1O[i],
+                 L.LOAS2O[i], o.upper);
+    const OpeningCut lowerSection = CALCRESTQUERSCHNITT(2, f.ho, f.hu, rec.sectionKind, rec.dims);
+    CALCLOCHGURT(2, o.mode, lowerSection, rec.bwd1, L.LOD2U[i], shareLower, f, fcd, fyd, gammaC, L.LOAS1U[i],
+                 L.LOAS2U[i], o.lower);
+    const float spanL = S.XKNOT[S.KNEND[chosenSpan]] - S.XKNOT[S.KNANF[chosenSpan]];
+    o.hang = CALCAUFHAENGEBEWEHRUNG(o.mode, f.V, shareLower, x, spanL, fyd);
+    if (listing_on())
+        listing_line("  Aufhaengebewehrung Q1, Q2, Asw1, Asw2 =" +
+                     listing_numbers({o.hang.q1, o.hang.q2, o.hang.asw1, o.hang.asw2}, 10, 3));
+}
+
+// The bars each designed opening needs, for the proposal.
+void write_opening_needs()
+{
+    constexpr int32_t kColumns = 18;
+    // Method 0: the hanger bars lie within e1 = 0.9 h beside the edge, Asw2 of
+    // them within e2 = 15 cm next to it (the lines of the report).
+    constexpr float kNearLength = 15.0f;
+    std::vector<float> data;
+    for (const OpeningDesign& o : designed_openings) {
+        if (o.stage != OpeningDesign::Stage::Designed) continue;
+        const bool regionMethod = o.mode == 0;
+        // Method 0 asks Asw1 beside either edge, method 1 its own area at each.
+        const float left = o.hang.asw1;
+        const float right = regionMethod ? o.hang.asw1 : o.hang.asw2;
+        data.insert(data.end(), {static_cast<float>(o.number), o.X, o.X + o.b / 100.0f, o.forces.ho, o.forces.hu, o.bw,
+                                 std::max(o.upper.asw, 0.0f), std::max(o.lower.asw, 0.0f), std::max(o.upper.as1, 0.0f),
+                                 std::max(o.upper.as2, 0.0f), std::max(o.lower.as2, 0.0f), std::max(o.lower.as1, 0.0f),
+                                 left, right, regionMethod ? 0.9f * o.h : 0.0f, regionMethod ? kNearLength : 0.0f,
+                                 regionMethod ? o.hang.asw2 : 0.0f, static_cast<float>(o.mode)});
+    }
+    write_bar_need_table("Aussparungen", kColumns, data);
+}
+
+// The "gewählt" cell of a row: what the proposal laid for it; a row the
+// proposal laid nothing for, or too little, is named among the checks not met.
+std::string chosen_cell(int32_t number, const char* part, const char* what)
+{
+    if (!added_bars_proposed()) return "kein Vorschlag";
+    const LaidAddedBars laid = laid_added_bars("aussparung", number, part);
+    if (!laid.found) return "-";
+    if (!laid.met)
+        note_failed_check("Aussparung " + std::to_string(number) + ", " + what + ": erf. " +
+                          verdict_number(laid.required, 2) + ", gewählt " + verdict_number(laid.provided, 2));
+    return laid.text + (laid.met ? "" : " !");
+}
+
+void report_opening(const OpeningDesign& o)
+{
+    const Lastdaten& L = LASTDATEN;
+    const int32_t i = o.index, n = o.number;
+    if (n == 1) {
+        ANNOTATE_WRITE("LOCH", 1, 0);
+        section_blank_call();
+        section_write_line(kTitle);
+        write_check_code(DesignCheck::WebOpenings);
+        if (o.mode == 1) section_write_line(kReference);
+    }
+    RTF_ENDTABLE();
+    if (n > 1) {
+        section_blank_call();
+        RTF_NEWPARAGRAPH(1);
+    }
+    section_write_line(kDataHead, {n});
+    section_write_line(kDataRow, {o.X, o.z, section_block_text(o.shape == 1 ? kRectangle : kCircle, 8), o.b, o.d,
+                                  L.LOD1O[i], L.LOD2U[i]});
+    RTF_ENDTABLE();
+    if (o.stage == OpeningDesign::Stage::RefusedEarly) {
+        section_write_line(kRefused, {n});
+        return;
+    }
+    section_write_line(kDesign);
+    section_write_line(kUpperHead);
+    if (o.stage == OpeningDesign::Stage::NoPoint) return;
+    if (o.stage == OpeningDesign::Stage::RefusedLate) {
+        section_write_line(kRefused, {n});
+        return;
+    }
+    auto chordRows = [n](const OpeningChordResult& r, bool upper) {
+        const char* chord = upper ? "Obergurt" : "Untergurt";
+        section_write_line(kAs1,
+                           {r.as1, r.mAs1, r.nAs1,
+                            chosen_cell(n, upper ? "as1_oben" : "as1_unten", (std::string(chord) + " As1").c_str())});
+        if (r.bendingFailed) {
+            set_row_footnote(kOpeningFootnoteField, section_block_text(kBendingFailed, 72));
+            note_failed_check("Aussparung: " +
+                              ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kBendingFailed, 72))));
+        }
+        section_write_line(kAs2,
+                           {r.as2, r.mAs2, r.nAs2,
+                            chosen_cell(n, upper ? "as2_oben" : "as2_unten", (std::string(chord) + " As2").c_str())});
+        if (r.shearFailed) {
+            set_row_footnote(kOpeningFootnoteField, section_block_text(kShearFailed, 72));
+            note_failed_check("Aussparung: " + ftn::cp1252_to_utf8(trimmed_copy(section_block_text(kShearFailed, 72))));
+        }
+        section_write_line(
+            kAsw,
+            {r.asw, r.vAsw, chosen_cell(n, upper ? "asw_oben" : "asw_unten", (std::string(chord) + " Asw").c_str())});
+    };
+    chordRows(o.upper, true);
+    section_write_line(kLowerHead);
+    chordRows(o.lower, false);
+    RTF_ENDTABLE();
+    const Aufhaengebewehrung& hang = o.hang;
+    if (o.mode == 0) {
+        section_write_line(kHanger1, {0.9f * o.h, hang.q1, hang.asw1});
+        section_write_line(kHanger2, {15.0f, hang.q2, hang.asw2});
+    } else {
+        section_write_line(kHangerLeft, {hang.q1, hang.asw1});
+        section_write_line(kHangerRight, {hang.q2, hang.asw2});
+    }
+    RTF_ENDTABLE();
+    if (added_bars_proposed()) {
+        const std::string hanger = chosen_cell(n, "aufhaengung_links", "Aufhängebewehrung links");
+        const std::string right = chosen_cell(n, "aufhaengung_rechts", "Aufhängebewehrung rechts");
+        report_note("Aufhängebewehrung gewählt: links " + ftn::cp1252_to_utf8(hanger) + ", rechts " +
+                    ftn::cp1252_to_utf8(right));
+    }
+}
+
+}  // namespace
+
+void design_web_openings()
+{
+    const ControlData& S = STEUERDATEN;
+    const Lastdaten& L = LASTDATEN;
+    designed_openings.clear();
+    openings_designed = true;
+    if (L.NLOCH >= 1) {
+        const int32_t selector = check_norm_selector();
+        // The partial factor raised for high-strength concrete is used here, for
+        // the strength and for the chords' shear design, and never written back.
+        float gammaC = S.GAMMAC;
+        const float fcd = check_fcd(selector, S.FCK, S.GAMMAC, 0, &gammaC);
+        const float fyd = S.GAMMASB > 0.0f ? S.FYKB / S.GAMMASB : S.FYKB;
+        int32_t n = 0;
+        for (int32_t i = 1; i <= L.NLOCH && i <= kMaxOpenings; ++i) {
+            const int32_t shape = L.LOART[i];
+            const int32_t k = static_cast<int32_t>(L.LOAUF[i]);
+            if (k < 1 || (shape != 1 && shape != 2)) continue;  // no opening at all
+            OpeningDesign o;
+            o.index = i;
+            o.number = ++n;
+            o.shape = shape;
+            o.mode = L.LOMODUS[i] == 1 ? 1 : 0;
+            o.b = L.LOB[i];
+            o.d = shape == 2 ? o.b : L.LOH[i];
+            o.z = L.LOZ[i];
+            o.X = L.LOXA[i] + (k <= kMaxSupports ? S.XKNOT[k] : 0.0f);
+            design_opening(o, selector, fcd, fyd, gammaC);
+            designed_openings.push_back(o);
+        }
+    }
+    write_opening_needs();
+}
+
+void ZELMLOCH(int32_t /*flag*/)
+{
+    if (LASTDATEN.NLOCH < 1) return;
+    if (!openings_designed) design_web_openings();
+    openings_designed = false;
+    LIESFORMAT(kOpeningBlockFirst, kOpeningBlockLines);
+    for (const OpeningDesign& o : designed_openings) report_opening(o);
+    if (!designed_openings.empty()) RTF_ENDTABLE();
 }

@@ -25,6 +25,11 @@ struct OpeningForces {
     float ho = 0.0f, hu = 0.0f;             // heights of the upper and lower chord (cm)
 };
 
+// Designs every opening and hands the bars they need to the reinforcement
+// proposal ("result\Bewehrung\Aussparungen"); ZELMLOCH then reports these
+// designs with the bars the proposal laid (it designs them itself when this
+// did not run first).
+void design_web_openings();
 void ZELMLOCH(int32_t flag);
 
 // Cross-section of chord 1 (upper) or 2 (lower) from the point's shape.

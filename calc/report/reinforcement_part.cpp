@@ -104,6 +104,24 @@ void write_anchorage_data(int32_t root)
     ID_SETBINDATA(element, "data", static_cast<int32_t>(data.size() * sizeof(float)), data.data(), 1);
 }
 
+// The bars of flange shear and construction joints the proposal could not lay
+// in full, each named among the checks not met (the openings' check names its
+// own, at its rows).
+void note_short_added_bars(int32_t bewehrung)
+{
+    const int32_t list = bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Zulagen") : 0;
+    for (int32_t item = list > 0 ? ID_FINDFIRSTCHILD(list, "zulage") : 0; item > 0;
+         item = ID_FINDNEXTCHILD(item, "zulage")) {
+        const std::string kind = trimmed_copy(SD_GETSTRING(item, "art"));
+        if (kind == "aussparung" || ID_GETINT(item, "erfuellt") == 1) continue;
+        note_failed_check(std::string(kind == "fuge" ? "Schubfuge" : "Flanschschub") + ", " +
+                          ftn::cp1252_to_utf8(trimmed_copy(SD_GETSTRING(item, "teil"))) + ": erf. " +
+                          verdict_number(DD_GETDOUBLE(item, "erf"), 2) + " cm²/m, gewählt " +
+                          verdict_number(DD_GETDOUBLE(item, "vorh"), 2) + " cm²/m (" +
+                          ftn::cp1252_to_utf8(trimmed_copy(SD_GETSTRING(item, "text"))) + ")");
+    }
+}
+
 }  // namespace
 
 void BEWEHRUNG(int32_t outputFlag)
@@ -162,6 +180,7 @@ void BEWEHRUNG(int32_t outputFlag)
             "erforderliche ab");
     if (bewehrung > 0 && ID_GETINT(bewehrung, "nichtVerankert") == 1)
         note_failed_check("Bewehrungsvorschlag: Verankerung, Stöße oder Staffelung nicht erfüllt");
+    note_short_added_bars(bewehrung);
     const ProvidedCurve top =
         read_curve(bewehrung > 0 ? ID_FINDFIRSTCHILD(bewehrung, "Biegebewehrung_oben_vorhanden") : 0);
     const ProvidedCurve bottom =

@@ -790,7 +790,12 @@ void RFData::write_bar_marks(int32_t document) const
     for (const RFBarMark& m : barList) {
         const int32_t bar = KVDOM_AddChildElement(list, "stab");
         KVDOM_SetInt(bar, "pos", m.mark);
-        KVDOM_SetString(bar, "lage", m.shape == RFBarShape::Stirrup ? "buegel" : m.top ? "oben" : "unten");
+        // Bars a check asked for are no bars of a face's tension line.
+        KVDOM_SetString(bar, "lage",
+                        !m.use.empty()                   ? "zulage"
+                        : m.shape == RFBarShape::Stirrup ? "buegel"
+                        : m.top                          ? "oben"
+                                                         : "unten");
         KVDOM_SetInt(bar, "ds", m.ds);
         KVDOM_SetInt(bar, "anzahl", m.count);
         KVDOM_SetDouble(bar, "xa", m.xa);

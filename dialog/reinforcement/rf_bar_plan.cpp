@@ -27,7 +27,10 @@ const char* const kDiameterSign = "\xc3\x98";  // Ø in UTF-8
 std::string bar_label(const RFBarMark& m)
 {
     char text[160];
-    if (m.shape == RFBarShape::Stirrup)
+    if (m.distributed)
+        std::snprintf(text, sizeof text, "Pos. %d: %d %s%d quer, l = %.2f m", m.mark, m.count, kDiameterSign, m.ds,
+                      m.length);
+    else if (m.shape == RFBarShape::Stirrup)
         std::snprintf(text, sizeof text, "Pos. %d: %d B\xc3\xbcgel %s%d, l = %.2f m", m.mark, m.count, kDiameterSign,
                       m.ds, m.length);
     else
@@ -70,7 +73,7 @@ void RFData::draw_bar_plan()
     }
     int above = 0, below = 0;
     for (const RFBarMark& m : barList) {
-        const bool stirrup = m.shape == RFBarShape::Stirrup;
+        const bool stirrup = m.shape == RFBarShape::Stirrup || m.distributed;
         const double y = m.top ? beam + step * ++above : -0.2 * beam - step * ++below;
         g.SetStyle(stirrup ? kStirrupGreen : kBarBlue, stirrup ? 1 : 2, 3, 0);
         g.Line(m.xa, y, m.xe, y);

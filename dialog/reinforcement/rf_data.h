@@ -205,7 +205,30 @@ struct RFBarMark {
     double xa = 0.0, xe = 0.0;  // where the bars lie (m)
     bool top = false;           // bars of the top face (stirrups: false)
     bool added = false;         // bars the detailing added at an end support
+    bool distributed = false;   // straight bars across the beam at a spacing (a flange's transverse bars)
+    std::string use;            // bars a check asked for (an opening, a flange, a joint): where they serve
 };
+
+// Bars of one diameter at a spacing (cm) with `legs` legs a place: the area
+// they give per metre (cm2/m); ds 0 when none of the table gives it.
+struct RFSpacedBars {
+    int ds = 0;
+    double spacing = 0.0, area = 0.0;
+    int legs = 0;
+};
+
+// One item laid for the checks of openings, flange shear and joints: what was
+// required and laid, in the report's check and in the run's "result".
+struct RFAddedItem {
+    std::string kind, part, where, what, text, use, unit;
+    int number = 0;
+    double required = 0.0, provided = 0.0;
+    int met = 1;
+};
+// Columns of the calculation's tables of what these checks need.
+constexpr int kOpeningNeedColumns = 18;
+constexpr int kFlangeNeedColumns = 5;
+constexpr int kJointNeedColumns = 3;
 
 // The rectangles already drawn in one pass of a diagram: where each entry
 // starts and ends and the value at which its rectangle ends.
@@ -347,6 +370,23 @@ public:
     // Draws the bar plan off-screen into "RFData.plan.tmp.emf" in the folder;
     // name stays empty when no picture was written.
     void create_bar_plan_picture(std::string& name, double& width, const std::string& folder);
+    // The bars the checks of web openings, flange shear and construction joints
+    // ask for (rf_added_bars.cpp), from the calculation's tables
+    // "result\Bewehrung\Aussparungen", "Flanschschub" and "Schubfuge": laid
+    // after the proposal (the joints credit the stirrups laid), each with bar
+    // marks in the bar list and a row of the check; written back as
+    // "result\Bewehrung\Zulagen" for the checks' reports.
+    std::vector<std::vector<float>> openingNeeds, flangeNeeds, jointNeeds;
+    std::vector<RFAddedItem> addedItems;
+    int addedShort = 0;
+    void read_added_needs(int32_t document);
+    void lay_added_bars();
+    void write_added_items(int32_t document) const;
+    void write_added_section() const;
+    RFSpacedBars choose_spaced_bars(double required, int legs) const;
+    // What vertical stirrups of `stirrups` (cm2/m) leave to bars at the
+    // joint's angle, which alone need asj; vertical stirrups alone need `vertical`.
+    static double joint_bars_missing(double stirrups, double asj, double vertical);
     // Face widths along the beam and the distance of the outer bars' centres
     // from the faces (cm), read from the position; empty when it has none.
     std::vector<RFFaceWidth> faceWidths;
@@ -365,6 +405,25 @@ public:
                                   const CNodeList& blacklist, std::vector<RFUncovered>* stretches = nullptr);
     static void ExistingStirrupCurve(const AreaCurve& required, std::vector<RFStirrup>& list, AreaCurve& existing);
 
+private:
+    double added_inset(int ds) const;
+    double added_anchorage(int ds, double fromBottom, double height) const;
+    double face_width(double x, bool topFace) const;
+    double section_height(double x) const;
+    RFBarMark& add_mark(int ds, int count, double length, double xa, double xe, const std::string& use);
+    void add_check_row(const RFAddedItem& item);
+    void lay_opening_bars(const std::vector<float>& need);
+    void lay_stirrups(const RFAddedItem& base, double required, double xa, double xe, double height, double width,
+                      bool closed);
+    void lay_longitudinal(const RFAddedItem& base, double required, double face, double xa, double xe, double width,
+                          bool topFace, double fromBottom);
+    void lay_hanger(const RFAddedItem& base, double required, double near, double nearLength, double within,
+                    double edgeX, double outward, double height, double width);
+    void lay_flange_bars();
+    void lay_flange_piece(int flange, double xa, double xe, double asf, double width);
+    void lay_joint_bars();
+
+public:
     // Diagrams: index 1 top, 2 bottom, 4 stirrups are drawn when their list
     // is proposed. Pictures go as metafiles "RFData.%s.tmp.emf" into the
     // given folder; a name is set only for a picture that was written.

@@ -243,8 +243,10 @@ void write_bar_list(RFData& data)
         table.AddTextCell(i + 1, 0, format_text("%d", m.mark), kCellRight | kCellBold);
         table.AddTextCell(i + 1, 1, format_text("%d", m.ds), kCellRight);
         table.AddTextCell(i + 1, 2, format_text("%d", m.count), kCellRight);
-        table.AddTextCell(
-            i + 1, 3, cell_text(std::string(shape_name(m.shape)) + (m.added ? ", Zulage am Auflager" : "")), kCellLeft);
+        table.AddTextCell(i + 1, 3,
+                          cell_text(std::string(m.distributed ? "gerade, quer" : shape_name(m.shape)) +
+                                    (m.added ? ", Zulage am Auflager" : "") + (m.use.empty() ? "" : ", " + m.use)),
+                          kCellLeft);
         table.AddNumberCell(i + 1, 4, m.length, "", 0, 2, kCellRight);
         table.AddNumberCell(i + 1, 5, m.length * m.count, "", 0, 2, kCellRight);
         table.AddNumberCell(i + 1, 6, m.mass, "", 0, 1, kCellRight);
@@ -366,8 +368,11 @@ void create_reinforcement_report(int32_t element, int32_t flag)
     data.read_detailing_input(document);
     data.read_crack_limits(document);
     data.Propose();
+    data.read_added_needs(document);
+    data.lay_added_bars();
     data.WriteExistingCurves(document);
     data.write_bar_marks(document);
+    data.write_added_items(document);
 
     // The verdicts stand in the result whether or not a report is written.
     CRtfTable tables[5];
@@ -452,6 +457,7 @@ void create_reinforcement_report(int32_t element, int32_t flag)
     if (data.bending_lists_proposed()) {
         write_restraint_note(data);
         write_detailing_section(data);
+        data.write_added_section();
         if (data.bOutputTable) write_bar_list(data);
         if (!planPicture.empty()) {
             kvrrtfx_write_paragraph(3, translate("Bewehrungsplan").c_str());
@@ -460,6 +466,8 @@ void create_reinforcement_report(int32_t element, int32_t flag)
                                  metafile_width(planPicture) > kReportWidth ? kReportWidth : 0.0, 0.0);
             kvrrtfx_write_paragraph(0, "");
         }
+    } else {
+        data.write_added_section();
     }
     kvrrtfx_close_report(0);
     if (!planPicture.empty()) std::remove(planPicture.c_str());
