@@ -4,6 +4,8 @@
 #include "rtf_document.h"
 
 #include <QScrollBar>
+#include <QThread>
+#include <QTimer>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -35,6 +38,20 @@ constexpr int kCellPadding = 2;
 // A cell's drawn side and the grid shown where it draws none (pixels).
 constexpr double kBorderPixels = 1.0;
 constexpr double kGridPixels = 0.5;
+
+// How often the view tells how far a build on a worker thread got (ms).
+constexpr int kBuildProgressInterval = 100;
+
+// What a build on a worker thread shares with the view while it runs: the
+// characters of the model it has laid out, of how many, and whether it is
+// still wanted.
+struct BuildShare {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> dropped{false};
+};
+// Thrown out of a build no longer wanted.
+struct BuildDropped {};
 
 bool ends_paragraph(char32_t c) { return c == rtf::kParagraphMark || c == rtf::kCellMark || c == rtf::kRowMark; }
 
@@ -85,8 +102,14 @@ class Builder {
 public:
     Builder(const rtf::Document& d, int zoom, std::vector<int>& positions,
             const std::unordered_map<std::string, QImage>& oldPictures,
-            std::unordered_map<std::string, QImage>& pictures)
-        : d_(d), e_(d.elements), zoom_(zoom), positions_(positions), oldPictures_(oldPictures), pictures_(pictures)
+            std::unordered_map<std::string, QImage>& pictures, BuildShare* share = nullptr)
+        : d_(d),
+          e_(d.elements),
+          zoom_(zoom),
+          positions_(positions),
+          oldPictures_(oldPictures),
+          pictures_(pictures),
+          share_(share)
     {
         // The paragraph format of every character: its paragraph's mark, found backwards in one sweep.
         para_.assign(e_.size(), -1);
@@ -112,11 +135,21 @@ public:
             const std::size_t end = next_table(i);
             text(cursor, i, end, false);
             i = end;
+            step(i);
         }
         positions_[e_.size()] = cursor.position();
     }
 
 private:
+    // Up to k the model is laid out: a build on a worker thread says so, and
+    // stops when it is no longer wanted.
+    void step(std::size_t k)
+    {
+        if (!share_) return;
+        share_->done.store(k, std::memory_order_relaxed);
+        if (share_->dropped.load(std::memory_order_relaxed)) throw BuildDropped{};
+    }
+
     const rtf::ParaFormat& para(std::size_t k) const
     {
         static const rtf::ParaFormat kDefault;
@@ -238,6 +271,7 @@ private:
             positions_[k] = cursor.position();
             if (ch == rtf::kParagraphMark) {
                 if (inCell || k + 1 < e_.size()) cursor.insertBlock(block_format(para(k + 1)));
+                if (!inCell) step(k);
             } else if (ch == rtf::kObjectMark) {
                 picture(cursor, k);
             } else if (ch == rtf::kPageBreak || ch == rtf::kLineBreak) {
@@ -363,6 +397,7 @@ private:
                 text(at, c.start, c.end, true);
                 positions_[c.end] = at.position();
             }
+            if (!rows[r].cells.empty()) step(rows[r].cells.back().end);
         }
         // a row mark stands at the end of its row's last cell
         for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
@@ -415,12 +450,59 @@ private:
     std::unordered_map<std::string, QImage>& pictures_;
     std::vector<int> para_;
     std::vector<std::optional<QTextCharFormat>> formats_;
+    BuildShare* share_;
 };
 
 }  // namespace
 
-RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
+// One text read and built on a worker thread: what it was given, how far it
+// got, and what it made (the view takes it on its own thread once the
+// worker has ended).
+struct RichTextView::Build {
+    std::string text;
+    int zoom = 100;
+    QFont font;
+    std::unordered_map<std::string, QImage> oldPictures;
+    QThread* viewThread = nullptr;
+    std::unique_ptr<QThread> thread;
+    BuildShare share;
+    bool read = false;
+    std::string readError;
+    std::unique_ptr<rtf::Document> model;
+    // Handed to the view's thread when the build was still wanted at its end.
+    std::unique_ptr<QTextDocument> document;
+    std::vector<int> positions;
+    std::unordered_map<std::string, QImage> pictures;
+
+    // The worker's part: read, build in one edit block, hand the document over.
+    void run()
+    {
+        auto d = std::make_unique<rtf::Document>();
+        if (!rtf::read_rtf(text, *d, &readError)) return;
+        read = true;
+        share.total.store(d->elements.size(), std::memory_order_relaxed);
+        auto q = std::make_unique<QTextDocument>();
+        q->setUndoRedoEnabled(false);
+        q->setDefaultFont(font);
+        try {
+            QTextCursor cursor(q.get());
+            cursor.beginEditBlock();
+            Builder(*d, zoom, positions, oldPictures, pictures, &share).build(cursor);
+            cursor.endEditBlock();
+        } catch (const BuildDropped&) {
+            return;
+        }
+        model = std::move(d);
+        if (share.dropped.load()) return;
+        q->moveToThread(viewThread);
+        document = std::move(q);
+    }
+};
+
+RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent), m_buildTimer(new QTimer(this))
 {
+    m_buildTimer->setInterval(kBuildProgressInterval);
+    connect(m_buildTimer, &QTimer::timeout, this, &RichTextView::show_build_progress);
     setReadOnly(true);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(9086 / 15);  // the printed line: 9086 twips at 96 dpi
@@ -428,10 +510,16 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     document()->setUndoRedoEnabled(false);
 }
 
-RichTextView::~RichTextView() = default;
+RichTextView::~RichTextView()
+{
+    // The builds still running stop at their next row; none outlives the view.
+    for (const std::unique_ptr<Build>& build : m_builds) build->share.dropped = true;
+    for (const std::unique_ptr<Build>& build : m_builds) build->thread->wait();
+}
 
 bool RichTextView::setRtf(const std::string& rtfText)
 {
+    drop_build();
     if (m_doc && !m_rtf.empty() && rtfText == m_rtf) return true;
     rtf::Document d;
     m_readError.clear();
@@ -451,8 +539,103 @@ bool RichTextView::setRtf(const std::string& rtfText)
     return true;
 }
 
+void RichTextView::setRtfInBackground(const std::string& rtfText)
+{
+    const bool same = m_build ? rtfText == m_build->text : m_doc && !m_rtf.empty() && rtfText == m_rtf;
+    if (!same) start_build(rtfText);
+}
+
+void RichTextView::start_build(const std::string& rtfText)
+{
+    drop_build();
+    auto build = std::make_unique<Build>();
+    build->text = rtfText;
+    build->zoom = m_zoom;
+    build->font = font();
+    build->viewThread = thread();
+    if (m_picturesZoom == m_zoom) build->oldPictures = m_pictures;
+    // What the view showed is not the text's: it stays empty until the build is shown.
+    m_doc.reset();
+    m_rtf.clear();
+    m_readError.clear();
+    m_positions.clear();
+    clear();
+    Build* started = build.get();
+    build->thread.reset(QThread::create([started] { started->run(); }));
+    connect(
+        build->thread.get(), &QThread::finished, this, [this, started] { take_build(started); }, Qt::QueuedConnection);
+    m_builds.push_back(std::move(build));
+    m_build = started;
+    show_build_progress();
+    m_buildTimer->start();
+    started->thread->start();
+}
+
+void RichTextView::drop_build()
+{
+    if (!m_build) return;
+    m_build->share.dropped = true;
+    m_build = nullptr;
+    m_buildTimer->stop();
+    setPlaceholderText(QString());
+}
+
+void RichTextView::show_build_progress()
+{
+    if (!m_build) return;
+    QString text = QString::fromUtf8("Bericht wird aufbereitet …");
+    const std::size_t total = m_build->share.total.load();
+    if (total > 0) text += QStringLiteral(" %1 %").arg(m_build->share.done.load() * 100 / total);
+    setPlaceholderText(text);
+}
+
+void RichTextView::take_build(Build* ended)
+{
+    ended->thread->wait();
+    const auto at = std::find_if(m_builds.begin(), m_builds.end(),
+                                 [ended](const std::unique_ptr<Build>& b) { return b.get() == ended; });
+    if (at == m_builds.end()) return;
+    // A build dropped on the way goes with its document.
+    const std::unique_ptr<Build> build = std::move(*at);
+    m_builds.erase(at);
+    if (build.get() != m_build) return;
+    m_build = nullptr;
+    m_buildTimer->stop();
+    setPlaceholderText(QString());
+    if (!build->read) {
+        m_readError = build->readError;
+        emit prepared(false);
+        return;
+    }
+    m_doc = std::move(build->model);
+    m_rtf = std::move(build->text);
+    m_positions = std::move(build->positions);
+    m_pictures = std::move(build->pictures);
+    m_picturesZoom = build->zoom;
+    QTextDocument* shown = build->document.release();
+    shown->setParent(this);
+    QTextEdit::setDocument(shown);
+    delete m_builtDocument;
+    m_builtDocument = shown;
+    // A report opens at its beginning.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    emit prepared(true);
+}
+
+void RichTextView::showPlainText(const QString& text)
+{
+    drop_build();
+    m_doc.reset();
+    m_rtf.clear();
+    m_positions.clear();
+    setPlainText(text);
+}
+
 void RichTextView::setDocument(const rtf::Document& d)
 {
+    drop_build();
     m_doc = std::make_unique<rtf::Document>(d);
     m_rtf.clear();
     lay_out();
@@ -479,7 +662,10 @@ void RichTextView::setZoomPercent(int percent)
     const int zoom = std::clamp(percent, 10, 500);
     if (zoom == m_zoom) return;
     m_zoom = zoom;
-    if (m_doc) lay_out();
+    if (m_build)
+        start_build(std::string(m_build->text));
+    else if (m_doc)
+        lay_out();
 }
 
 int RichTextView::viewPosition(long element) const
