@@ -3,6 +3,8 @@
 #include "metafile_drawing.h"
 #include "rtf_document.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -35,12 +37,23 @@ constexpr int kEdgeTolerance = 30;
 // The width of a cell its row does not define (twips).
 constexpr int kUndefinedCellTwips = 1000;
 constexpr int kCellPadding = 2;
+// A long table is laid out as parts of this many rows, one below the other
+// without a gap: Qt lays a table out as a whole (and builds its cells in
+// time growing with its size), so that one part, not a report's longest
+// table, is what a step of the layout costs.
+constexpr std::size_t kRowsPerTable = 20;
 // A cell's drawn side and the grid shown where it draws none (pixels).
 constexpr double kBorderPixels = 1.0;
 constexpr double kGridPixels = 0.5;
 
 // How often the view tells how far a build on a worker thread got (ms).
 constexpr int kBuildProgressInterval = 100;
+
+// A document handed over by a build is laid out on the view's thread in
+// slices of this many characters, as many as fit in this time before the
+// events run again (ms).
+constexpr int kSliceCharacters = 500;
+constexpr qint64 kSliceMilliseconds = 15;
 
 // What a build on a worker thread shares with the view while it runs: the
 // characters of the model it has laid out, of how many, and whether it is
@@ -382,15 +395,40 @@ private:
                 QTextLength(QTextLength::FixedLength, twips / kTwipsPerPoint * kPixelsPerPoint * zoom_ / 100.0));
         }
         tf.setColumnWidthConstraints(widths);
-        QTextTable* t = cursor.insertTable(static_cast<int>(rows.size()), columns, tf);
+        for (std::size_t first = 0; first < rows.size(); first += kRowsPerTable) {
+            if (first > 0) {
+                // the block between two parts of one table takes no room
+                cursor.movePosition(QTextCursor::End);
+                cursor.setBlockFormat(seam_format());
+            }
+            part(cursor, tf, columns, rows, first, std::min(rows.size(), first + kRowsPerTable));
+        }
+        // a row mark stands at the end of its row's last cell
+        for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
+        cursor.movePosition(QTextCursor::End);
+        return j;
+    }
+
+    static QTextBlockFormat seam_format()
+    {
+        QTextBlockFormat f;
+        f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        return f;
+    }
+
+    // The rows [first, last) of a table as one QTextTable at the cursor.
+    void part(QTextCursor& cursor, const QTextTableFormat& tf, int columns, const std::vector<Row>& rows,
+              std::size_t first, std::size_t last)
+    {
+        QTextTable* t = cursor.insertTable(static_cast<int>(last - first), columns, tf);
         // Every merge before any text: a merge makes the table find its cells anew.
-        for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t r = first; r < last; ++r)
             for (const Cell& c : rows[r].cells)
                 if (c.lastColumn - c.firstColumn > 1)
-                    t->mergeCells(static_cast<int>(r), c.firstColumn, 1, c.lastColumn - c.firstColumn);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
+                    t->mergeCells(static_cast<int>(r - first), c.firstColumn, 1, c.lastColumn - c.firstColumn);
+        for (std::size_t r = first; r < last; ++r) {
             for (const Cell& c : rows[r].cells) {
-                QTextTableCell cell = t->cellAt(static_cast<int>(r), c.firstColumn);
+                QTextTableCell cell = t->cellAt(static_cast<int>(r - first), c.firstColumn);
                 cell.setFormat(cell_format(c.def ? *c.def : rtf::CellDef{}));
                 QTextCursor at = cell.firstCursorPosition();
                 at.setBlockFormat(block_format(para(c.start)));
@@ -399,10 +437,6 @@ private:
             }
             if (!rows[r].cells.empty()) step(rows[r].cells.back().end);
         }
-        // a row mark stands at the end of its row's last cell
-        for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
-        cursor.movePosition(QTextCursor::End);
-        return j;
     }
 
     // The right edges of a row's cells from its definition; cells it does
@@ -499,8 +533,10 @@ struct RichTextView::Build {
     }
 };
 
-RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent), m_buildTimer(new QTimer(this))
+RichTextView::RichTextView(QWidget* parent)
+    : QTextEdit(parent), m_buildTimer(new QTimer(this)), m_sliceTimer(new QTimer(this))
 {
+    connect(m_sliceTimer, &QTimer::timeout, this, &RichTextView::lay_out_slice);
     m_buildTimer->setInterval(kBuildProgressInterval);
     connect(m_buildTimer, &QTimer::timeout, this, &RichTextView::show_build_progress);
     setReadOnly(true);
@@ -573,6 +609,7 @@ void RichTextView::start_build(const std::string& rtfText)
 
 void RichTextView::drop_build()
 {
+    stop_slices();
     if (!m_build) return;
     m_build->share.dropped = true;
     m_build = nullptr;
@@ -614,9 +651,17 @@ void RichTextView::take_build(Build* ended)
     m_picturesZoom = build->zoom;
     QTextDocument* shown = build->document.release();
     shown->setParent(this);
+    // Qt lays a long document out in steps that double up to 200,000
+    // characters (seconds of a report's long tables, the window frozen): its
+    // layout's own steps are held back, and the view lays it out in slices
+    // of a few milliseconds instead.
+    shown->documentLayout()->installEventFilter(this);
+    stop_slices();
     QTextEdit::setDocument(shown);
     delete m_builtDocument;
     m_builtDocument = shown;
+    m_layoutPosition = 0;
+    m_sliceTimer->start(0);
     // A report opens at its beginning.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
@@ -631,6 +676,36 @@ void RichTextView::showPlainText(const QString& text)
     m_rtf.clear();
     m_positions.clear();
     setPlainText(text);
+}
+
+void RichTextView::lay_out_slice()
+{
+    QTextDocument& q = *document();
+    QElapsedTimer clock;
+    clock.start();
+    const int end = q.characterCount();
+    while (m_layoutPosition >= 0 && m_layoutPosition < end && clock.elapsed() < kSliceMilliseconds) {
+        m_layoutPosition = std::min(m_layoutPosition + kSliceCharacters, end);
+        // a block's place asks the layout for the document up to the block
+        q.documentLayout()->blockBoundingRect(q.findBlock(m_layoutPosition - 1));
+    }
+    if (m_layoutPosition >= end) stop_slices();
+}
+
+void RichTextView::stop_slices()
+{
+    m_sliceTimer->stop();
+    m_layoutPosition = -1;
+    // the layout's own timers (the size it tells when it is done) run again
+    if (m_builtDocument) m_builtDocument->documentLayout()->removeEventFilter(this);
+}
+
+bool RichTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_layoutPosition >= 0 && event->type() == QEvent::Timer && m_builtDocument &&
+        watched == m_builtDocument->documentLayout())
+        return true;
+    return QTextEdit::eventFilter(watched, event);
 }
 
 void RichTextView::setDocument(const rtf::Document& d)

@@ -53,6 +53,11 @@ public:
     // character at a position of the view.
     int viewPosition(long element) const;
     long elementAt(int position) const;
+    // True while a document handed over by a build is still being laid out in slices.
+    bool layingOut() const { return m_layoutPosition >= 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The text given to setRtfInBackground is shown (read) or was refused
@@ -70,12 +75,18 @@ private:
     // A worker has ended: its document shown when it is still the one wanted.
     void take_build(Build* build);
     void show_build_progress();
+    // Lays the next slice of the handed-over document out (a few milliseconds).
+    void lay_out_slice();
+    void stop_slices();
     // Every build started and not yet ended (the last one is m_build unless dropped).
     std::vector<std::unique_ptr<Build>> m_builds;
     Build* m_build = nullptr;
     QTimer* m_buildTimer = nullptr;
     // The document a build made, shown in place of the view's own one.
     QTextDocument* m_builtDocument = nullptr;
+    // Where the slices have laid the shown document out to (-1: none running).
+    int m_layoutPosition = -1;
+    QTimer* m_sliceTimer = nullptr;
     std::unique_ptr<rtf::Document> m_doc;
     std::string m_rtf;  // the RTF text shown (empty: a document was shown)
     std::string m_readError;

@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -221,8 +223,8 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     const QString precast = QString::fromUtf8("Dieser Träger ist ein Fertigteil");
     auto report_text = [&] {
         auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
-        if (report) QTest::qWaitFor([report] { return !report->preparing(); });
-        return report ? report->toPlainText() : QString();
+        if (!report || !QTest::qWaitFor([report] { return !report->preparing(); })) return QString();
+        return report->toPlainText();
     };
     auto click_report_tab = [&] {
         auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->control_widget(CPreviewDlg::kTabs));
@@ -267,9 +269,9 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
 // F9 on the largest generated beam (20 spans, 17 actions, 40 output
 // divisions, heavy loads): a report of megabytes with long tables. It is read
 // and built on a worker thread: the preview says how far it got, the window's
-// event loop keeps answering (a timer ticks, a click opens a page of the
-// dialog), and the report opens at its beginning. The longest gap between the
-// ticks from F9 until the report is shown is printed and kept as the property
+// event loop keeps answering (a timer ticks, a menu opens), and the report
+// opens at its beginning. The longest gap between the
+// ticks from F9 until the report is laid out is printed and kept as the property
 // "longest_gap_ms". Then F9 again with a close asked for during the run: the
 // window closes when the run has ended, the report's new build going with it.
 TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
@@ -309,22 +311,23 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
         << report->placeholderText().toStdString();
     EXPECT_TRUE(report->toPlainText().isEmpty());
 
-    // A click on a page of the dialog is answered while the report is built.
-    QTabBar& pages = window->dialog_view().tabs();
-    QTest::mouseClick(&pages, Qt::LeftButton, {}, pages.tabRect(CLintraDlg::kControlTab).center());
-    EXPECT_TRUE(QTest::qWaitFor([&pages] { return pages.currentIndex() == CLintraDlg::kControlTab; }));
+    // A menu opens while the report is built.
+    QMenu* fileMenu = window->menuBar()->actions().at(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    fileMenu->popup(window->mapToGlobal(QPoint(10, 30)));
+    EXPECT_TRUE(QTest::qWaitFor([fileMenu] { return fileMenu->isVisible(); }));
     EXPECT_TRUE(report->preparing());
-    QTest::qWait(200);
     save_screenshot(*window, "preview_window_largest_building.png");
+    fileMenu->hide();
 
     ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }, 300000));
-    // the first layout of the report shown, and a scroll to its middle
-    QTest::qWait(300);
+    // laid out in slices to its end, then scrolled to its middle
+    EXPECT_TRUE(QTest::qWaitFor([report] { return !report->layingOut(); }, 60000));
     report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 2);
     QTest::qWait(300);
     ticker.stop();
     RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
-    std::printf("longest gap between timer ticks from F9 until the report is shown: %lld ms\n",
+    std::printf("longest gap between timer ticks from F9 until the report is laid out: %lld ms\n",
                 static_cast<long long>(longestGap));
     EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
     report->verticalScrollBar()->setValue(0);

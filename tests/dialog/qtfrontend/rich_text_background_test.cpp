@@ -1,11 +1,13 @@
 // A report read and built on a worker thread (RichTextView::setRtfInBackground):
 // the view stays empty and says how far the build got until the document is
-// shown; it is the same document the view builds on its own thread; the last
+// shown; it is the same document the view builds on its own thread, laid out
+// in slices on the view's thread to the same size; the last
 // text given wins, a refused text says why, and a view closed during a build
 // goes at once.
 #include "qt_test_support.h"
 #include "rich_text_view.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -61,6 +63,16 @@ TEST_F(QtTest, AReportBuiltOffTheWindowThreadIsTheDocumentTheViewBuildsItself)
     for (long element : {0L, 10L, 500L, 5000L, 100000L})
         EXPECT_EQ(inBackground.viewPosition(element), here.viewPosition(element)) << element;
     EXPECT_EQ(inBackground.textCursor().position(), 0);
+    // laid out in slices on the view's thread to the same size and scroll range
+    inBackground.resize(700, 500);
+    here.resize(700, 500);
+    inBackground.show();
+    here.show();
+    EXPECT_TRUE(QTest::qWaitFor([&inBackground] { return !inBackground.layingOut(); }, 60000));
+    QTest::qWait(20);
+    EXPECT_EQ(inBackground.document()->size(), here.document()->size());
+    EXPECT_EQ(inBackground.verticalScrollBar()->maximum(), here.verticalScrollBar()->maximum());
+    EXPECT_GT(inBackground.verticalScrollBar()->maximum(), 0);
 
     // The same text again builds nothing.
     inBackground.setRtfInBackground(report);
