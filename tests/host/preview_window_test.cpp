@@ -6,7 +6,8 @@
 // with the mouse, showing the beam. Screenshots: preview_window_report.png,
 // preview_window_table.png, preview_window_3d.png. The largest generated
 // beam's report opens while the window keeps answering
-// (preview_window_largest_building.png, preview_window_largest.png).
+// (preview_window_largest_building.png, preview_window_largest.png,
+// preview_window_largest_middle.png: its long tables in parts without a gap).
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
@@ -326,6 +327,7 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
     report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 2);
     QTest::qWait(300);
     ticker.stop();
+    save_screenshot(*report, "preview_window_largest_middle.png");
     RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
     std::printf("longest gap between timer ticks from F9 until the report is laid out: %lld ms\n",
                 static_cast<long long>(longestGap));
