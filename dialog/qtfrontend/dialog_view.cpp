@@ -497,9 +497,19 @@ QWidget* DialogView::make_widget(ui::CControl& control)
         });
         return tree;
     }
-    case ControlKind::RichText:
-        // RTF (a report, a sheet) is laid out with its formats and pictures.
-        return new RichTextView(this);
+    case ControlKind::RichText: {
+        // RTF (a report, a sheet) is laid out with its formats and pictures,
+        // read and built on a worker thread; a text the reader refuses is
+        // shown as plain text, and the view says so in its first line.
+        auto* report = new RichTextView(this);
+        connect(report, &RichTextView::prepared, this, [report, &control](bool read) {
+            if (!read)
+                report->showPlainText(
+                    qt_text(report->readError() + " Der Text wird daher ohne Formatierung gezeigt.\n\n") +
+                    plain_text_of_rtf(control.get_window_text()));
+        });
+        return report;
+    }
     case ControlKind::Graphic:
     default: {
         auto* frame = new QFrame(this);
@@ -579,13 +589,10 @@ void DialogView::show_control(const ui::CControl& control)
         }
     } else if (auto* report = qobject_cast<RichTextView*>(widget)) {
         const std::string& rtf = control.get_window_text();
-        // A text the reader does not follow is shown as plain text, and the
-        // view says so in its first line.
         if (rtf.rfind("{\\rtf", 0) != 0)
-            report->setPlainText(plain_text_of_rtf(rtf));
-        else if (!report->setRtf(rtf))
-            report->setPlainText(qt_text(report->readError() + " Der Text wird daher ohne Formatierung gezeigt.\n\n") +
-                                 plain_text_of_rtf(rtf));
+            report->showPlainText(plain_text_of_rtf(rtf));
+        else
+            report->setRtfInBackground(rtf);
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(plain_text_of_rtf(control.get_window_text()));
     }

@@ -3,7 +3,11 @@
 #include "metafile_drawing.h"
 #include "rtf_document.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QThread>
+#include <QTimer>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -32,9 +37,34 @@ constexpr int kEdgeTolerance = 30;
 // The width of a cell its row does not define (twips).
 constexpr int kUndefinedCellTwips = 1000;
 constexpr int kCellPadding = 2;
+// A long table is laid out as parts of this many rows, one below the other
+// without a gap: Qt lays a table out as a whole (and builds its cells in
+// time growing with its size), so that one part, not a report's longest
+// table, is what a step of the layout costs.
+constexpr std::size_t kRowsPerTable = 20;
 // A cell's drawn side and the grid shown where it draws none (pixels).
 constexpr double kBorderPixels = 1.0;
 constexpr double kGridPixels = 0.5;
+
+// How often the view tells how far a build on a worker thread got (ms).
+constexpr int kBuildProgressInterval = 100;
+
+// A document handed over by a build is laid out on the view's thread in
+// slices of this many characters, as many as fit in this time before the
+// events run again (ms).
+constexpr int kSliceCharacters = 500;
+constexpr qint64 kSliceMilliseconds = 15;
+
+// What a build on a worker thread shares with the view while it runs: the
+// characters of the model it has laid out, of how many, and whether it is
+// still wanted.
+struct BuildShare {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+    std::atomic<bool> dropped{false};
+};
+// Thrown out of a build no longer wanted.
+struct BuildDropped {};
 
 bool ends_paragraph(char32_t c) { return c == rtf::kParagraphMark || c == rtf::kCellMark || c == rtf::kRowMark; }
 
@@ -85,8 +115,14 @@ class Builder {
 public:
     Builder(const rtf::Document& d, int zoom, std::vector<int>& positions,
             const std::unordered_map<std::string, QImage>& oldPictures,
-            std::unordered_map<std::string, QImage>& pictures)
-        : d_(d), e_(d.elements), zoom_(zoom), positions_(positions), oldPictures_(oldPictures), pictures_(pictures)
+            std::unordered_map<std::string, QImage>& pictures, BuildShare* share = nullptr)
+        : d_(d),
+          e_(d.elements),
+          zoom_(zoom),
+          positions_(positions),
+          oldPictures_(oldPictures),
+          pictures_(pictures),
+          share_(share)
     {
         // The paragraph format of every character: its paragraph's mark, found backwards in one sweep.
         para_.assign(e_.size(), -1);
@@ -112,11 +148,21 @@ public:
             const std::size_t end = next_table(i);
             text(cursor, i, end, false);
             i = end;
+            step(i);
         }
         positions_[e_.size()] = cursor.position();
     }
 
 private:
+    // Up to k the model is laid out: a build on a worker thread says so, and
+    // stops when it is no longer wanted.
+    void step(std::size_t k)
+    {
+        if (!share_) return;
+        share_->done.store(k, std::memory_order_relaxed);
+        if (share_->dropped.load(std::memory_order_relaxed)) throw BuildDropped{};
+    }
+
     const rtf::ParaFormat& para(std::size_t k) const
     {
         static const rtf::ParaFormat kDefault;
@@ -238,6 +284,7 @@ private:
             positions_[k] = cursor.position();
             if (ch == rtf::kParagraphMark) {
                 if (inCell || k + 1 < e_.size()) cursor.insertBlock(block_format(para(k + 1)));
+                if (!inCell) step(k);
             } else if (ch == rtf::kObjectMark) {
                 picture(cursor, k);
             } else if (ch == rtf::kPageBreak || ch == rtf::kLineBreak) {
@@ -348,26 +395,48 @@ private:
                 QTextLength(QTextLength::FixedLength, twips / kTwipsPerPoint * kPixelsPerPoint * zoom_ / 100.0));
         }
         tf.setColumnWidthConstraints(widths);
-        QTextTable* t = cursor.insertTable(static_cast<int>(rows.size()), columns, tf);
+        for (std::size_t first = 0; first < rows.size(); first += kRowsPerTable) {
+            if (first > 0) {
+                // the block between two parts of one table takes no room
+                cursor.movePosition(QTextCursor::End);
+                cursor.setBlockFormat(seam_format());
+            }
+            part(cursor, tf, columns, rows, first, std::min(rows.size(), first + kRowsPerTable));
+        }
+        // a row mark stands at the end of its row's last cell
+        for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
+        cursor.movePosition(QTextCursor::End);
+        return j;
+    }
+
+    static QTextBlockFormat seam_format()
+    {
+        QTextBlockFormat f;
+        f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        return f;
+    }
+
+    // The rows [first, last) of a table as one QTextTable at the cursor.
+    void part(QTextCursor& cursor, const QTextTableFormat& tf, int columns, const std::vector<Row>& rows,
+              std::size_t first, std::size_t last)
+    {
+        QTextTable* t = cursor.insertTable(static_cast<int>(last - first), columns, tf);
         // Every merge before any text: a merge makes the table find its cells anew.
-        for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t r = first; r < last; ++r)
             for (const Cell& c : rows[r].cells)
                 if (c.lastColumn - c.firstColumn > 1)
-                    t->mergeCells(static_cast<int>(r), c.firstColumn, 1, c.lastColumn - c.firstColumn);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
+                    t->mergeCells(static_cast<int>(r - first), c.firstColumn, 1, c.lastColumn - c.firstColumn);
+        for (std::size_t r = first; r < last; ++r) {
             for (const Cell& c : rows[r].cells) {
-                QTextTableCell cell = t->cellAt(static_cast<int>(r), c.firstColumn);
+                QTextTableCell cell = t->cellAt(static_cast<int>(r - first), c.firstColumn);
                 cell.setFormat(cell_format(c.def ? *c.def : rtf::CellDef{}));
                 QTextCursor at = cell.firstCursorPosition();
                 at.setBlockFormat(block_format(para(c.start)));
                 text(at, c.start, c.end, true);
                 positions_[c.end] = at.position();
             }
+            if (!rows[r].cells.empty()) step(rows[r].cells.back().end);
         }
-        // a row mark stands at the end of its row's last cell
-        for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
-        cursor.movePosition(QTextCursor::End);
-        return j;
     }
 
     // The right edges of a row's cells from its definition; cells it does
@@ -415,12 +484,61 @@ private:
     std::unordered_map<std::string, QImage>& pictures_;
     std::vector<int> para_;
     std::vector<std::optional<QTextCharFormat>> formats_;
+    BuildShare* share_;
 };
 
 }  // namespace
 
-RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
+// One text read and built on a worker thread: what it was given, how far it
+// got, and what it made (the view takes it on its own thread once the
+// worker has ended).
+struct RichTextView::Build {
+    std::string text;
+    int zoom = 100;
+    QFont font;
+    std::unordered_map<std::string, QImage> oldPictures;
+    QThread* viewThread = nullptr;
+    std::unique_ptr<QThread> thread;
+    BuildShare share;
+    bool read = false;
+    std::string readError;
+    std::unique_ptr<rtf::Document> model;
+    // Handed to the view's thread when the build was still wanted at its end.
+    std::unique_ptr<QTextDocument> document;
+    std::vector<int> positions;
+    std::unordered_map<std::string, QImage> pictures;
+
+    // The worker's part: read, build in one edit block, hand the document over.
+    void run()
+    {
+        auto d = std::make_unique<rtf::Document>();
+        if (!rtf::read_rtf(text, *d, &readError)) return;
+        read = true;
+        share.total.store(d->elements.size(), std::memory_order_relaxed);
+        auto q = std::make_unique<QTextDocument>();
+        q->setUndoRedoEnabled(false);
+        q->setDefaultFont(font);
+        try {
+            QTextCursor cursor(q.get());
+            cursor.beginEditBlock();
+            Builder(*d, zoom, positions, oldPictures, pictures, &share).build(cursor);
+            cursor.endEditBlock();
+        } catch (const BuildDropped&) {
+            return;
+        }
+        model = std::move(d);
+        if (share.dropped.load()) return;
+        q->moveToThread(viewThread);
+        document = std::move(q);
+    }
+};
+
+RichTextView::RichTextView(QWidget* parent)
+    : QTextEdit(parent), m_buildTimer(new QTimer(this)), m_sliceTimer(new QTimer(this))
 {
+    connect(m_sliceTimer, &QTimer::timeout, this, &RichTextView::lay_out_slice);
+    m_buildTimer->setInterval(kBuildProgressInterval);
+    connect(m_buildTimer, &QTimer::timeout, this, &RichTextView::show_build_progress);
     setReadOnly(true);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(9086 / 15);  // the printed line: 9086 twips at 96 dpi
@@ -428,10 +546,16 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     document()->setUndoRedoEnabled(false);
 }
 
-RichTextView::~RichTextView() = default;
+RichTextView::~RichTextView()
+{
+    // The builds still running stop at their next row; none outlives the view.
+    for (const std::unique_ptr<Build>& build : m_builds) build->share.dropped = true;
+    for (const std::unique_ptr<Build>& build : m_builds) build->thread->wait();
+}
 
 bool RichTextView::setRtf(const std::string& rtfText)
 {
+    drop_build();
     if (m_doc && !m_rtf.empty() && rtfText == m_rtf) return true;
     rtf::Document d;
     m_readError.clear();
@@ -451,8 +575,142 @@ bool RichTextView::setRtf(const std::string& rtfText)
     return true;
 }
 
+void RichTextView::setRtfInBackground(const std::string& rtfText)
+{
+    const bool same = m_build ? rtfText == m_build->text : m_doc && !m_rtf.empty() && rtfText == m_rtf;
+    if (!same) start_build(rtfText);
+}
+
+void RichTextView::start_build(const std::string& rtfText)
+{
+    drop_build();
+    auto build = std::make_unique<Build>();
+    build->text = rtfText;
+    build->zoom = m_zoom;
+    build->font = font();
+    build->viewThread = thread();
+    if (m_picturesZoom == m_zoom) build->oldPictures = m_pictures;
+    // What the view showed is not the text's: it stays empty until the build is shown.
+    m_doc.reset();
+    m_rtf.clear();
+    m_readError.clear();
+    m_positions.clear();
+    clear();
+    Build* started = build.get();
+    build->thread.reset(QThread::create([started] { started->run(); }));
+    connect(
+        build->thread.get(), &QThread::finished, this, [this, started] { take_build(started); }, Qt::QueuedConnection);
+    m_builds.push_back(std::move(build));
+    m_build = started;
+    show_build_progress();
+    m_buildTimer->start();
+    started->thread->start();
+}
+
+void RichTextView::drop_build()
+{
+    stop_slices();
+    if (!m_build) return;
+    m_build->share.dropped = true;
+    m_build = nullptr;
+    m_buildTimer->stop();
+    setPlaceholderText(QString());
+}
+
+void RichTextView::show_build_progress()
+{
+    if (!m_build) return;
+    QString text = QString::fromUtf8("Bericht wird aufbereitet …");
+    const std::size_t total = m_build->share.total.load();
+    if (total > 0) text += QStringLiteral(" %1 %").arg(m_build->share.done.load() * 100 / total);
+    setPlaceholderText(text);
+}
+
+void RichTextView::take_build(Build* ended)
+{
+    ended->thread->wait();
+    const auto at = std::find_if(m_builds.begin(), m_builds.end(),
+                                 [ended](const std::unique_ptr<Build>& b) { return b.get() == ended; });
+    if (at == m_builds.end()) return;
+    // A build dropped on the way goes with its document.
+    const std::unique_ptr<Build> build = std::move(*at);
+    m_builds.erase(at);
+    if (build.get() != m_build) return;
+    m_build = nullptr;
+    m_buildTimer->stop();
+    setPlaceholderText(QString());
+    if (!build->read) {
+        m_readError = build->readError;
+        emit prepared(false);
+        return;
+    }
+    m_doc = std::move(build->model);
+    m_rtf = std::move(build->text);
+    m_positions = std::move(build->positions);
+    m_pictures = std::move(build->pictures);
+    m_picturesZoom = build->zoom;
+    QTextDocument* shown = build->document.release();
+    shown->setParent(this);
+    // Qt lays a long document out in steps that double up to 200,000
+    // characters (seconds of a report's long tables, the window frozen): its
+    // layout's own steps are held back, and the view lays it out in slices
+    // of a few milliseconds instead.
+    shown->documentLayout()->installEventFilter(this);
+    stop_slices();
+    QTextEdit::setDocument(shown);
+    delete m_builtDocument;
+    m_builtDocument = shown;
+    m_layoutPosition = 0;
+    m_sliceTimer->start(0);
+    // A report opens at its beginning.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    emit prepared(true);
+}
+
+void RichTextView::showPlainText(const QString& text)
+{
+    drop_build();
+    m_doc.reset();
+    m_rtf.clear();
+    m_positions.clear();
+    setPlainText(text);
+}
+
+void RichTextView::lay_out_slice()
+{
+    QTextDocument& q = *document();
+    QElapsedTimer clock;
+    clock.start();
+    const int end = q.characterCount();
+    while (m_layoutPosition >= 0 && m_layoutPosition < end && clock.elapsed() < kSliceMilliseconds) {
+        m_layoutPosition = std::min(m_layoutPosition + kSliceCharacters, end);
+        // a block's place asks the layout for the document up to the block
+        q.documentLayout()->blockBoundingRect(q.findBlock(m_layoutPosition - 1));
+    }
+    if (m_layoutPosition >= end) stop_slices();
+}
+
+void RichTextView::stop_slices()
+{
+    m_sliceTimer->stop();
+    m_layoutPosition = -1;
+    // the layout's own timers (the size it tells when it is done) run again
+    if (m_builtDocument) m_builtDocument->documentLayout()->removeEventFilter(this);
+}
+
+bool RichTextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_layoutPosition >= 0 && event->type() == QEvent::Timer && m_builtDocument &&
+        watched == m_builtDocument->documentLayout())
+        return true;
+    return QTextEdit::eventFilter(watched, event);
+}
+
 void RichTextView::setDocument(const rtf::Document& d)
 {
+    drop_build();
     m_doc = std::make_unique<rtf::Document>(d);
     m_rtf.clear();
     lay_out();
@@ -479,7 +737,10 @@ void RichTextView::setZoomPercent(int percent)
     const int zoom = std::clamp(percent, 10, 500);
     if (zoom == m_zoom) return;
     m_zoom = zoom;
-    if (m_doc) lay_out();
+    if (m_build)
+        start_build(std::string(m_build->text));
+    else if (m_doc)
+        lay_out();
 }
 
 int RichTextView::viewPosition(long element) const

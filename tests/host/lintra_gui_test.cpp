@@ -413,6 +413,7 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     EXPECT_EQ(window.preview()->dialog.selected_view(), CPreviewDlg::kViewReport);
     auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }));
     EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
     int pictures = 0;
     for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())

@@ -4,10 +4,14 @@
 // the table "Felder und Auflager" with its header cells over the columns
 // they name (as the report's RTF defines them), and the 3-D tab, clicked
 // with the mouse, showing the beam. Screenshots: preview_window_report.png,
-// preview_window_table.png, preview_window_3d.png.
+// preview_window_table.png, preview_window_3d.png. The largest generated
+// beam's report opens while the window keeps answering
+// (preview_window_largest_building.png, preview_window_largest.png,
+// preview_window_largest_middle.png: its long tables in parts without a gap).
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
+#include "generated_beam.h"
 #include "gui_window.h"
 #include "lintra_dlg.h"
 #include "rich_text_view.h"
@@ -21,6 +25,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -28,9 +35,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -119,6 +131,7 @@ TEST_F(PreviewWindow, TheReportOpensBesideTheDialogAtItsBeginningWithItsTablesAn
 
     auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }));
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->verticalScrollBar()->value(), 0);
     EXPECT_GT(report->verticalScrollBar()->maximum(), 0);
@@ -211,7 +224,8 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     const QString precast = QString::fromUtf8("Dieser Träger ist ein Fertigteil");
     auto report_text = [&] {
         auto* report = qobject_cast<RichTextView*>(window.preview_view()->control_widget(CPreviewDlg::kReport));
-        return report ? report->toPlainText() : QString();
+        if (!report || !QTest::qWaitFor([report] { return !report->preparing(); })) return QString();
+        return report->toPlainText();
     };
     auto click_report_tab = [&] {
         auto* tabs = qobject_cast<QTabBar*>(window.preview_view()->control_widget(CPreviewDlg::kTabs));
@@ -251,6 +265,86 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
     EXPECT_NE(report_text().indexOf(precast), -1) << ::testing::PrintToString(answers.boxes);
     EXPECT_TRUE(answers.boxes.empty()) << ::testing::PrintToString(answers.boxes);
     save_screenshot(window, "preview_window_follows.png");
+}
+
+// F9 on the largest generated beam (20 spans, 17 actions, 40 output
+// divisions, heavy loads): a report of megabytes with long tables. It is read
+// and built on a worker thread: the preview says how far it got, the window's
+// event loop keeps answering (a timer ticks, a menu opens), and the report
+// opens at its beginning. The longest gap between the
+// ticks from F9 until the report is laid out is printed and kept as the property
+// "longest_gap_ms". Then F9 again with a close asked for during the run: the
+// window closes when the run has ended, the report's new build going with it.
+TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
+{
+    const std::string position = folder.path() + "/largest.kvx";
+    {
+        std::ofstream out(position);
+        out << generated_beam::generated_position(generated_beam::kMaxSpans, generated_beam::kMaxActions,
+                                                  generated_beam::kLargestBeamDivisions, false,
+                                                  generated_beam::kHeavyLoads);
+    }
+    auto window = std::make_unique<LintraGuiWindow>();
+    ASSERT_TRUE(window->open_position(QString::fromStdString(position)));
+    window->resize(1400, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+    clock.start();
+    ticker.start();
+    QTest::keyClick(window.get(), Qt::Key_F9);
+    ASSERT_TRUE(window->calculating()) << ::testing::PrintToString(answers.boxes);
+    ASSERT_TRUE(window->wait_for_calculation()) << ::testing::PrintToString(answers.boxes);
+    ASSERT_NE(window->preview_view(), nullptr);
+    auto* report = qobject_cast<RichTextView*>(window->preview_view()->control_widget(CPreviewDlg::kReport));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->preparing());
+    EXPECT_TRUE(report->placeholderText().startsWith(QString::fromUtf8("Bericht wird aufbereitet …")))
+        << report->placeholderText().toStdString();
+    EXPECT_TRUE(report->toPlainText().isEmpty());
+
+    // A menu opens while the report is built.
+    QMenu* fileMenu = window->menuBar()->actions().at(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    fileMenu->popup(window->mapToGlobal(QPoint(10, 30)));
+    EXPECT_TRUE(QTest::qWaitFor([fileMenu] { return fileMenu->isVisible(); }));
+    EXPECT_TRUE(report->preparing());
+    save_screenshot(*window, "preview_window_largest_building.png");
+    fileMenu->hide();
+
+    ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }, 300000));
+    // laid out in slices to its end, then scrolled to its middle
+    EXPECT_TRUE(QTest::qWaitFor([report] { return !report->layingOut(); }, 60000));
+    report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 2);
+    QTest::qWait(300);
+    ticker.stop();
+    save_screenshot(*report, "preview_window_largest_middle.png");
+    RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
+    std::printf("longest gap between timer ticks from F9 until the report is laid out: %lld ms\n",
+                static_cast<long long>(longestGap));
+    EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
+    report->verticalScrollBar()->setValue(0);
+    save_screenshot(*window, "preview_window_largest.png");
+
+    // F9 again and a close asked for during the run ("Ja"): the window closes
+    // once the run has ended, while its report is being built again.
+    ASSERT_TRUE(window->start_calculation());
+    answers.boxAnswers = {ui::kIdYes};
+    window->close();
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.back(), "Die Berechnung läuft noch. Das Fenster schließen, sobald sie beendet ist?");
+    EXPECT_TRUE(window->wait_for_calculation());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    window.reset();
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&previewView));
     auto* report = qobject_cast<RichTextView*>(previewView.control_widget(CPreviewDlg::kReport));
     ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }));
     int pictures = 0;
     for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)

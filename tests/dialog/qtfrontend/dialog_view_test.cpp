@@ -92,7 +92,9 @@ TEST_F(QtTest, DialogControlsAsQtWidgets)
     EXPECT_EQ(name->text(), "Pos. 4");
     EXPECT_EQ(norm->currentText(), "DIN EN 1992-1-1");
     EXPECT_EQ(axes->count(), 2);
-    EXPECT_EQ(note->toPlainText(), "Hinweis: Stahl B500 überall");
+    // the rich text is read and laid out on a worker thread
+    EXPECT_TRUE(QTest::qWaitFor([note] { return note->toPlainText() == "Hinweis: Stahl B500 überall"; }))
+        << note->toPlainText().toStdString();
 
     // Typing reaches the control and raises its event.
     name->setFocus();

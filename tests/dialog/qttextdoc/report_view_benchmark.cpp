@@ -1,6 +1,9 @@
 // The report view and the sheet editor laid out: every shipped example's
 // report, calculated once at the start, shown in a RichTextView and laid out
-// to its end (BM_ReportShown/NAME, each well under a second), a paragraph of
+// to its end (BM_ReportShown/NAME, each well under a second), a report file
+// named by LINTRA_REPORT shown the same way and read and built on a worker
+// thread (BM_ReportShownInBackground/FILE: the counter longest_gap_ms is the
+// longest the view's thread was kept from its events), a paragraph of
 // one long word (BM_LongWordShown/N, linear in N), and a key typed
 // into a sheet of N paragraphs with the layout that follows
 // (BM_KeyTypedIntoSheet/N, linear in N).
@@ -17,9 +20,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +98,39 @@ void BM_ReportShown(benchmark::State& state, const std::string& report)
     state.counters["bytes"] = static_cast<double>(report.size());
 }
 
+// The report read and built on a worker thread until it is shown, its first
+// page laid out; the view's thread runs its events meanwhile.
+void BM_ReportShownInBackground(benchmark::State& state, const std::string& report)
+{
+    app();
+    qint64 longestGap = 0;
+    for (auto _ : state) {
+        RichTextView view;
+        view.resize(900, 700);
+        view.show();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        const auto tick = [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        };
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, tick);
+        QEventLoop loop;
+        QObject::connect(&view, &RichTextView::prepared, &loop, &QEventLoop::quit);
+        ticker.start();
+        view.setRtfInBackground(report);
+        tick();
+        loop.exec();
+        QCoreApplication::processEvents();
+        tick();
+    }
+    state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
+    state.counters["bytes"] = static_cast<double>(report.size());
+}
+
 // One paragraph holding one word of N characters, shown and laid out to its
 // end: linear in N (the view gives such a word places to break).
 void BM_LongWordShown(benchmark::State& state)
@@ -149,6 +189,20 @@ const bool kRegistered = [] {
     for (const auto& [name, report] : reports)
         benchmark::RegisterBenchmark(("BM_ReportShown/" + name).c_str(), BM_ReportShown, report)
             ->Unit(benchmark::kMillisecond);
+    // A report made elsewhere (the largest generated beam's), shown both ways.
+    if (const char* file = std::getenv("LINTRA_REPORT")) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        static const std::string report = text.str();
+        const std::string name = fs::path(file).stem().string();
+        benchmark::RegisterBenchmark(("BM_ReportShown/" + name).c_str(), BM_ReportShown, report)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_ReportShownInBackground/" + name).c_str(), BM_ReportShownInBackground, report)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     return true;
 }();
 
