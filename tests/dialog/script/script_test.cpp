@@ -260,7 +260,8 @@ TEST_F(Script, ModuleBeyondItsBoundIsRefusedBeforeItIsParsed)
 TEST_F(Script, MemoryOfACallIsBounded)
 {
     ASSERT_EQ(KVSCRIPT_AddMacro(session,
-                                "Function Hold(n)\n s = Space(1048576)\n t = Space(1048576)\n u = Space(1048576)\n v = Space(1048576)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
+                                "Function Hold(n)\n s = Space(1048576)\n t = Space(1048576)\n u = Space(1048576)\n v = "
+                                "Space(1048576)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
                                 "End Function\n"),
               1);
     EXPECT_EQ(kvscript_call_function(session, "Hold", {ScriptValue::of(150.0)}), 0.0);
