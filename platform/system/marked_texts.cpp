@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "marked_texts.h"
 #include "system.h"
@@ -15,9 +16,18 @@ namespace {
 constexpr std::array<char, 24> kMarks = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x08',
                                          '\x0e', '\x0f', '\x10', '\x11', '\x12', '\x13', '\x14', '\x15',
                                          '\x16', '\x17', '\x18', '\x19', '\x1c', '\x1d', '\x1e', '\x1f'};
-// How many choices of marks a text tries before it keeps "?": the first mark
-// alone has kMarks.size() choices, which settles all but crowded positions.
+// How many choices of marks a text tries before it keeps "?".
 constexpr std::size_t kMostChoices = 4 * kMarks.size() * kMarks.size();
+
+// A well-mixed number for a choice and a place (the finaliser of SplitMix64):
+// the marks of one choice share no pattern with those of the next.
+std::uint64_t mixed(std::uint64_t choice, std::uint64_t place)
+{
+    std::uint64_t z = choice * 0x9E3779B97F4A7C15ULL + place + 1;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
 
 // The form's characters up to and with its first mark, at least
 // kMarkedTextKeyLength of them.
@@ -63,16 +73,19 @@ MarkedTexts::Form MarkedTexts::form_of(std::string_view utf8)
     if (lost.empty()) return {form, false};
     for (const auto& [original, kept] : forms_)
         if (original == utf8) return {kept, true};
-    // Choice c gives the n-th lost character the n-th digit of c (base: the
-    // number of marks), the first character's digit varying fastest.
+    // A mark that is a text of its own may stand in no other form. Choice c
+    // gives the first lost character the c-th of the other marks (so a text of
+    // one character tries each), the further ones marks mixed from c.
+    std::vector<char> free;
+    for (const char mark : kMarks)
+        if (std::none_of(forms_.begin(), forms_.end(),
+                         [&](const auto& kept) { return kept.second == std::string(1, mark); }))
+            free.push_back(mark);
     const std::string question_marks = form;
-    for (std::size_t choice = 0; choice < kMostChoices; ++choice) {
-        std::size_t digits = choice;
-        for (const std::size_t at : lost) {
-            form[at] = kMarks[digits % kMarks.size()];
-            digits /= kMarks.size();
-        }
-        if (digits > 0) break;  // every choice tried
+    for (std::size_t choice = 0; choice < kMostChoices && !free.empty(); ++choice) {
+        if (lost.size() == 1 && choice >= free.size()) break;  // every choice tried
+        for (std::size_t k = 0; k < lost.size(); ++k)
+            form[lost[k]] = free[(k == 0 ? choice : mixed(choice, k)) % free.size()];
         if (keeps_apart(form)) {
             forms_.emplace_back(std::string(utf8), form);
             return {form, true};

@@ -191,8 +191,11 @@ TEST(MarkedTexts, TextsBeyondTheCodePageKeepApart)
         const std::string& a = forms[i];
         const auto mark = std::find_if(a.begin(), a.end(), sys::is_lost_character_mark);
         const std::string key = a.substr(0, std::max<std::size_t>(static_cast<std::size_t>(mark - a.begin()) + 1, 3));
-        for (std::size_t j = 0; j < forms.size(); ++j)
-            if (j != i) EXPECT_EQ(forms[j].find(key), std::string::npos) << cases[i].utf8 << " in " << cases[j].utf8;
+        for (std::size_t j = 0; j < forms.size(); ++j) {
+            if (j != i) {
+                EXPECT_EQ(forms[j].find(key), std::string::npos) << cases[i].utf8 << " in " << cases[j].utf8;
+            }
+        }
     }
     // A text the code page holds whole is its own form, unmarked.
     const sys::MarkedTexts::Form plain = texts.form_of("St\u00fctze B");
