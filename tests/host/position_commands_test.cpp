@@ -546,7 +546,13 @@ TEST_F(PositionCommands, APositionTheCheckAcceptsAtALimitIsCalculated)
              d.fields.resize(21, d.fields[1]);
              for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = 2.0;
          }},
-        {"300 loads", [](LintraData& d) { d.loads.resize(300, d.loads[0]); }},
+        {"300 loads on 20 spans",
+         [](LintraData& d) {
+             d.fields.resize(21, d.fields[1]);
+             for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = 2.0;
+             d.loads.resize(300, d.loads[0]);
+             for (std::size_t k = 0; k < d.loads.size(); ++k) d.loads[k].spanNumber = 1 + static_cast<int>(k % 20);
+         }},
         {"action 17",
          [](LintraData& d) {
              CEinwirkung a = d.m_lkData.actionList[1];
@@ -649,16 +655,16 @@ TEST_F(PositionCommands, TextsBeyondTheCodePageReachTheReportEachAsItsOwn)
         {"title", "progDesc=\"s:Zweifeldträger 2 x 5,0 m, Rechteck 30/60\"", "progDesc=\"s:東京\"",
          "\\b \\u26481?\\u20140?\\par"},
         {"free text", "freeText=\"s:Zweifeldträger 2 x 5,0 m, Rechteck 30/60\"", "freeText=\"s:大阪\"",
-         "\\u22823?\\u38442?\\par"},
-        {"action name", "desc=\"s:Ständige Lasten\"", "desc=\"s:Ωμέγα\"", "1: \\u937?\\u956?\\u941?\\u947?\\u945?"},
+         "\\u22823?\\u-27094?\\par"},
+        {"action name", "desc=\"s:Ständige Lasten\"", "desc=\"s:Ωμέγα\"", "1: \\u937?\\u956\\'b5\\u941?\\u947?\\u945?"},
         {"load text", "Text=\"s:g Feld 1\"", "Text=\"s:東京\"", "\\u26481?\\u20140?\\cell"},
         {"another load's text of the same code page form", "Text=\"s:g Feld 2\"", "Text=\"s:大阪\"",
-         "\\u22823?\\u38442?\\cell"},
+         "\\u22823?\\u-27094?\\cell"},
         {"concrete", "Name=\"s:C30/37\"", "Name=\"s:Бетон\"", "\\u1041?\\u1077?\\u1090?\\u1086?\\u1085?"},
-        {"steel", "Name=\"s:BSt 500S\"", "Name=\"s:鋼\"", "\\u37628?\\cell"},
+        {"steel", "Name=\"s:BSt 500S\"", "Name=\"s:鋼\"", "\\u-27908?\\cell"},
         {"comment on the system", "<steu fertigteil=\"i:0\"/>",
          "<steu fertigteil=\"i:0\"/><annotations syst=\"s:Σύστημα\" last=\"s:Ωμέγα\"/>",
-         "\\u931?\\u973?\\u963?\\u964?\\u951?\\u956?\\u945?"},
+         "\\u931?\\u973?\\u963?\\u964?\\u951?\\u956\\'b5\\u945?"},
     };
     std::string position = ReadFile((fs::path(source) / "examples" / "zweifeld.kvx").string());
     for (const Text& t : texts) {
