@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "marked_texts.h"
 #include "system.h"
@@ -16,8 +17,11 @@ namespace {
 constexpr std::array<char, 24> kMarks = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x08',
                                          '\x0e', '\x0f', '\x10', '\x11', '\x12', '\x13', '\x14', '\x15',
                                          '\x16', '\x17', '\x18', '\x19', '\x1c', '\x1d', '\x1e', '\x1f'};
-// How many choices of marks a text tries before it keeps "?".
-constexpr std::size_t kMostChoices = 4 * kMarks.size() * kMarks.size();
+// How many choices of marks a text tries before it keeps "?", and how many
+// texts a run keeps apart (a position has far fewer; a hostile document's
+// further texts keep "?" at once instead of being compared with all others).
+constexpr std::size_t kMostChoices = 4 * kMarks.size();
+constexpr std::size_t kMostTexts = 1024;
 
 // A well-mixed number for a choice and a place (the finaliser of SplitMix64):
 // the marks of one choice share no pattern with those of the next.
@@ -71,8 +75,8 @@ MarkedTexts::Form MarkedTexts::form_of(std::string_view utf8)
     std::vector<std::size_t> lost;
     std::string form = placeholder_form(utf8, lost);
     if (lost.empty()) return {form, false};
-    for (const auto& [original, kept] : forms_)
-        if (original == utf8) return {kept, true};
+    if (const auto kept = forms_.find(std::string(utf8)); kept != forms_.end()) return {kept->second, true};
+    if (forms_.size() >= kMostTexts) return {form, false};
     // A mark that is a text of its own may stand in no other form. Choice c
     // gives the first lost character the c-th of the other marks (so a text of
     // one character tries each), the further ones marks mixed from c.
@@ -87,7 +91,7 @@ MarkedTexts::Form MarkedTexts::form_of(std::string_view utf8)
         for (std::size_t k = 0; k < lost.size(); ++k)
             form[lost[k]] = free[(k == 0 ? choice : mixed(choice, k)) % free.size()];
         if (keeps_apart(form)) {
-            forms_.emplace_back(std::string(utf8), form);
+            forms_.emplace(std::string(utf8), form);
             return {form, true};
         }
     }

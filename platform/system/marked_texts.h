@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 namespace sys {
 
@@ -21,7 +20,7 @@ namespace sys {
 // form when shorter): a text of one or two characters takes its marks for
 // itself, a longer one leaves them to others. When no choice is left (two dozen
 // texts of one character beyond the code page) the text keeps the code page's
-// form with "?".
+// form with "?", as does every text beyond the first 1024 of a run.
 inline constexpr std::size_t kMarkedTextKeyLength = 3;
 bool is_lost_character_mark(char c);
 class MarkedTexts {
@@ -36,7 +35,7 @@ public:
 
 private:
     bool keeps_apart(const std::string& form) const;
-    std::vector<std::pair<std::string, std::string>> forms_;  // original, form
+    std::unordered_map<std::string, std::string> forms_;  // original -> form
 };
 
 }  // namespace sys

@@ -215,4 +215,9 @@ TEST(MarkedTexts, TextsBeyondTheCodePageKeepApart)
     EXPECT_EQ(crowded.cp1252, "?");
     texts.clear();
     EXPECT_TRUE(texts.form_of("\u4f60").marked);
+    // A run keeps 1024 texts apart; a document's further texts keep "?".
+    texts.clear();
+    for (int k = 1; k <= 1024; ++k) EXPECT_TRUE(texts.form_of("Last " + std::to_string(k) + " \u03a9").marked) << k;
+    EXPECT_EQ(texts.form_of("Last 1025 \u03a9").cp1252, "Last 1025 ?");
+    EXPECT_TRUE(texts.form_of("Last 7 \u03a9").marked);
 }
