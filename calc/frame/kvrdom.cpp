@@ -8,8 +8,13 @@
 #include "ftnrt.h"
 #include "kvdom.h"
 #include "kvrrtfx_report.h"
+#include "marked_texts.h"
+#include "system.h"
 
 namespace {
+
+// The forms of this run's texts beyond code page 1252.
+sys::MarkedTexts g_position_texts;
 
 // Terminated form of a calculation-code text: trailing blanks removed,
 // converted from code page 1252 to the document's UTF-8.
@@ -41,11 +46,12 @@ int32_t read_text(Read read, int32_t length, std::string& out)
         n = read(utf8.data(), static_cast<int32_t>(utf8.size()));
     }
     utf8.resize(static_cast<std::size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(utf8.size()) - 1)));
-    out = ftn::utf8_to_cp1252(utf8);
-    // A text with characters beyond code page 1252 (each now "?") is noted with
-    // its original: the report writes the original wherever the text comes to it.
-    if (out.find('?') != std::string::npos && ftn::cp1252_to_utf8(out) != utf8)
-        kvrrtfx_note_original_text(out.c_str(), utf8.c_str());
+    // A text with characters beyond code page 1252 gets a form of its own (a
+    // mark for each such character) and is noted with its original: the report
+    // writes the original wherever the text comes to it, whole or cut short.
+    sys::MarkedTexts::Form form = g_position_texts.form_of(utf8);
+    out = std::move(form.cp1252);
+    if (form.marked) kvrrtfx_note_original_text(out.c_str(), utf8.c_str());
     return static_cast<int32_t>(out.size());
 }
 
@@ -58,6 +64,12 @@ std::string padded256(std::string_view text)
 }
 
 }  // namespace
+
+void forget_position_texts()
+{
+    g_position_texts.clear();
+    kvrrtfx_forget_original_texts();
+}
 
 // ---- Names and errors ----------------------------------------------------
 int32_t ID_MAKEVALIDELEMENTNAME(std::string_view text, std::span<char> buffer)

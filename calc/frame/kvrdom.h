@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+// The texts read so far in a run beyond code page 1252 reach the calculation
+// code each in a form of its own (sys::MarkedTexts), noted with its original
+// for the report; forgotten at the start of each calculation.
+void forget_position_texts();
+
 // Names and errors
 int32_t ID_MAKEVALIDELEMENTNAME(std::string_view text, std::span<char> buffer);
 int32_t ID_MAKEVALIDELEMENTNAMELENGTH(std::string_view text);

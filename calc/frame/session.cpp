@@ -127,7 +127,7 @@ void leave_result_untouched(bool leave) { g_result_untouched = leave; }
 int32_t MKVR_INIT(int32_t document, int32_t flag, const void* instance)
 {
     // 0. The texts of an earlier run's position are not this run's.
-    kvrrtfx_forget_original_texts();
+    forget_position_texts();
 
     // 1. Run mode.
     SITZUNG.hostFlag = 1;

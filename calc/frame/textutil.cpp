@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ftnrt.h"
+#include "marked_texts.h"
 #include "messages.h"
 #include "system.h"
 
@@ -19,7 +20,8 @@ int32_t ICHAR_LEN(std::string_view text)
 {
     for (std::size_t i = text.size(); i > 0; --i) {
         unsigned char c = as_unsigned(text[i - 1]);
-        if (c >= 33 && c <= 128) return static_cast<int32_t>(i);
+        // A mark stands for a character of a position's text beyond the code page.
+        if ((c >= 33 && c <= 128) || sys::is_lost_character_mark(text[i - 1])) return static_cast<int32_t>(i);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "marked_texts.h"
 #include "report.h"
 #include "report_internal.h"
 
@@ -237,7 +238,7 @@ void append_with_fields(int line_number, const char* text, int n, int first_colu
         if (inField[i]) {
             unsigned char u = static_cast<unsigned char>(c);
             if (c == '\\' || c == '{' || c == '}') out[used++] = '\\';
-            if (u < 0x20 || u == 0x7F) c = ' ';
+            if ((u < 0x20 || u == 0x7F) && !sys::is_lost_character_mark(c)) c = ' ';
         }
         out[used++] = c;
     }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "check_verdicts.h"
+#include "marked_texts.h"
 #include "messages.h"
 #include "report.h"
 #include "report_internal.h"
@@ -124,8 +125,8 @@ std::string report_escape_text(std::string_view text)
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            out += ' ';
+        } else if ((u < 0x20 || u == 0x7F) && !sys::is_lost_character_mark(c)) {
+            out += ' ';  // a mark of a position's text goes on to the report library
         } else {
             out += c;
         }

@@ -81,6 +81,10 @@ constexpr int kMaxActionNumber = 17;
 constexpr int kMaxOpenings = 50;
 constexpr int kMaxReinforcementRegions = 50;
 
+// The load kinds ("art") the calculation takes: 0 to 7, 9, 10 and the self
+// weight 11; it refuses any other with "Unbekannte Lastart N".
+bool is_calculated_load_kind(int kind) { return kind >= kLoadUniform && kind <= kLoadSelfWeight && kind != kLoadPoint; }
+
 bool is_support(double spring) { return spring == -1.0 || spring > kSupportSpring; }
 
 // A negative spring is only allowed as the code -1 (rigid).
@@ -274,6 +278,8 @@ LintraData::LoadDirections LintraData::check_loads(std::vector<std::string>& mes
             }
             if (!onBeam) messages.push_back(for_load(lintra_text("Last nicht auf Träger"), row));
         }
+        if (!is_calculated_load_kind(r.art))
+            messages.push_back(for_load(lintra_text("Unbekannte Lastart %d", r.art), row));
         if (design_code() == kCodeSIA262 && is_torsion_load(r.art))
             messages.push_back(
                 for_load(lintra_text("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));

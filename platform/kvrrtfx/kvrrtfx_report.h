@@ -85,14 +85,15 @@ int kvrrtfx_include_rtf(const char* file_name, const char* second_name, int a, i
 int kvrrtfx_begin_summary();
 int kvrrtfx_end_summary();
 
-// Texts of the position that lost characters when they became code page 1252
-// (each such character became "?"), noted with their UTF-8 original: wherever
+// Texts of the position with characters beyond code page 1252, noted with
+// their UTF-8 original: the code page form holds a mark byte for each such
+// character (sys::MarkedTexts, which keeps the forms of a run apart). Wherever
 // the text comes to the report as it came out (in a line, a paragraph, a cell,
-// the title block), the report writes the original's characters (as \uN where
-// code page 1252 has none). A text is noted only when it keeps at least two
-// characters besides its question marks and blanks, so that no question mark
-// of another text is taken for it. The notes hold until they are forgotten
-// (at the start of each calculation), across reports.
+// the title block), whole or cut short after its first mark, the report writes
+// the original's characters (as \uN where code page 1252 has none); a mark
+// whose text is not noted shows as "?". A form without marks is not noted.
+// The notes hold until they are forgotten (at the start of each calculation),
+// across reports.
 void kvrrtfx_note_original_text(const char* cp1252, const char* utf8);
 void kvrrtfx_forget_original_texts();
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "marked_texts.h"
 #include "report_document.h"
 #include "report_document_parts.h"
 #include "symbol_font.h"
@@ -103,6 +104,13 @@ char* write_unicode_character(char* out, uint32_t code)
     return out;
 }
 
+char blank_for(char control)
+{
+    // A text's character beyond the code page whose original is not noted
+    // shows as the code page's "?".
+    return sys::is_lost_character_mark(control) ? '?' : ' ';
+}
+
 }  // namespace
 
 void append_hex_byte(std::string& out, unsigned char c)
@@ -125,7 +133,7 @@ std::string escape_text(const std::string& text)
         } else if (c >= 0x80) {
             append_hex_byte(out, c);
         } else if (c < 0x20 || c == 0x7F) {
-            out += ' ';
+            out += blank_for(ch);
         } else {
             out += ch;
         }
@@ -245,7 +253,7 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
             *out++ = c;
             ++i;
         } else {
-            *out++ = ' ';  // the other control characters
+            *out++ = blank_for(c);  // the other control characters
             ++i;
         }
     }
@@ -272,7 +280,7 @@ std::string escape_utf8_text(std::string_view text)
             out += c;
             ++i;
         } else if (u < 0x20 || u == 0x7F) {
-            out += ' ';
+            out += blank_for(c);
             ++i;
         } else if (u < 0x80) {
             out += c;
@@ -302,15 +310,15 @@ std::string trimmed_blanks(std::string_view text)
     return std::string(text.substr(a, text.find_last_not_of(' ') - a + 1));
 }
 
+bool holds_mark(std::string_view text) { return std::any_of(text.begin(), text.end(), sys::is_lost_character_mark); }
+
 }  // namespace
 
 void Document::note_original_text(std::string_view cp1252, std::string_view utf8)
 {
     OriginalText text{trimmed_blanks(sys::cp1252_to_utf8(cp1252)), trimmed_blanks(utf8)};
-    if (text.lossy.find('?') == std::string::npos || text.lossy == text.original) return;
-    // Two characters besides the question marks and blanks at least: a text of
-    // question marks alone would stand for every question mark of the report.
-    if (std::count_if(text.lossy.begin(), text.lossy.end(), [](char c) { return c != '?' && c != ' '; }) < 2) return;
+    // Only a form that marks its lost characters names its original alone.
+    if (!holds_mark(text.lossy) || text.lossy == text.original) return;
     for (const OriginalText& o : originals_)
         if (o.lossy == text.lossy) return;  // the first original of a form holds
     // Longer forms first: a text holding a shorter noted one is restored whole.
@@ -321,7 +329,7 @@ void Document::note_original_text(std::string_view cp1252, std::string_view utf8
 
 bool Document::restore_originals(std::string_view cp1252, std::string& utf8) const
 {
-    if (originals_.empty() || cp1252.find('?') == std::string_view::npos) return false;
+    if (originals_.empty() || !holds_mark(cp1252)) return false;
     std::string text = sys::cp1252_to_utf8(cp1252);
     bool restored = false;
     for (const OriginalText& o : originals_)
@@ -346,18 +354,19 @@ bool Document::restore_originals(std::string_view cp1252, std::string& utf8) con
 
 bool Document::restored_prefix(const OriginalText& o, std::string& text, std::size_t end)
 {
-    // The character starts of the code page form, longest prefix first.
+    // The character starts of the code page form, longest prefix first; a
+    // prefix names its text when it holds a mark and the form's first
+    // sys::kMarkedTextKeyLength characters (MarkedTexts keeps the forms apart
+    // up to there).
+    const auto characters = [](std::string_view t) {
+        return static_cast<std::size_t>(
+            std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
     for (std::size_t k = o.lossy.size(); k-- > 1;) {
         if ((static_cast<unsigned char>(o.lossy[k]) & 0xC0) == 0x80) continue;  // inside a character
         const std::string_view prefix(o.lossy.data(), k);
-        if (prefix.find('?') == std::string_view::npos ||
-            std::count_if(prefix.begin(), prefix.end(), [](char c) { return c != '?' && c != ' '; }) < 2)
-            return false;  // shorter prefixes lost nothing, or say too little
+        if (!holds_mark(prefix) || characters(prefix) < sys::kMarkedTextKeyLength) return false;
         if (end < k || std::string_view(text).substr(end - k, k) != prefix) continue;
-        const auto characters = [](std::string_view t) {
-            return std::count_if(t.begin(), t.end(),
-                                 [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-        };
         std::size_t cut = 0;
         for (auto n = characters(prefix); cut < o.original.size(); ++cut)
             if ((static_cast<unsigned char>(o.original[cut]) & 0xC0) != 0x80 && n-- == 0) break;

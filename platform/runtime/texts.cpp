@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ftnrt.h"
+#include "marked_texts.h"
 #include "system.h"
 
 namespace ftn {
@@ -75,7 +76,14 @@ void text_adjustr(std::span<char> text)
 // converted. A '?' for malformed UTF-8 stands for a lead byte with its
 // continuation bytes, and for the whole of a sequence the text's end cuts off.
 
-std::string cp1252_to_utf8(std::string_view text) { return sys::cp1252_to_utf8(text, "?"); }
+// A mark of a text's character beyond the code page (sys::MarkedTexts) becomes
+// '?' too: only the report library writes such a text's original.
+std::string cp1252_to_utf8(std::string_view text)
+{
+    std::string out = sys::cp1252_to_utf8(text, "?");
+    std::replace_if(out.begin(), out.end(), sys::is_lost_character_mark, '?');
+    return out;
+}
 
 std::string utf8_to_cp1252(std::string_view text)
 {

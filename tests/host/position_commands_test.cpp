@@ -531,6 +531,73 @@ TEST_F(PositionCommands, EveryWayOfCalculatingARefusedPositionWritesTheSameRepor
     EXPECT_EQ(without_reasons(reports[0]), without_reasons(reports[1]));
 }
 
+// A position at each limit of the input (the most spans, loads, actions,
+// reinforcement regions, openings; edge distances just inside the section)
+// that the check calls plausible is calculated: never refused by the
+// calculation, which is what the check stands for.
+TEST_F(PositionCommands, APositionTheCheckAcceptsAtALimitIsCalculated)
+{
+    const struct {
+        const char* what;
+        void (*change)(LintraData&);
+    } cases[] = {
+        {"20 spans",
+         [](LintraData& d) {
+             d.fields.resize(21, d.fields[1]);
+             for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = 2.0;
+         }},
+        {"300 loads on 20 spans",
+         [](LintraData& d) {
+             d.fields.resize(21, d.fields[1]);
+             for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = 2.0;
+             d.loads.resize(300, d.loads[0]);
+             for (std::size_t k = 0; k < d.loads.size(); ++k) d.loads[k].spanNumber = 1 + static_cast<int>(k % 20);
+         }},
+        {"action 17",
+         [](LintraData& d) {
+             CEinwirkung a = d.m_lkData.actionList[1];
+             a.einw = 17;
+             a.desc = "Nutzlasten 17";
+             d.m_lkData.actionList.push_back(a);
+             d.m_lkData.set_modified();
+             d.loads[3].actionNumber = 17;
+         }},
+        {"50 reinforcement regions, edge distances just inside",
+         [](LintraData& d) {
+             CBeweRecord r;
+             r.l = 0.2;
+             r.d1 = 59.0;
+             r.d2 = 0.5;
+             d.bewehrung.assign(50, r);
+         }},
+        {"50 openings",
+         [](LintraData& d) {
+             CLochRecord o;
+             o.b = o.h = 10.0;
+             o.z = 30.0;
+             d.loecher.clear();
+             for (int k = 0; k < 50; ++k) {
+                 o.xa = 0.5 + 0.18 * k;
+                 d.loecher.push_back(o);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.path() + "/Grenze.kvx";
+        fs::remove(file);
+        ASSERT_EQ(Run({"new", file}).status, 0);
+        EditPosition(file, [&](LintraData& d) {
+            FillTwoSpanBeam(d);
+            c.change(d);
+        });
+        const Outcome check = Run({"check", file});
+        ASSERT_EQ(check.status, 0) << check.out << check.err;
+        const Outcome calc = Run({"calc", file});
+        EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
+    }
+}
+
 // The position's own texts beyond code page 1252 (project and position names,
 // title, free text, an action's name, a load's text) reach the report as typed:
 // each character beyond the code page as \uN, the code page's own as \'hh; a
@@ -571,6 +638,50 @@ TEST_F(PositionCommands, TextsOfThePositionReachTheReportAsTyped)
     for (const Place& p : places) EXPECT_NE(report.find(p.rtf), std::string::npos) << p.what;
     // No character of these texts is left as the code page's question mark.
     EXPECT_EQ(report.find("r ?-Profil"), std::string::npos);
+}
+
+// Texts with no character or one of code page 1252 (Greek, Cyrillic, CJK
+// names) reach the report as typed too, each as its own: two of them whose
+// code page forms agree ("??") never stand for each other.
+TEST_F(PositionCommands, TextsBeyondTheCodePageReachTheReportEachAsItsOwn)
+{
+    const char* source = std::getenv("LINTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    struct Text {
+        const char* what;
+        std::string from, to;  // the example's attribute and the typed one
+        std::string rtf;       // as the report must write it
+    } texts[] = {
+        {"title", "progDesc=\"s:Zweifeldträger 2 x 5,0 m, Rechteck 30/60\"", "progDesc=\"s:東京\"",
+         "\\b \\u26481?\\u20140?\\par"},
+        {"free text", "freeText=\"s:Zweifeldträger 2 x 5,0 m, Rechteck 30/60\"", "freeText=\"s:大阪\"",
+         "\\u22823?\\u-27094?\\par"},
+        {"action name", "desc=\"s:Ständige Lasten\"", "desc=\"s:Ωμέγα\"", "1: \\u937?\\u956\\'b5\\u941?\\u947?\\u945?"},
+        {"load text", "Text=\"s:g Feld 1\"", "Text=\"s:東京\"", "\\u26481?\\u20140?\\cell"},
+        {"another load's text of the same code page form", "Text=\"s:g Feld 2\"", "Text=\"s:大阪\"",
+         "\\u22823?\\u-27094?\\cell"},
+        {"concrete", "Name=\"s:C30/37\"", "Name=\"s:Бетон\"", "\\u1041?\\u1077?\\u1090?\\u1086?\\u1085?"},
+        {"steel", "Name=\"s:BSt 500S\"", "Name=\"s:鋼\"", "\\u-27908?\\cell"},
+        {"comment on the system", "<steu fertigteil=\"i:0\"/>",
+         "<steu fertigteil=\"i:0\"/><annotations syst=\"s:Σύστημα\" last=\"s:Ωμέγα\"/>",
+         "\\u931?\\u973?\\u963?\\u964?\\u951?\\u956\\'b5\\u945?"},
+    };
+    std::string position = ReadFile((fs::path(source) / "examples" / "zweifeld.kvx").string());
+    for (const Text& t : texts) {
+        const std::size_t at = position.find(t.from);
+        ASSERT_NE(at, std::string::npos) << t.what;
+        position.replace(at, t.from.size(), t.to);
+    }
+    const fs::path file = fs::path(dir.path()) / "Σύστημα.kvx";
+    std::ofstream(file, std::ios::binary) << position;
+    const Outcome o = Run({"calc", file.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string report = ReadFile(fs::path(file).replace_extension(".rtf").string());
+    for (const Text& t : texts) EXPECT_NE(report.find(t.rtf), std::string::npos) << t.what << "\n" << report;
+    // Nothing of these texts is left as the code page's question marks, nor
+    // as a blank for a character.
+    EXPECT_EQ(report.find("??"), std::string::npos);
+    EXPECT_EQ(report.find("\\u20140?\\u22823?"), std::string::npos) << "two texts run together";
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST(FrameTextLengths, LastSignificantCharacter)
         {S({0}) + "abc", 4, 0},   // first character below 32: sorts before blanks
         {"ab" + S({255}), 2, 2},  // 255 is filler for LEN_TRIM1
         {"  x\t", 3, 3},
+        {"x" + S({1}) + S({31}) + " ", 3, 1},  // marks of characters beyond the code page count for ICHAR_LEN
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ICHAR_LEN(c.text), c.ichar) << c.text;

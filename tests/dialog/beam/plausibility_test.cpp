@@ -305,6 +305,10 @@ TEST_F(Plausibility, ImpossibleGeometryAndInputTheCalculationRefuses)
          "Es sind 51 Öffnungen eingegeben, die Berechnung nimmt höchstens 50"},
         {"51 reinforcement regions", [](LintraData& d) { d.bewehrung.resize(51, d.bewehrung[0]); },
          "Es sind 51 Bewehrungsbereiche eingegeben, die Berechnung nimmt höchstens 50"},
+        // Load kinds the calculation does not know, in its own words.
+        {"load kind 8", [](LintraData& d) { d.loads[0].art = 8; }, "Unbekannte Lastart 8 (Last Nr. 1)"},
+        {"load kind 12", [](LintraData& d) { d.loads[1].art = 12; }, "Unbekannte Lastart 12 (Last Nr. 2)"},
+        {"load kind -1", [](LintraData& d) { d.loads[0].art = -1; }, "Unbekannte Lastart -1 (Last Nr. 1)"},
         // The edge distances the calculation refuses: 0 or less, and the section height or more.
         {"negative d1", [](LintraData& d) { d.bewehrung[0].d1 = -5.0; },
          "Bewehrungsbereich 1: der Randabstand d1 muss größer 0 sein"},

@@ -16,6 +16,7 @@
 
 #include "kvrrtfx_report.h"
 #include "rtf_check.h"
+#include "marked_texts.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(ReportLibraryTest, CellsOfEveryKindArriveWhole)
     const std::string tabs(300, '\t'), high(300, '\xe4');
     std::string mixed, mixed_rtf;
     for (int i = 0; i < 40; ++i) {
-        mixed += "a{\\b x}\t\xfc\\ \\'e4\x01}";
+        mixed += "a{\\b x}\t\xfc\\ \\'e4\x0b}";
         mixed_rtf += "a{\\b x}\\tab \\'fc\\ \\'e4 \\}";  // a brace it did not open is text
     }
     mixed += "{\\i offen";  // a group left open is closed with the cell
@@ -726,27 +727,29 @@ TEST_F(ReportLibraryTest, EveryHeadingKeepsWithWhatFollowsAndTakesTheBlankLinesB
     EXPECT_TRUE(std::regex_search(rtf, blank_then_text)) << rtf;
 }
 
-// Texts of the position that lost characters on their way into code page 1252
-// come out as typed wherever they reach the report: in the title block, a
-// paragraph, a line, a cell, and cut short by a field at a cell's end. A text
-// of question marks alone is not noted, and a forgotten note restores nothing.
+// Texts of the position beyond code page 1252, in their marked forms, come
+// out as typed wherever they reach the report: in the title block, a
+// paragraph, a line, a cell, and cut short by a field at a cell's end; a text
+// of such characters alone as its own even where another has its "?" form. A
+// form without marks is not noted, and a forgotten note leaves "?".
 TEST_F(ReportLibraryTest, NotedTextsOfThePositionComeOutAsTyped)
 {
     const char* const typed = "Tr\u00e4ger \u03a9-Profil \u2013 \u0141\u00f3d\u017a \u6771\u4eac";
-    const std::string lossy =
-        "Tr\xe4"
-        "ger ?-Profil \x96 ?\xf3"
-        "d? ??";  // as the code page holds it
+    sys::MarkedTexts run;
+    const std::string lossy = run.form_of(typed).cp1252;
+    const std::string alone = run.form_of("\u6771\u4eac").cp1252;
     // Each character as the report writes it: the code page's as \'hh, the others as \uN.
     const std::string rtf_form = "Tr\\'e4ger \\u937?-Profil \\'96 \\u321?\\'f3d\\u378? \\u26481?\\u20140?";
     kvrrtfx_forget_original_texts();
     kvrrtfx_note_original_text(lossy.c_str(), typed);
-    kvrrtfx_note_original_text("?? ", "\u6771\u4eac");  // too little besides its question marks
+    kvrrtfx_note_original_text(alone.c_str(), "\u6771\u4eac");
+    kvrrtfx_note_original_text("?? ", "\u5927\u962a");  // no marks: "??" names no text
     ASSERT_EQ(Open(Properties("KV-LINTR", "V 1.0", lossy, "Pos. 1")), 1);
     kvrrtfx_write_paragraph(3, ("\\b " + lossy).c_str());
     kvrrtfx_write_text(("Last: " + lossy).c_str());
     kvrrtfx_write_paragraph(0, " ");
     kvrrtfx_write_paragraph(0, "Frage?? bleibt");
+    kvrrtfx_write_paragraph(0, ("Ort " + alone).c_str());
     const double widths[2] = {4.0, 4.0};
     kvrrtfx_table_row(2, widths);
     kvrrtfx_table_cell(("1: " + lossy).c_str());
@@ -760,8 +763,9 @@ TEST_F(ReportLibraryTest, NotedTextsOfThePositionComeOutAsTyped)
     EXPECT_NE(rtf.find("\\fs16 1: Tr\\'e4ger \\u937?-Profil \\'96 \\u321?\\'f3d\\u378?   \\cell"), std::string::npos)
         << rtf;
     EXPECT_NE(rtf.find("Frage?? bleibt\\par"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Ort \\u26481?\\u20140?\\par"), std::string::npos) << rtf;
 
-    // Without the note the same text stays as the code page holds it.
+    // Without the note the same text shows "?" for each character beyond the code page.
     kvrrtfx_forget_original_texts();
     ASSERT_EQ(Open(), 1);
     kvrrtfx_write_paragraph(4, lossy.c_str());

@@ -105,6 +105,9 @@ TEST(RuntimeCodePage, WhatCannotBeConvertedBecomesAQuestionMark)
 {
     // 0x81 is undefined in code page 1252.
     EXPECT_EQ(ftn::cp1252_to_utf8("a\x81z"), "a?z");
+    // So does the mark of a position's character beyond the code page, in a
+    // message or a text written to the document (only the report restores it).
+    EXPECT_EQ(ftn::cp1252_to_utf8("a\x01z\x1f"), "a?z?");
     // A CJK character and a Greek alpha have no place in code page 1252.
     EXPECT_EQ(ftn::utf8_to_cp1252("a\xE4\xB8\xAD"
                                   "b\xCE\xB1"

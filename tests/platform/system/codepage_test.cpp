@@ -3,8 +3,11 @@
 // characters below, 0x81, 0x8D, 0x8F, 0x90 and 0x9D without a character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "marked_texts.h"
 #include "system.h"
 
 namespace {
@@ -151,3 +154,70 @@ TEST(CodePage, ValidUtf8)
 }
 
 }  // namespace
+
+// Texts beyond the code page keep apart in their code page forms: each lost
+// character one mark (the form as long as the code page's), the same text the
+// same form, two texts of the same "?" form two forms, and no form holds
+// another's beginning up to its first mark (three characters at least), so a
+// text cut short behind that still names its original alone.
+TEST(MarkedTexts, TextsBeyondTheCodePageKeepApart)
+{
+    sys::MarkedTexts texts;
+    const struct {
+        const char* utf8;
+        std::size_t length;  // of the code page form
+    } cases[] = {
+        {"\u6771\u4eac", 2},       // both characters lost
+        {"\u5927\u962a", 2},       // the same "??" as the one before
+        {"\u6771", 1},             // the first one's first character alone
+        {"Last \u6771\u4eac", 7},  // a kept beginning before the marks
+        {"Last \u5927\u962a", 7},  // the same beginning, another text
+        {"\u03a9\u03bc\u03ad\u03b3\u03b1", 5},
+        {"Tr\u00e4ger \u03a9", 8},  // code page characters kept as they are
+        {"Steuer\x01zeichen", 14},  // a typed mark byte is marked too
+    };
+    std::vector<std::string> forms;
+    for (const auto& c : cases) {
+        const sys::MarkedTexts::Form form = texts.form_of(c.utf8);
+        EXPECT_TRUE(form.marked) << c.utf8;
+        EXPECT_EQ(form.cp1252.size(), c.length) << c.utf8;
+        EXPECT_EQ(form.cp1252.find('?'), std::string::npos) << c.utf8;
+        forms.push_back(form.cp1252);
+    }
+    EXPECT_EQ(texts.form_of("Tr\u00e4ger \u03a9").cp1252.substr(0, 7), "Tr\xe4ger ");
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        EXPECT_EQ(texts.form_of(cases[i].utf8).cp1252, forms[i]) << "the same text, another form";
+        // The key: up to the first mark, at least the first three characters.
+        const std::string& a = forms[i];
+        const auto mark = std::find_if(a.begin(), a.end(), sys::is_lost_character_mark);
+        const std::string key = a.substr(0, std::max<std::size_t>(static_cast<std::size_t>(mark - a.begin()) + 1, 3));
+        for (std::size_t j = 0; j < forms.size(); ++j) {
+            if (j != i) {
+                EXPECT_EQ(forms[j].find(key), std::string::npos) << cases[i].utf8 << " in " << cases[j].utf8;
+            }
+        }
+    }
+    // A text the code page holds whole is its own form, unmarked.
+    const sys::MarkedTexts::Form plain = texts.form_of("St\u00fctze B");
+    EXPECT_FALSE(plain.marked);
+    EXPECT_EQ(plain.cp1252, "St\xfctze B");
+    // Once every mark is a text of one character, another such text keeps the
+    // code page's "?"; a forgotten run starts afresh.
+    for (char32_t c = 0x4E00; c < 0x4E00 + 64; ++c) {
+        std::string one;
+        one += static_cast<char>(0xE0 | (c >> 12));
+        one += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        one += static_cast<char>(0x80 | (c & 0x3F));
+        texts.form_of(one);
+    }
+    const sys::MarkedTexts::Form crowded = texts.form_of("\u4f60");
+    EXPECT_FALSE(crowded.marked);
+    EXPECT_EQ(crowded.cp1252, "?");
+    texts.clear();
+    EXPECT_TRUE(texts.form_of("\u4f60").marked);
+    // A run keeps 1024 texts apart; a document's further texts keep "?".
+    texts.clear();
+    for (int k = 1; k <= 1024; ++k) EXPECT_TRUE(texts.form_of("Last " + std::to_string(k) + " \u03a9").marked) << k;
+    EXPECT_EQ(texts.form_of("Last 1025 \u03a9").cp1252, "Last 1025 ?");
+    EXPECT_TRUE(texts.form_of("Last 7 \u03a9").marked);
+}
