@@ -188,12 +188,27 @@ bool duplicate_attribute(std::string_view name, std::string_view element, const 
 // refuses every file a whole load refuses.
 bool check_element(const pugi::xml_node& node, int depth, const std::string& path)
 {
+    // Duplicates as a load finds them: among the few attributes read so far,
+    // past a handful of them by a set of the names.
+    constexpr size_t few_attributes = 16;
+    size_t count = 0;
+    for (pugi::xml_attribute xa = node.first_attribute(); xa; xa = xa.next_attribute()) ++count;
     std::unordered_set<std::string_view> seen;
+    const auto read_before = [&node](const pugi::xml_attribute& xa) {
+        for (pugi::xml_attribute earlier = node.first_attribute(); earlier != xa; earlier = earlier.next_attribute())
+            if (std::string_view(earlier.name()) == xa.name()) return true;
+        return false;
+    };
     Attribute scratch;
     for (pugi::xml_attribute xa : node.attributes()) {
         const std::string_view name = xa.name();
-        if (is_valid_name(name) && !seen.insert(name).second) return duplicate_attribute(name, node.name(), path);
-        if (!read_attribute(xa, false, node.name(), path, scratch)) return false;
+        const bool duplicate =
+            is_valid_name(name) && (count > few_attributes ? !seen.insert(name).second : read_before(xa));
+        if (duplicate) return duplicate_attribute(name, node.name(), path);
+        // Every text is a valid value: only a name or another type can be wrong.
+        const std::string_view value = xa.value();
+        const bool valid_text = value.substr(0, 2) == "s:"sv && is_valid_name(name);
+        if (!valid_text && !read_attribute(xa, false, node.name(), path, scratch)) return false;
     }
     return for_child_elements(node, depth, path,
                               [&](const pugi::xml_node& child) { return check_element(child, depth + 1, path); });
