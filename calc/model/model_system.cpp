@@ -606,6 +606,7 @@ int32_t ZELMSYST(int32_t a, int32_t b, int32_t c, int32_t flag)
     for (int32_t i = 0; i <= kMaxSpans; ++i) S.memberInUse[i] = 0;
     S.EMODUL = S.ECM;
     S.NSPAN = S.NAUFL - 1;
+    blank_span_texts(S.NSPAN);
 
     // 3. checks
     if (S.NSPAN < 1) MELDSTOP_RES(18, cp1252("unzulässiges System"));

@@ -3,6 +3,7 @@
 
 #include "system.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -45,7 +46,32 @@ void zero_large_table(T& table)
     sys::zero_touched_pages(&table, sizeof table);
 }
 
+// The texts kept per span and point (arrangements, point kinds): 3 kB a span,
+// 420 kB in all. The reset blanks only the pages a run of the process wrote;
+// blank_span_texts blanks the rows of the beam's spans once their count is
+// known, so a short beam in a fresh process touches only its own rows.
+template <typename F>
+void for_each_span_text(F visit)
+{
+    visit(XWERTE.AWMAX);
+    visit(XWERTE.wMinArrangement);
+    visit(EXTREMWERTE.AMXMAX);
+    visit(EXTREMWERTE.AMXMIN);
+    visit(EXTREMWERTE.AQXMAX);
+    visit(EXTREMWERTE.AQXMIN);
+    visit(EXTREMWERTE.XKENN);
+}
+
 }  // namespace
+
+void blank_span_texts(int32_t spans)
+{
+    const int32_t rows = std::clamp(spans, 0, int32_t{kMaxSpans}) + 1;
+    for_each_span_text([rows](auto& table) {
+        static_assert(std::extent_v<std::remove_reference_t<decltype(table)>> == kMaxSpans + 1);
+        std::memset(table, ' ', rows * sizeof table[0]);
+    });
+}
 
 void reset_model_tables()
 {
@@ -81,16 +107,8 @@ void reset_model_tables()
 
     blank(XWERTE.AMBLMIN);
     blank(XWERTE.AMBRMIN);
-    blank(XWERTE.AWMAX);
-    blank(XWERTE.wMinArrangement);
-
-    Extremwerte& E = EXTREMWERTE;
-    blank(E.AMXMAX);
-    blank(E.AMXMIN);
-    blank(E.AQXMAX);
-    blank(E.AQXMIN);
-    blank(E.XKENN);
-    blank(E.AMFMAX);
+    blank(EXTREMWERTE.AMFMAX);
+    for_each_span_text([](auto& table) { sys::fill_touched_pages(table, sizeof table, ' '); });
 }
 
 void INIT_WERTE()

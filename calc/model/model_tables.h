@@ -474,7 +474,14 @@ extern Ravodir solver_record_directory;
 extern std::string position_free_text;
 
 // Clears every table above (numbers 0, texts blank, the free text empty) without setting defaults.
+// The texts per span and point (XWERTE.AWMAX, wMinArrangement, EXTREMWERTE.AMXMAX, AMXMIN,
+// AQXMAX, AQXMIN, XKENN) are blank only where a run of the process wrote them; the rest still
+// reads as zero until blank_span_texts blanks the rows of the run's spans.
 void reset_model_tables();
+
+// Blanks the texts per span and point of spans 0 to `spans` (at most kMaxSpans); called once a
+// run knows its span count, before anything writes or reads those texts.
+void blank_span_texts(int32_t spans);
 
 // Clears the tables and sets the defaults of a run (materials, switches, factors).
 void INIT_WERTE();

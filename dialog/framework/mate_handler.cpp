@@ -134,6 +134,19 @@ void CMaterial::StoreValues() const
 
 // ---- the handler -----------------------------------------------------------------------------
 
+void read_category_materials(const std::string& category, const std::function<void(const CMateHandler&)>& read)
+{
+    if (kvmate::standard_database_open()) {
+        read(CMateHandler::instance());
+        return;
+    }
+    const int32_t standard = kvmate::open_standard_category(category);
+    const int32_t user = KVMATE_OpenUser();
+    read(CMateHandler(standard, user));
+    if (user != 0) KVMATE_Close(user);
+    if (standard != 0) KVMATE_Close(standard);
+}
+
 CMateHandler& CMateHandler::instance()
 {
     static CMateHandler handler;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -130,3 +131,10 @@ private:
     int32_t m_userDatabase = 0;
     bool m_ownsDatabases = true;
 };
+
+// Calls read with a handler for lookups under one category: the process's handler
+// while the standard database is open in the process (the desktop program), else
+// a handler over the user's database and that category of the standard database,
+// both opened for the call alone, so that a calculation that looks up its bars
+// does not build the concrete and steel tables of the standard database.
+void read_category_materials(const std::string& category, const std::function<void(const CMateHandler&)>& read);

@@ -177,28 +177,42 @@ void RFStirrup::WriteData(int32_t element)
 // ---------------------------------------------------------------------------
 // RFData
 
+namespace {
+
+// The category of the material databases that holds the bars and meshes.
+constexpr const char* kReinforcementCategory = "Bewehrung";
+
+void read_bar_table(const CMateHandler& materials)
+{
+    RFData::BarTable.clear();
+    std::vector<CMaterial> bars;
+    materials.get_materials(kReinforcementCategory, "Betonstahl", "DIN 488", bars);
+    for (const CMaterial& m : bars)
+        RFData::BarTable.push_back(
+            {m.m_sName, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
+}
+
+void read_mesh_table(const CMateHandler& materials)
+{
+    RFData::MeshTable.clear();
+    std::vector<CMaterial> meshes;
+    materials.get_materials(kReinforcementCategory, "Lagermatten", "DIN 488:2008", meshes);
+    for (const CMaterial& m : meshes) RFData::MeshTable.push_back({m.m_sName, std::atof(m.GetValue("Asx").c_str())});
+}
+
+}  // namespace
+
 RFData::RFData()
 {
-    LoadBarTable();
-    LoadMeshTable();
+    read_category_materials(kReinforcementCategory, [](const CMateHandler& materials) {
+        read_bar_table(materials);
+        read_mesh_table(materials);
+    });
 }
 
-void RFData::LoadBarTable()
-{
-    BarTable.clear();
-    std::vector<CMaterial> bars;
-    CMateHandler::instance().get_materials("Bewehrung", "Betonstahl", "DIN 488", bars);
-    for (const CMaterial& m : bars)
-        BarTable.push_back({m.m_sName, std::atoi(m.GetValue("ds").c_str()), std::atof(m.GetValue("As").c_str()), 1});
-}
+void RFData::LoadBarTable() { read_category_materials(kReinforcementCategory, read_bar_table); }
 
-void RFData::LoadMeshTable()
-{
-    MeshTable.clear();
-    std::vector<CMaterial> meshes;
-    CMateHandler::instance().get_materials("Bewehrung", "Lagermatten", "DIN 488:2008", meshes);
-    for (const CMaterial& m : meshes) MeshTable.push_back({m.m_sName, std::atof(m.GetValue("Asx").c_str())});
-}
+void RFData::LoadMeshTable() { read_category_materials(kReinforcementCategory, read_mesh_table); }
 
 void RFData::Reset()
 {

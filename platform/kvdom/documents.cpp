@@ -243,3 +243,15 @@ int32_t KVDOM_GetFingerPrintOfFile(const char* file, unsigned char out[KVDOM_FIN
 }
 
 }  // extern "C"
+
+int32_t kvdom::open_document_part(const char* file, const char* attribute,
+                                  const std::function<bool(std::string_view element, std::string_view value)>& keep)
+{
+    clear_error();
+    std::string path = text_of(file);
+    if (path.empty()) return fail(KVDOM_ERR_BAD_ARGUMENT, "Kein Dateiname angegeben");
+    const ChildFilter filter{text_of(attribute), keep};
+    std::unique_ptr<Document> doc = load_document(path, &filter);
+    if (!doc) return 0;
+    return adopt_document(std::move(doc));
+}

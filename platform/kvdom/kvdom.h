@@ -238,10 +238,20 @@ KVDOM_API int32_t KVDOM_GetFingerPrintOfFile(const char* file, unsigned char out
 #ifdef __cplusplus
 } /* extern "C" */
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 /* Convenience for C++ callers: whole texts as std::string. */
 namespace kvdom {
+
+// Opens the document at file as KVDOM_OpenDoc does, the whole file read and
+// checked alike, but builds of the root's children only those keep accepts,
+// given the child's element name and the text of its attribute `attribute`
+// ("" when it has none): for a reader of one part of a large document. The
+// document, or 0 with the last error set.
+KVDOM_API int32_t open_document_part(const char* file, const char* attribute,
+                                     const std::function<bool(std::string_view element, std::string_view value)>& keep);
 
 // A whole text through its length and P functions: room for the text and
 // its terminator, "" for a text that is absent (-1) or empty.

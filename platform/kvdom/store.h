@@ -133,7 +133,15 @@ bool attribute_as_double(const Attribute& attribute, double& value);
 bool attribute_as_int(const Attribute& attribute, int32_t& value);
 
 // ---- files (xml_format.cpp) --------------------------------------------
-std::unique_ptr<Document> load_document(const std::string& path);
+// Which of the root's children a partial load keeps: keep(element name, text
+// of the child's attribute `attribute`, empty when it has none).
+struct ChildFilter {
+    std::string attribute;
+    std::function<bool(std::string_view element, std::string_view value)> keep;
+};
+// The document of the file; with a filter, of the root's children only those
+// it keeps are built (the others are checked alike and left out).
+std::unique_ptr<Document> load_document(const std::string& path, const ChildFilter* filter = nullptr);
 bool save_element(const Element& element, const std::string& path);
 bool read_file_bytes(const std::string& path, std::string& bytes);
 // A regular file read in pieces of at most 64 kB: `sized` (may be empty) is told the

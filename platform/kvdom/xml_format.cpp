@@ -142,9 +142,98 @@ int line_of_offset(const std::string& bytes, ptrdiff_t offset)
     return line;
 }
 
+// Calls visit(child) for each child element of node (at depth), after the
+// checks every load makes: no text, valid names, not nested too deep; false
+// with the last error set at the first failure (visit's included).
+template <class Visit>
+bool for_child_elements(const pugi::xml_node& node, int depth, const std::string& path, Visit visit)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return fail(KVDOM_ERR_FILE_FORMAT,
+                        "Text im Element \"" + std::string(node.name()) + "\" ist nicht erlaubt: " + path);
+        if (child.type() != pugi::node_element) continue;
+        if (!is_valid_name(child.name()))
+            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Elementname \"" + std::string(child.name()) + "\": " + path);
+        if (depth + 1 > max_depth) return fail(KVDOM_ERR_FILE_FORMAT, "Elemente zu tief verschachtelt: " + path);
+        if (!visit(child)) return false;
+    }
+    return true;
+}
+
+// Reads one XML attribute of the element into a, as a load checks it: a
+// valid name, a value of its type; false with the last error set.
+bool read_attribute(const pugi::xml_attribute& xa, bool header, std::string_view element, const std::string& path,
+                    Attribute& a)
+{
+    const std::string_view name = xa.name();
+    if (!is_valid_name(name))
+        return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
+                                               std::string(element) + "\": " + path);
+    if (!decode_value(xa.value(), header, a))
+        return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Wert des Attributs \"" + std::string(name) + "\" im Element \"" +
+                                               std::string(element) + "\": " + path);
+    a.name.assign(name);
+    return true;
+}
+
+bool duplicate_attribute(std::string_view name, std::string_view element, const std::string& path)
+{
+    return fail(KVDOM_ERR_FILE_FORMAT,
+                "Attribut \"" + std::string(name) + "\" doppelt im Element \"" + std::string(element) + "\": " + path);
+}
+
+// Checks one parsed XML element below the root and everything in it as a load
+// would, keeping nothing: for the parts a partial load leaves out, so that it
+// refuses every file a whole load refuses.
+bool check_element(const pugi::xml_node& node, int depth, const std::string& path)
+{
+    // Duplicates as a load finds them: among the few attributes read so far,
+    // past a handful of them by a set of the names.
+    constexpr size_t few_attributes = 16;
+    size_t count = 0;
+    for (pugi::xml_attribute xa = node.first_attribute(); xa; xa = xa.next_attribute()) ++count;
+    std::unordered_set<std::string_view> seen;
+    const auto read_before = [&node](const pugi::xml_attribute& xa) {
+        for (pugi::xml_attribute earlier = node.first_attribute(); earlier != xa; earlier = earlier.next_attribute())
+            if (std::string_view(earlier.name()) == xa.name()) return true;
+        return false;
+    };
+    Attribute scratch;
+    for (pugi::xml_attribute xa : node.attributes()) {
+        const std::string_view name = xa.name();
+        const bool duplicate =
+            is_valid_name(name) && (count > few_attributes ? !seen.insert(name).second : read_before(xa));
+        if (duplicate) return duplicate_attribute(name, node.name(), path);
+        // Every text is a valid value: only a name or another type can be wrong.
+        const std::string_view value = xa.value();
+        const bool valid_text = value.substr(0, 2) == "s:"sv && is_valid_name(name);
+        if (!valid_text && !read_attribute(xa, false, node.name(), path, scratch)) return false;
+    }
+    return for_child_elements(node, depth, path,
+                              [&](const pugi::xml_node& child) { return check_element(child, depth + 1, path); });
+}
+
+// Whether a partial load keeps the root's child: the filter's answer for its
+// element name and the text of its filter attribute (empty when it has none).
+// A child whose attribute cannot be read is kept, so that the load refuses it
+// with the same error as a whole load.
+bool keeps_child(const ChildFilter& filter, const pugi::xml_node& child)
+{
+    const pugi::xml_attribute xa = child.attribute(filter.attribute.c_str());
+    std::string text;
+    if (xa) {
+        Attribute a;
+        if (!decode_value(xa.value(), false, a) || !attribute_as_text(a, text)) return true;
+    }
+    return filter.keep(child.name(), text);
+}
+
 // Converts one parsed XML element into target (already created, named and
-// registered); false with the last error set on malformed content.
-bool convert_element(const pugi::xml_node& node, Element& target, const std::string& path)
+// registered); false with the last error set on malformed content. Of the
+// root's children, only those the filter keeps (all without one) are built.
+bool convert_element(const pugi::xml_node& node, Element& target, const std::string& path,
+                     const ChildFilter* filter = nullptr)
 {
     const bool root = target.parent == nullptr;
     size_t count = 0;
@@ -157,22 +246,15 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
     if (count > few_attributes) seen.reserve(count);
     for (pugi::xml_attribute xa : node.attributes()) {
         std::string_view name = xa.name();
-        if (!is_valid_name(name))
-            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Attributname \"" + std::string(name) + "\" im Element \"" +
-                                                   target.name + "\": " + path);
         const bool duplicate =
-            count > few_attributes ? !seen.insert(name).second : find_attribute_by_name(target, name) != nullptr;
-        if (duplicate)
-            return fail(KVDOM_ERR_FILE_FORMAT,
-                        "Attribut \"" + std::string(name) + "\" doppelt im Element \"" + target.name + "\": " + path);
+            is_valid_name(name) &&
+            (count > few_attributes ? !seen.insert(name).second : find_attribute_by_name(target, name) != nullptr);
+        if (duplicate) return duplicate_attribute(name, target.name, path);
         target.attributes.emplace_back();
         Attribute& a = target.attributes.back();
-        a.name.assign(name);
-        if (!decode_value(xa.value(), root && is_header_name(name), a)) {
-            const std::string message =
-                "Ungültiger Wert des Attributs \"" + a.name + "\" im Element \"" + target.name + "\": " + path;
+        if (!read_attribute(xa, root && is_header_name(name), target.name, path, a)) {
             target.attributes.pop_back();
-            return fail(KVDOM_ERR_FILE_FORMAT, message);
+            return false;
         }
         a.handle = new_handle();
         if (a.handle == 0) {
@@ -182,17 +264,12 @@ bool convert_element(const pugi::xml_node& node, Element& target, const std::str
         register_attribute(a.handle, &target);
     }
     order_root_attributes(target);
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return fail(KVDOM_ERR_FILE_FORMAT, "Text im Element \"" + target.name + "\" ist nicht erlaubt: " + path);
-        if (child.type() != pugi::node_element) continue;
-        if (!is_valid_name(child.name()))
-            return fail(KVDOM_ERR_FILE_FORMAT, "Ungültiger Elementname \"" + std::string(child.name()) + "\": " + path);
-        if (target.depth + 1 > max_depth) return fail(KVDOM_ERR_FILE_FORMAT, "Elemente zu tief verschachtelt: " + path);
+    const bool filtered = root && filter != nullptr;
+    return for_child_elements(node, target.depth, path, [&](const pugi::xml_node& child) {
+        if (filtered && !keeps_child(*filter, child)) return check_element(child, target.depth + 1, path);
         Element* added = add_child(target, child.name());
-        if (!added || !convert_element(child, *added, path)) return false;
-    }
-    return true;
+        return added != nullptr && convert_element(child, *added, path);
+    });
 }
 
 // All bytes at the descriptor's current offset; the errno value, or 0.
@@ -683,7 +760,7 @@ bool write_file_atomically(const std::string& path, const ContentsWriter& write_
     return true;
 }
 
-std::unique_ptr<Document> load_document(const std::string& path)
+std::unique_ptr<Document> load_document(const std::string& path, const ChildFilter* filter)
 {
     std::string bytes;
     if (!read_file_bytes(path, bytes)) return nullptr;
@@ -733,7 +810,7 @@ std::unique_ptr<Document> load_document(const std::string& path)
         root.name = "root";
         root.document = doc.get();
         register_element(&root);
-        if (convert_element(top, root, path)) return doc;
+        if (convert_element(top, root, path, filter)) return doc;
         unregister_subtree(root);
         unregister(root.handle);
     }

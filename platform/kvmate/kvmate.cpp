@@ -208,6 +208,24 @@ int32_t opened(int32_t document, const std::string& newFile)
 
 }  // namespace
 
+bool kvmate::standard_database_open()
+{
+    const SharedStandard& shared = shared_standard();
+    return shared.root != 0 && open_databases().count(shared.root) != 0;
+}
+
+int32_t kvmate::open_standard_category(const std::string& category)
+{
+    if (standard_database_open()) return KVMATE_OpenStandard();
+    // The levels below the root are found by their "Name"; a material reads the
+    // properties of every level above it, the root's included.
+    const int32_t doc = kvdom::open_document_part(standard_database_path().c_str(), "Name",
+                                                  [&category](std::string_view element, std::string_view name) {
+                                                      return name == category || element == "Eigenschaft";
+                                                  });
+    return doc ? opened(doc, {}) : 0;
+}
+
 extern "C" {
 
 int32_t KVMATE_OpenStandard(void)

@@ -39,6 +39,18 @@ void use_objects(const std::string& type, const std::string& category, const std
 // Writes the standard database to path (the generator of the build).
 bool write_standard_database(const std::string& path);
 
+// Whether the standard database's tree (KVMATE_OpenStandard) is open in the
+// process.
+bool standard_database_open();
+
+// The standard database for lookups under one category: the tree every opener
+// shares while it is open (as KVMATE_OpenStandard), else a tree of this
+// opener's own that holds of the root's children only the properties and the
+// levels of that "Name" (the file read and checked whole all the same), so
+// that a reader of one category does not build the others. Its root element,
+// closed with KVMATE_Close; 0 when the database cannot be opened.
+int32_t open_standard_category(const std::string& category);
+
 }  // namespace kvmate
 
 // The databases as element trees of the document library, read and changed

@@ -89,23 +89,25 @@ WholePages whole_pages(const void* memory, size_t size)
 
 }  // namespace
 
-void zero_touched_pages(void* memory, size_t size)
+void fill_touched_pages(void* memory, size_t size, unsigned char value)
 {
     char* const begin = static_cast<char*>(memory);
     const WholePages pages = whole_pages(memory, size);
     if (pages.count == 0) {
-        std::memset(begin, 0, size);
+        std::memset(begin, value, size);
         return;
     }
     char* const first = reinterpret_cast<char*>(pages.first);
     char* const last = first + pages.count * page_size();
     const bool mapped = PageMap().for_touched_runs(pages.first, pages.count, [&](size_t start, size_t count) {
-        std::memset(first + start * page_size(), 0, count * page_size());
+        std::memset(first + start * page_size(), value, count * page_size());
     });
-    if (!mapped) std::memset(first, 0, size_t(last - first));
-    std::memset(begin, 0, size_t(first - begin));
-    std::memset(last, 0, size_t(begin + size - last));
+    if (!mapped) std::memset(first, value, size_t(last - first));
+    std::memset(begin, value, size_t(first - begin));
+    std::memset(last, value, size_t(begin + size - last));
 }
+
+void zero_touched_pages(void* memory, size_t size) { fill_touched_pages(memory, size, 0); }
 
 long touched_pages(const void* memory, size_t size)
 {

@@ -356,6 +356,10 @@ std::string quote_text(std::string_view text);
 // only (never for initialised data, whose untouched pages read as the file's
 // bytes). Writes everything when the page map cannot be read.
 void zero_touched_pages(void* memory, std::size_t size);
+// The same with `value` in every byte of the pages touched and of the pieces
+// beside whole pages; untouched pages still read as zero, so the caller sets
+// the part it uses before it reads it.
+void fill_touched_pages(void* memory, std::size_t size, unsigned char value);
 // How many whole pages of the range are touched; the page map's view, for
 // tests (-1 when it cannot be read).
 long touched_pages(const void* memory, std::size_t size);

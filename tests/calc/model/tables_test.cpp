@@ -69,6 +69,52 @@ TEST(ModelTables, ResetLeavesNothingOfAPreviousRun)
     }
 }
 
+// The texts per span and point are left as zero bytes by the reset where no run
+// wrote them; the rows of a run's spans are blanked once their count is known, those
+// of further spans are not written (a span count beyond the table blanks it whole).
+TEST(ModelTables, SpanTextsBlankedForTheSpansOfTheRun)
+{
+    struct Case {
+        int32_t spans;
+        int32_t blankRows;  // rows 0 .. blankRows - 1
+    };
+    const Case cases[] = {{1, 2}, {2, 3}, {20, 21}, {0, 1}, {-3, 1}, {kMaxSpans + 5, kMaxSpans + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spans);
+        reset_model_tables();
+        // as in a fresh process, whose untouched pages read as zero
+        std::memset(EXTREMWERTE.AQXMIN, 0, sizeof EXTREMWERTE.AQXMIN);
+        std::memset(EXTREMWERTE.XKENN, 0, sizeof EXTREMWERTE.XKENN);
+        std::memset(XWERTE.wMinArrangement, 0, sizeof XWERTE.wMinArrangement);
+        blank_span_texts(c.spans);
+        for (int32_t s = 0; s <= kMaxSpans; ++s) {
+            const std::string arrangement(EXTREMWERTE.AQXMIN[s][kMaxPoints], kArrangementLen);
+            const std::string deflection(XWERTE.wMinArrangement[s][0], kArrangementLen);
+            const std::string kind(EXTREMWERTE.XKENN[s][1], kXkennLen);
+            const char expected = s < c.blankRows ? ' ' : '\0';
+            EXPECT_EQ(arrangement, std::string(kArrangementLen, expected)) << "span " << s;
+            EXPECT_EQ(deflection, std::string(kArrangementLen, expected)) << "span " << s;
+            EXPECT_EQ(kind, std::string(kXkennLen, expected)) << "span " << s;
+        }
+    }
+}
+
+// What a longer beam wrote in an earlier run is blank again in the next run of a
+// shorter one, beyond its spans as well.
+TEST(ModelTables, SpanTextsOfALongerBeamDoNotSurvive)
+{
+    reset_model_tables();
+    blank_span_texts(kMaxSpans);
+    std::memcpy(EXTREMWERTE.AMXMAX[kMaxSpans][3], "LF 1 + LF 7", 11);
+    std::memcpy(XWERTE.AWMAX[12][kMaxPoints], "LF 2", 4);
+    std::memcpy(EXTREMWERTE.XKENN[7][1], "1100010000", kXkennLen);
+    reset_model_tables();
+    blank_span_texts(2);
+    EXPECT_EQ(std::string(EXTREMWERTE.AMXMAX[kMaxSpans][3], kArrangementLen), std::string(kArrangementLen, ' '));
+    EXPECT_EQ(std::string(XWERTE.AWMAX[12][kMaxPoints], kArrangementLen), std::string(kArrangementLen, ' '));
+    EXPECT_EQ(std::string(EXTREMWERTE.XKENN[7][1], kXkennLen), std::string(kXkennLen, ' '));
+}
+
 TEST(ModelTables, CombinationFactorsOfTheFirstSixCategories)
 {
     INIT_WERTE();

@@ -165,6 +165,57 @@ TEST(MateHandler, NormNamesSteelGradesAndFormulas)
     EXPECT_EQ(count, 4);
 }
 
+// The materials of one category read without the process's handler (a calculation)
+// are those the whole databases give: the standard database's bars and meshes first,
+// then a bar of the user's with a formula (As = pi ds^2 / 4 = 3.14159 * 28^2 / 400
+// = 6.158 cm2 for 28 mm), in the same order and with the same values.
+TEST(MateHandler, OneCategoryReadAsFromTheWholeDatabases)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", folder.file("settings").c_str(), 1);
+    {
+        Database user(kvmate::user_database_path());
+        const int32_t bar = Database::Add(user.Norm("Bewehrung", "Betonstahl", "DIN 488"), "Objekt", "Ø 28 Benutzer");
+        Database::Property(bar, "ds", "28");
+        Database::Property(bar, "As", "0", "3.14159*ds^2/400");
+        KVDOM_SaveDoc(KVDOM_GetDocument(user.Root()));
+    }
+    const auto listed = [](const CMateHandler& mate, const char* sub, const char* norm) {
+        std::vector<CMaterial> materials;
+        mate.get_materials("Bewehrung", sub, norm, materials);
+        std::vector<std::string> lines;
+        for (const CMaterial& m : materials) {
+            std::string line = m.m_sName + ":";
+            for (const auto& [name, value] : m.m_values) line += " " + name + "=" + value;
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    std::vector<std::string> bars, meshes;
+    const bool handlerOfTheProcess = kvmate::standard_database_open();
+    read_category_materials("Bewehrung", [&](const CMateHandler& mate) {
+        bars = listed(mate, "Betonstahl", "DIN 488");
+        meshes = listed(mate, "Lagermatten", "DIN 488:2008");
+    });
+    EXPECT_EQ(kvmate::standard_database_open(), handlerOfTheProcess) << "nothing left open";
+
+    const int32_t standard = KVMATE_OpenStandard(), userDatabase = KVMATE_OpenUser();
+    {
+        const CMateHandler whole(standard, userDatabase);
+        EXPECT_EQ(bars, listed(whole, "Betonstahl", "DIN 488"));
+        EXPECT_EQ(meshes, listed(whole, "Lagermatten", "DIN 488:2008"));
+        EXPECT_NEAR(
+            std::atof(whole.GetMaterial("Bewehrung", "Betonstahl", "DIN 488", "Ø 28 Benutzer").GetValue("As").c_str()),
+            6.158, 0.001);
+    }
+    KVMATE_Close(userDatabase);
+    KVMATE_Close(standard);
+    ASSERT_GT(bars.size(), 1u);
+    EXPECT_EQ(bars.back().rfind("Ø 28 Benutzer:", 0), 0u) << bars.back();
+    EXPECT_FALSE(meshes.empty());
+    unsetenv("LINTRA_SETTINGS");
+}
+
 // A position's material that the databases do not hold is offered for the
 // user database, and added only after Yes; on a silent path nothing is
 // asked or added.

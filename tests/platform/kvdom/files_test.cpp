@@ -382,6 +382,8 @@ struct BadFile {
     int32_t error;
 };
 
+bool keep_none(std::string_view, std::string_view) { return false; }
+
 TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
 {
     const std::string header = "<root progname=\"LINT\" modulename=\"DINr\" version=\"5.20\">";
@@ -442,6 +444,10 @@ TEST(KvdomFiles, BadFilesAreRefusedWithAClearError)
         EXPECT_EQ(KVDOM_GetLastError(), c.error);
         const std::string message = kvdom::get_last_error_string();
         EXPECT_NE(message.find(file), std::string::npos) << message;
+        // A partial open that leaves the faulty part out refuses the file alike.
+        EXPECT_EQ(kvdom::open_document_part(file.c_str(), "Name", keep_none), 0);
+        EXPECT_EQ(KVDOM_GetLastError(), c.error);
+        EXPECT_EQ(kvdom::get_last_error_string(), message);
     }
 
     EXPECT_EQ(KVDOM_OpenDoc(folder.path().c_str()), 0) << "a folder";
@@ -480,6 +486,49 @@ TEST(KvdomFiles, DeepNestingIsRefusedNotOverflowed)
     EXPECT_NE(message.find("Elemente zu tief verschachtelt"), std::string::npos) << message;
     EXPECT_NE(message.find(file), std::string::npos) << message;
     EXPECT_EQ(read_bytes(file), closed);
+    EXPECT_EQ(kvdom::open_document_part(file.c_str(), "Name", keep_none), 0) << "nor in a part left out";
+    EXPECT_EQ(kvdom::get_last_error_string(), message);
+}
+
+// A partial open builds of the root's children those the caller keeps, by element
+// name and the text of one attribute (any type; "" without it), each whole and the
+// same as in the whole document; the root keeps its attributes.
+TEST(KvdomFiles, PartialOpenBuildsTheChildrenOfTheRootItKeeps)
+{
+    TempFolder folder;
+    const std::string file = folder.file("part.kvx");
+    write_bytes(file,
+                "<root progname=\"KVMate\" modulename=\"Standard\" version=\"1.00\" note=\"s:n\">"
+                "<Kategorie Name=\"s:Beton\"><Norm Name=\"s:EC2\"><Objekt Name=\"s:C30/37\"/></Norm></Kategorie>"
+                "<Kategorie Name=\"s:Bewehrung\" Prioritaet=\"i:2\"><Unterkategorie Name=\"s:Betonstahl\">"
+                "<Objekt Name=\"s:10\"><Eigenschaft Kurzname=\"s:As\" Wert01=\"d:0.785\"/></Objekt>"
+                "</Unterkategorie></Kategorie>"
+                "<Eigenschaft Kurzname=\"s:gamma\" Wert01=\"d:1.15\"/>"
+                "<Kategorie Name=\"i:7\"/><Kategorie/></root>");
+    std::vector<std::string> offered;
+    const int32_t part =
+        kvdom::open_document_part(file.c_str(), "Name", [&](std::string_view element, std::string_view name) {
+            offered.push_back(std::string(element) + "=" + std::string(name));
+            return name == "Bewehrung" || element == "Eigenschaft";
+        });
+    ASSERT_GT(part, 0) << kvdom::get_last_error_string();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Kategorie=Beton", "Kategorie=Bewehrung",
+                                                 "Eigenschaft=", "Kategorie=7", "Kategorie="}));
+    const int32_t whole = KVDOM_OpenDoc(file.c_str());
+    ASSERT_GT(whole, 0);
+    const int32_t root = KVDOM_GetRootElement(part);
+    EXPECT_EQ(kvdom::GetString(root, "note"), "n");
+    const int32_t kept = KVDOM_GetFirstChild(root);
+    ASSERT_NE(kept, 0);
+    EXPECT_EQ(kvdom::GetString(kept, "Name"), "Bewehrung");
+    const int32_t same = KVDOM_GetNextChild(KVDOM_GetFirstChild(KVDOM_GetRootElement(whole)));
+    EXPECT_EQ(fingerprint(kept), fingerprint(same));
+    const int32_t property = KVDOM_GetNextChild(kept);
+    EXPECT_EQ(kvdom::get_element_name(property), "Eigenschaft");
+    EXPECT_EQ(KVDOM_GetDouble(property, "Wert01"), 1.15);
+    EXPECT_EQ(KVDOM_GetNextChild(property), 0);
+    KVDOM_CloseDoc(part);
+    KVDOM_CloseDoc(whole);
 }
 
 // A FIFO under a document's name is refused at once; opening it never waits

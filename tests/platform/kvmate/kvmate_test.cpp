@@ -246,4 +246,33 @@ TEST(KVMate, StandardDatabaseIsReadOnceForEveryOpener)
     EXPECT_EQ(KVMATE_Close(again), 1);
 }
 
+// A reader of one category gets a tree of its own with that category alone while
+// no opener holds the standard database, and the shared tree while one does.
+TEST(KVMate, OneCategoryOfTheStandardDatabase)
+{
+    ASSERT_FALSE(kvmate::standard_database_open());
+    const int32_t part = kvmate::open_standard_category("Bewehrung");
+    ASSERT_NE(part, 0);
+    int children = 0;
+    for (int32_t c = KVDOM_GetFirstChild(part); c; c = KVDOM_GetNextChild(c), ++children)
+        EXPECT_EQ(kvdom::GetString(c, "Name"), "Bewehrung");
+    EXPECT_EQ(children, 1);
+    const int32_t bars = KVDOM_GetHandleByPath(part, "Kategorie\\Unterkategorie");
+    EXPECT_EQ(kvdom::GetString(bars, "Name"), "Betonstahl");
+    EXPECT_FALSE(kvmate::standard_database_open()) << "the part is not the shared tree";
+
+    const int32_t whole = KVMATE_OpenStandard();
+    ASSERT_NE(whole, 0);
+    EXPECT_NE(whole, part);
+    EXPECT_TRUE(kvmate::standard_database_open());
+    const int32_t shared = kvmate::open_standard_category("Bewehrung");
+    EXPECT_EQ(shared, whole);
+    EXPECT_EQ(KVMATE_Close(shared), 1);
+    EXPECT_TRUE(kvmate::standard_database_open()) << "still held by its first opener";
+    EXPECT_EQ(KVMATE_Close(whole), 1);
+    EXPECT_FALSE(kvmate::standard_database_open());
+    EXPECT_EQ(KVMATE_Close(part), 1);
+    EXPECT_EQ(KVDOM_GetDocument(part), 0);
+}
+
 }  // namespace

@@ -78,6 +78,28 @@ TEST(ZeroTouchedPages, RangeEdgesInsidePagesAreWrittenAndNothingBeyondThem)
     }
 }
 
+// Blanking a range: the pages a run wrote and the pieces beside whole pages
+// take the value; a page never used is left untouched and still reads zero.
+TEST(FillTouchedPages, FillsUsedPagesAndRangeEdgesOnly)
+{
+    FreshMemory memory(16);
+    ASSERT_TRUE(memory.ok());
+    if (sys::touched_pages(memory.page(0), memory.size()) < 0) GTEST_SKIP() << "no page map here";
+    memory.page(5)[9] = 'x';
+    const size_t begin = 100;  // the range starts and ends inside pages 0 and 14
+    const size_t size = 14 * kPage;
+    sys::fill_touched_pages(memory.page(0) + begin, size, ' ');
+    EXPECT_EQ(sys::touched_pages(memory.page(0), memory.size()), 3) << "pages 0, 5 and 14 only";
+
+    const auto blanks = [](const unsigned char* from, size_t n) { return size_t(std::count(from, from + n, ' ')); };
+    EXPECT_EQ(blanks(memory.page(0) + begin, kPage - begin), kPage - begin) << "the piece before the first page";
+    EXPECT_EQ(blanks(memory.page(5), kPage), kPage) << "a page the run wrote";
+    EXPECT_EQ(blanks(memory.page(14), begin), begin) << "the piece after the last whole page";
+    EXPECT_TRUE(all_zero(memory.page(1), 4 * kPage));
+    EXPECT_TRUE(all_zero(memory.page(6), 8 * kPage));
+    EXPECT_TRUE(all_zero(memory.page(14) + begin, 2 * kPage - begin)) << "nothing beyond the range";
+}
+
 // Zero-initialised static storage: in this process the table was never
 // written before the test, so zeroing it touches nothing.
 struct LargeTable {
