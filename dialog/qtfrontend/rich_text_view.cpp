@@ -401,7 +401,11 @@ private:
                 cursor.movePosition(QTextCursor::End);
                 cursor.setBlockFormat(seam_format());
             }
-            part(cursor, tf, columns, rows, first, std::min(rows.size(), first + kRowsPerTable));
+            // parts meet without a margin, so that their edge lines fall on one line
+            QTextTableFormat partFormat = tf;
+            if (first > 0) partFormat.setTopMargin(0);
+            if (first + kRowsPerTable < rows.size()) partFormat.setBottomMargin(0);
+            part(cursor, partFormat, columns, rows, first, std::min(rows.size(), first + kRowsPerTable));
         }
         // a row mark stands at the end of its row's last cell
         for (std::size_t mark : rowMarks) positions_[mark] = mark > i ? positions_[mark - 1] : cursor.position();
@@ -413,6 +417,8 @@ private:
     {
         QTextBlockFormat f;
         f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        f.setTopMargin(0);
+        f.setBottomMargin(0);
         return f;
     }
 
