@@ -435,7 +435,10 @@ private:
         for (std::size_t r = first; r < last; ++r) {
             for (const Cell& c : rows[r].cells) {
                 QTextTableCell cell = t->cellAt(static_cast<int>(r - first), c.firstColumn);
-                cell.setFormat(cell_format(c.def ? *c.def : rtf::CellDef{}));
+                QTextTableCellFormat format = cell_format(c.def ? *c.def : rtf::CellDef{});
+                // the part above draws the line where two parts meet
+                if (r == first && first > 0) format.setTopBorder(0);
+                cell.setFormat(format);
                 QTextCursor at = cell.firstCursorPosition();
                 at.setBlockFormat(block_format(para(c.start)));
                 text(at, c.start, c.end, true);

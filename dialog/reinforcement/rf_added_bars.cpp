@@ -479,14 +479,8 @@ void RFData::lay_joint_bars()
 
 void RFData::write_added_items(int32_t document) const
 {
-    const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result");
-    if (result <= 0) return;
-    int32_t reinforcement = KVDOM_FindFirstChild(result, "Bewehrung");
-    if (reinforcement <= 0) reinforcement = KVDOM_AddChildElement(result, "Bewehrung");
-    for (int32_t old = KVDOM_FindFirstChild(reinforcement, "Zulagen"); old > 0;
-         old = KVDOM_FindFirstChild(reinforcement, "Zulagen"))
-        KVDOM_DeleteElement(old);
-    const int32_t list = KVDOM_AddChildElement(reinforcement, "Zulagen");
+    const int32_t list = fresh_result_list(document, "Zulagen");
+    if (list <= 0) return;
     for (const RFAddedItem& i : addedItems) {
         const int32_t item = KVDOM_AddChildElement(list, "zulage");
         KVDOM_SetString(item, "art", i.kind.c_str());

@@ -777,16 +777,22 @@ void RFData::build_bar_list()
     }
 }
 
-void RFData::write_bar_marks(int32_t document) const
+int32_t RFData::fresh_result_list(int32_t document, const char* name)
 {
     const int32_t result = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "result");
-    if (result <= 0) return;
+    if (result <= 0) return 0;
     int32_t reinforcement = KVDOM_FindFirstChild(result, "Bewehrung");
     if (reinforcement <= 0) reinforcement = KVDOM_AddChildElement(result, "Bewehrung");
-    for (int32_t old = KVDOM_FindFirstChild(reinforcement, "Stabliste"); old > 0;
-         old = KVDOM_FindFirstChild(reinforcement, "Stabliste"))
+    for (int32_t old = KVDOM_FindFirstChild(reinforcement, name); old > 0;
+         old = KVDOM_FindFirstChild(reinforcement, name))
         KVDOM_DeleteElement(old);
-    const int32_t list = KVDOM_AddChildElement(reinforcement, "Stabliste");
+    return KVDOM_AddChildElement(reinforcement, name);
+}
+
+void RFData::write_bar_marks(int32_t document) const
+{
+    const int32_t list = fresh_result_list(document, "Stabliste");
+    if (list <= 0) return;
     for (const RFBarMark& m : barList) {
         const int32_t bar = KVDOM_AddChildElement(list, "stab");
         KVDOM_SetInt(bar, "pos", m.mark);

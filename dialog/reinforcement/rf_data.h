@@ -364,6 +364,8 @@ public:
     // where the bars lie, "laenge" m the cut length), for the checks that
     // follow the proposal.
     void write_bar_marks(int32_t document) const;
+    // The list `name` under the result's "Bewehrung", made anew (0 without a result).
+    static int32_t fresh_result_list(int32_t document, const char* name);
     // The bar plan: the bars of both faces and the stirrups along the beam
     // with their marks, lengths and laps.
     void draw_bar_plan();
