@@ -216,6 +216,12 @@ void add_non_finite_numbers(int32_t element, const std::string& path, std::vecto
 constexpr int kMaxLineSlots = 60;
 constexpr int kMaxPointForces = 30;
 constexpr int kMaxPointMoments = 10;
+// Loads the frame analysis takes on the member of one span: every line-load
+// piece, point force (the unit load among them) and point moment placed
+// inside it. A point at a supported end goes to the node instead; it is
+// counted all the same, so the count never lets through what the
+// calculation refuses.
+constexpr int kMaxMemberLoads = 60;
 // Lengths that run to the end of the beam (-2000) or of the span (-1000).
 constexpr float kToBeamEnd = -2000.0f;
 constexpr float kToSpanEnd = -1000.0f;
@@ -256,6 +262,7 @@ public:
     explicit SlotCount(const std::vector<float>& nodes) : m_nodes(nodes), m_spans(static_cast<int>(nodes.size()) - 1)
     {
         for (auto& span : m_used) span.assign(static_cast<std::size_t>(m_spans) + 1, 0);
+        m_members.assign(static_cast<std::size_t>(m_spans) + 1, 0);
         for (auto& span : m_first) span.assign(static_cast<std::size_t>(m_spans) + 1, std::string());
     }
     int spans() const { return m_spans; }
@@ -310,11 +317,14 @@ public:
         static const char* const kTexts[kSlotKinds] = {"zuviele Streckenlasten auf Stab %2d",
                                                        "zuviele Einzellasten   auf Stab %2d",
                                                        "zuviele Einzelmomente  auf Stab %2d"};
-        for (int s = 1; s <= m_spans; ++s)
+        for (int s = 1; s <= m_spans; ++s) {
+            if (m_members[static_cast<std::size_t>(s)] > kMaxMemberLoads)
+                messages.push_back(lintra_text("zuviele Lasten in Stab %2d", s));
             for (int kind = 0; kind < kSlotKinds; ++kind)
                 if (!m_first[kind][static_cast<std::size_t>(s)].empty())
                     messages.push_back(lintra_text(kTexts[kind], s) + ", " +
                                        m_first[kind][static_cast<std::size_t>(s)]);
+        }
     }
 
     // One slot of the span.
@@ -323,12 +333,14 @@ public:
         static constexpr int kLimits[kSlotKinds] = {kMaxLineSlots, kMaxPointForces, kMaxPointMoments};
         const std::size_t s = static_cast<std::size_t>(span);
         if (++m_used[kind][s] == kLimits[kind] + 1) m_first[kind][s] = name;
+        ++m_members[s];
     }
 
 private:
     std::vector<float> m_nodes;  // x of the nodes, the first at 0
     int m_spans;
     std::vector<int> m_used[kSlotKinds];
+    std::vector<int> m_members;
     std::vector<std::string> m_first[kSlotKinds];  // the load that went over a limit first
 };
 

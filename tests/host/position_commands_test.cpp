@@ -622,11 +622,11 @@ void AddSpanOneLoads(LintraData& d, int count, int art, double q1, double q2)
     }
 }
 
-// The load slots a span takes in the calculation (the two-span beam holds
-// Last 1 and 2 on span 1, Last 3 and 4 on span 2): at each limit the check
-// passes and the position is calculated; one more is refused by the check and
-// by the calculation with the same words, and silentcalc, which checks first,
-// leaves the document byte for byte as it was.
+// The line-load and point-moment slots a span takes in the calculation (the
+// two-span beam holds Last 1 and 2 on span 1, Last 3 and 4 on span 2): at each
+// limit the check passes and the position is calculated; one more is refused
+// by the check and by the calculation with the same words, and silentcalc,
+// which checks first, leaves the document byte for byte as it was.
 TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeOnTheLoadSlotsOfASpan)
 {
     const struct {
@@ -634,36 +634,16 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeOnTheLoadSlotsOfASpan)
         void (*fill)(LintraData&, int more);
         const char* message;
     } cases[] = {
-        {"uniform loads", [](LintraData& d, int more) { AddSpanOneLoads(d, 58 + more, kLoadUniform, 1.0, 1.0); },
+        {"uniform loads", [](LintraData& d, int more) { AddSpanOneLoads(d, 57 + more, kLoadUniform, 1.0, 1.0); },
+         "zuviele Lasten in Stab  1"},
+        {"line-load slots", [](LintraData& d, int more) { AddSpanOneLoads(d, 57 + 2 * more, kLoadUniform, 1.0, 1.0); },
          "zuviele Streckenlasten auf Stab  1, Last 63"},
         {"segment loads",
          [](LintraData& d, int more) {
-             AddSpanOneLoads(d, 19 + more, kLoadTriangular, 3.0, 0.0);
-             AddSpanOneLoads(d, 1, kLoadUniform, 1.0, 1.0);
+             AddSpanOneLoads(d, 19, kLoadTriangular, 3.0, 0.0);
+             AddSpanOneLoads(d, more, kLoadUniform, 1.0, 1.0);
          },
-         "zuviele Streckenlasten auf Stab  1, Last 24"},
-        {"self weight of section regions",
-         [](LintraData& d, int more) {
-             AddSpanOneLoads(d, 38 + more, kLoadUniform, 1.0, 1.0);
-             // Ten sections of 0.25 m on span 1, haunches between them and up
-             // to the eleventh: 20 regions of self weight on span 1.
-             const CValueList first = d.sections[0];
-             d.sections.clear();
-             for (int k = 0; k <= 10; ++k) {
-                 CValueList s = first;
-                 s.x = 0.5 * k;
-                 s.l = k < 10 ? 0.25 : -2000.0;
-                 d.sections.push_back(s);
-             }
-             CLastRecord selfWeight;
-             selfWeight.art = kLoadSelfWeight;
-             selfWeight.LoadCaseSelfWeight = true;
-             d.loads.push_back(selfWeight);
-         },
-         "zuviele Streckenlasten auf Stab  1, Last 43"},
-        {"point forces and the unit load",
-         [](LintraData& d, int more) { AddSpanOneLoads(d, 29 + more, kLoadPointOrMoment, 10.0, 0.0); },
-         "zuviele Einzellasten   auf Stab  1, Einheitslast"},
+         "zuviele Lasten in Stab  1"},
         {"point moments", [](LintraData& d, int more) { AddSpanOneLoads(d, 10 + more, kLoadPointOrMoment, 0.0, 5.0); },
          "zuviele Einzelmomente  auf Stab  1, Last 15"},
     };

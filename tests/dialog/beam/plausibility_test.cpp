@@ -390,10 +390,11 @@ void SectionsWithHaunches(LintraData& d)
     d.loads.push_back(selfWeight);
 }
 
-// The calculation's load slots of a span (MakeBeam: Last 1 on span 1, Last 2
-// on span 2): at each limit the check passes; one more is refused in the
-// calculation's words, naming the load that went over, as the calculation
-// does; a load of no value takes no slot.
+// The calculation's load slots of a span and the loads of its member (MakeBeam:
+// Last 1 on span 1, Last 2 on span 2; each span's unit load is one more): at
+// each limit the check passes; one more is refused in the calculation's words,
+// naming the load that went over where the calculation does; a load of no
+// value takes no slot.
 TEST_F(Plausibility, LoadSlotsOfASpanAtTheCalculationsLimits)
 {
     const struct {
@@ -405,26 +406,29 @@ TEST_F(Plausibility, LoadSlotsOfASpanAtTheCalculationsLimits)
          [](LintraData& d, int more) {
              AddLoads(d, 20, kLoadUniform, 10.0, 10.0);
              AddLoads(d, 20, kLoadTrapezoidal, 0.0, 4.0);
-             AddLoads(d, 19 + more, kLoadTemperature, 0.0, 5.0);
+             AddLoads(d, 18 + more, kLoadTemperature, 0.0, 5.0);
              AddLoads(d, 3, kLoadUniform, 0.0, 0.0);
          },
-         {"zuviele Streckenlasten auf Stab  1, Last 62"}},
+         {"zuviele Lasten in Stab  1"}},
         {"a load to the end of the beam takes a slot on each span",
-         [](LintraData& d, int more) { AddLoads(d, 59 + more, kLoadUniform, 10.0, 10.0, 0.0); },
-         {"zuviele Streckenlasten auf Stab  1, Last 62", "zuviele Streckenlasten auf Stab  2, Last 62"}},
+         [](LintraData& d, int more) { AddLoads(d, 58 + more, kLoadUniform, 10.0, 10.0, 0.0); },
+         {"zuviele Lasten in Stab  1", "zuviele Lasten in Stab  2"}},
+        {"61 line-load slots",
+         [](LintraData& d, int more) { AddLoads(d, 58 + 2 * more, kLoadUniform, 10.0, 10.0); },
+         {"zuviele Streckenlasten auf Stab  1, Last 62", "zuviele Lasten in Stab  1"}},
         {"segment loads of three pieces",
          [](LintraData& d, int more) {
              d.loads.erase(d.loads.begin());
-             AddLoads(d, 20, kLoadTriangular, 3.0, 0.0);
-             AddLoads(d, more, kLoadUniform, 1.0, 1.0);
+             AddLoads(d, 19, kLoadTriangular, 3.0, 0.0);
+             AddLoads(d, 2 + more, kLoadUniform, 1.0, 1.0);
          },
-         {"zuviele Streckenlasten auf Stab  1, Last 22"}},
+         {"zuviele Lasten in Stab  1"}},
         {"self weight of each section region",
          [](LintraData& d, int more) {
-             AddLoads(d, 39 + more, kLoadUniform, 1.0, 1.0);
+             AddLoads(d, 38 + more, kLoadUniform, 1.0, 1.0);
              SectionsWithHaunches(d);
          },
-         {"zuviele Streckenlasten auf Stab  1, Last 42"}},
+         {"zuviele Lasten in Stab  1"}},
         {"point forces and the span's unit load",
          [](LintraData& d, int more) { AddLoads(d, 29 + more, kLoadPointOrMoment, 10.0, 0.0); },
          {"zuviele Einzellasten   auf Stab  1, Einheitslast"}},
