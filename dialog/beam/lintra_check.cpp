@@ -203,6 +203,301 @@ void add_non_finite_numbers(int32_t element, const std::string& path, std::vecto
     }
 }
 
+// ---- load slots per span -----------------------------------------------------
+//
+// The calculation keeps, per span, at most kMaxLineSlots line-load pieces
+// (uniform, linear, temperature, the pieces of a segment load and the self
+// weight of each section region), kMaxPointForces point forces (the span's
+// unit load among them) and kMaxPointMoments point moments. The count below
+// follows its load preparation step by step, in single precision as it
+// computes, so that a position over a limit is refused here with the
+// calculation's own words.
+
+constexpr int kMaxLineSlots = 60;
+constexpr int kMaxPointForces = 30;
+constexpr int kMaxPointMoments = 10;
+// Loads the frame analysis takes on the member of one span: every line-load
+// piece, point force (the unit load among them) and point moment placed
+// inside it. A point at a supported end goes to the node instead; it is
+// counted all the same, so the count never lets through what the
+// calculation refuses.
+constexpr int kMaxMemberLoads = 60;
+// Lengths that run to the end of the beam (-2000) or of the span (-1000).
+constexpr float kToBeamEnd = -2000.0f;
+constexpr float kToSpanEnd = -1000.0f;
+// Shortest piece of a line load the calculation places (m).
+constexpr float kShortestPiece = 0.0001f;
+// A point at the beam's end still lies on the last span within this (m).
+constexpr float kPointForceWiden = 0.0001f;
+// Gap between two sections from which on a haunch lies between them (m).
+constexpr float kHaunchGap = 0.001f;
+// Where the fire check's own load stands on the first span (m).
+constexpr float kFireLoadX = 0.01f;
+// Characters of a load's text the calculation keeps.
+constexpr std::size_t kLoadTextLength = 64;
+// Smallest value of a taken-over load the calculation takes (kN, kN/m).
+constexpr float kSmallestTakenOver = 0.001f;
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.001f; }
+
+// "Last 3 (Text)" as the calculation names load number n.
+std::string load_name(int n, const std::string& text)
+{
+    std::string kept;
+    std::size_t characters = 0;
+    for (char c : text) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (!continuation && ++characters > kLoadTextLength) break;
+        kept += c;
+    }
+    const std::size_t first = kept.find_first_not_of(' ');
+    kept = first == std::string::npos ? std::string() : kept.substr(first, kept.find_last_not_of(' ') - first + 1);
+    return "Last " + std::to_string(n) + (kept.empty() ? "" : " (" + kept + ")");
+}
+
+enum SlotKind { kLineSlot, kForceSlot, kMomentSlot, kSlotKinds };
+
+class SlotCount {
+public:
+    explicit SlotCount(const std::vector<float>& nodes) : m_nodes(nodes), m_spans(static_cast<int>(nodes.size()) - 1)
+    {
+        for (auto& span : m_used) span.assign(static_cast<std::size_t>(m_spans) + 1, 0);
+        m_members.assign(static_cast<std::size_t>(m_spans) + 1, 0);
+        for (auto& span : m_first) span.assign(static_cast<std::size_t>(m_spans) + 1, std::string());
+    }
+    int spans() const { return m_spans; }
+    float start(int span) const { return m_nodes[static_cast<std::size_t>(span - 1)]; }
+    float end(int span) const { return m_nodes[static_cast<std::size_t>(span)]; }
+    float beam_end() const { return m_nodes.back(); }
+
+    // One linear piece from xa to xe: a slot on every span it reaches into.
+    void line(float xa, float xe, float left, float right, const std::string& name)
+    {
+        if (left == 0.0f && right == 0.0f) return;
+        if (!(xe - xa >= kShortestPiece)) return;
+        for (int s = 1; s <= m_spans; ++s)
+            if (!(xe <= start(s) || end(s) <= xa)) take(kLineSlot, s, name);
+    }
+    // A point value at global x on the span that takes it: its own span when
+    // that holds x, else the first that does. False when none does.
+    bool point(SlotKind kind, int own, float x, float widen, const std::string& name)
+    {
+        int span = 0;
+        if (own >= 1 && own <= m_spans && start(own) <= x && x <= end(own)) span = own;
+        for (int s = 1; s <= m_spans && span == 0; ++s)
+            if (start(s) <= x && x <= end(s) + (s == m_spans ? widen : 0.0f)) span = s;
+        if (span != 0) take(kind, span, name);
+        return span != 0;
+    }
+    // A length from x with its open values resolved as the calculation does.
+    float resolved(float length, float x, int span, bool lineLoad) const
+    {
+        float result = length;
+        if (near(length, kToBeamEnd) || (lineLoad && near(length, 0.0f)))
+            result = beam_end() - x;
+        else if (near(length, kToSpanEnd) || (lineLoad && near(length, -1.0f)))
+            result = end(span) - x;
+        else
+            return length;
+        return result <= kShortestPiece ? 0.0f : result;
+    }
+    // The last span that holds x1 or x2 or lies between them, 0 when none.
+    int last_span(float x1, float x2) const
+    {
+        int last = 0;
+        for (int s = 1; s <= m_spans; ++s) {
+            const float a = start(s), e = a + (end(s) - start(s));
+            if ((a <= x1 && x1 <= e) || (a <= x2 && x2 <= e) || (x1 <= a && e <= x2)) last = s;
+        }
+        return last;
+    }
+    // The spans over a limit, in the calculation's words.
+    void add_messages(std::vector<std::string>& messages) const
+    {
+        static const char* const kTexts[kSlotKinds] = {"zuviele Streckenlasten auf Stab %2d",
+                                                       "zuviele Einzellasten   auf Stab %2d",
+                                                       "zuviele Einzelmomente  auf Stab %2d"};
+        for (int s = 1; s <= m_spans; ++s) {
+            if (m_members[static_cast<std::size_t>(s)] > kMaxMemberLoads)
+                messages.push_back(lintra_text("zuviele Lasten in Stab %2d", s));
+            for (int kind = 0; kind < kSlotKinds; ++kind)
+                if (!m_first[kind][static_cast<std::size_t>(s)].empty())
+                    messages.push_back(lintra_text(kTexts[kind], s) + ", " +
+                                       m_first[kind][static_cast<std::size_t>(s)]);
+        }
+    }
+
+    // One slot of the span.
+    void take(SlotKind kind, int span, const std::string& name)
+    {
+        static constexpr int kLimits[kSlotKinds] = {kMaxLineSlots, kMaxPointForces, kMaxPointMoments};
+        const std::size_t s = static_cast<std::size_t>(span);
+        if (++m_used[kind][s] == kLimits[kind] + 1) m_first[kind][s] = name;
+        ++m_members[s];
+    }
+
+private:
+    std::vector<float> m_nodes;  // x of the nodes, the first at 0
+    int m_spans;
+    std::vector<int> m_used[kSlotKinds];
+    std::vector<int> m_members;
+    std::vector<std::string> m_first[kSlotKinds];  // the load that went over a limit first
+};
+
+// The self weight: one slot per section region (each section and each haunch
+// between two sections) on every span the region reaches into.
+void count_self_weight(SlotCount& count, std::vector<CValueList>& sections)
+{
+    struct Run {
+        float start, end;
+    };
+    std::vector<Run> runs;
+    const float total = count.beam_end();
+    for (CValueList& section : sections) {
+        float start = static_cast<float>(section.x.GetValue());
+        float length = static_cast<float>(section.l.GetValue());
+        if (sections.size() == 1 && length < total) length = total;
+        if (!runs.empty() && start < runs.back().end) start = runs.back().end;
+        float end = start + length;
+        if (near(length, kToSpanEnd)) {
+            end = total;
+            for (int s = 1; s <= count.spans(); ++s)
+                if (count.start(s) <= start && start < count.end(s)) {
+                    end = count.end(s);
+                    break;
+                }
+        } else if (near(length, kToBeamEnd)) {
+            end = total;
+        }
+        runs.push_back({start, end});
+    }
+    std::vector<Run> regions;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].end - runs[k].start > 0.0f) regions.push_back(runs[k]);
+        if (k + 1 < runs.size() && std::fabs(runs[k + 1].start - runs[k].end) >= kHaunchGap)
+            regions.push_back({runs[k].end, runs[k + 1].start});
+    }
+    for (const Run& r : regions) count.line(r.start, r.end, 1.0f, 1.0f, "Eigengewicht");
+}
+
+// A load of the beam: its slots as the calculation prepares them.
+void count_load(SlotCount& count, CLastRecord& load, int number)
+{
+    const int n = count.spans();
+    int own = load.spanNumber;
+    if (own < 1 || own > n) return;  // refused as lying on no span
+    float la = static_cast<float>(load.la.GetValue());
+    if (la < 0.0f) {  // measured back from its node: placed from the first
+        la = count.start(own) + la;
+        own = 1;
+    }
+    const float x = count.start(own) + la;
+    const float q1 = static_cast<float>(load.q1.GetValue()), q2 = static_cast<float>(load.q2.GetValue());
+    const std::string name = load_name(number, load.Text);
+    switch (load.art) {
+    case kLoadUniform:
+    case kLoadTrapezoidal:
+    case kLoadTemperature: {
+        const float length = count.resolved(static_cast<float>(load.ll.GetValue()), x, std::clamp(own, 1, n), true);
+        count.line(x, x + length, q1, load.art == kLoadUniform ? q1 : q2, name);
+        break;
+    }
+    case kLoadTriangular:
+    case kLoadTrapezoidal2: {
+        float bounds[4] = {x, 0.0f, 0.0f, 0.0f};
+        float start = x;
+        CFormulaValue* lengths[3] = {&load.a, &load.b, &load.c};
+        for (int k = 0; k < 3; ++k) {
+            const float raw = static_cast<float>(lengths[k]->GetValue());
+            const int span = near(raw, kToSpanEnd) ? std::clamp(count.last_span(start, start + 0.01f), 1, n) : 1;
+            start += count.resolved(raw, start, span, false);
+            bounds[k + 1] = start;
+        }
+        const float values[3][2] = {{0.0f, q1}, {q1, q1}, {q1, 0.0f}};
+        for (int k = 0; k < 3; ++k)
+            if (bounds[k] - kShortestPiece < bounds[k + 1])
+                count.line(bounds[k], bounds[k + 1], values[k][0], values[k][1], name);
+        break;
+    }
+    case kLoadPointOrMoment:
+        if (q1 != 0.0f) count.point(kForceSlot, own, x, kPointForceWiden, name);
+        if (q2 != 0.0f) count.point(kMomentSlot, own, x, 0.0f, name);
+        break;
+    default:
+        break;  // torsion, settlements and the self weight take no slot here
+    }
+}
+
+// The loads taken over from other positions, as the position stores them:
+// each with a vertical value is a point force or a line load from the
+// beam's start.
+int count_taken_over(SlotCount& count, CTakeoverList* list, int number)
+{
+    if (list == nullptr || list->GetSize() == 0) return number;
+    const int32_t scratch = KVDOM_CreateDoc("input");
+    if (scratch == 0) return number;
+    const int32_t input = KVDOM_GetRootElement(scratch);
+    list->WriteData(input);
+    constexpr int kLineLoadKind = 13;
+    constexpr int kVerticalValue = 2;
+    const int32_t block = KVDOM_FindFirstChild(input, "lastUebernahme");
+    for (int32_t lu = KVDOM_FindFirstChild(block, "lu"); lu; lu = KVDOM_FindNextChild(lu, "lu")) {
+        if (KVDOM_GetInt(lu, "aktiv") == 0) continue;
+        const float xa = static_cast<float>(KVDOM_GetDouble(lu, "xa"));
+        const float xl = static_cast<float>(KVDOM_GetDouble(lu, "xl"));
+        for (int32_t l = KVDOM_FindFirstChild(lu, "load"); l; l = KVDOM_FindNextChild(l, "load")) {
+            const int action = KVDOM_GetInt(l, "lc");
+            if (action <= 0) continue;
+            const bool lineLoad = KVDOM_GetInt(l, "ltype") == kLineLoadKind;
+            float values[3];  // vertical force, torsion and, for a point, a moment
+            for (int k = 0; k < 3; ++k)
+                values[k] =
+                    static_cast<float>(KVDOM_GetDouble(l, ("val" + std::to_string(kVerticalValue + k)).c_str()));
+            if (std::fabs(values[0]) >= kSmallestTakenOver) {
+                const std::string name = load_name(++number, "");
+                if (lineLoad)
+                    count.line(xa, xa + count.resolved(xl, xa, 1, true), values[0], values[0], name);
+                else
+                    count.point(kForceSlot, 1, xa, kPointForceWiden, name);
+            }
+            // The torsion parts are loads of their own, carried apart.
+            if (std::fabs(values[1]) >= kSmallestTakenOver) ++number;
+            if (!lineLoad && std::fabs(values[2]) >= kSmallestTakenOver) ++number;
+        }
+    }
+    KVDOM_CloseDoc(scratch);
+    return number;
+}
+
+// Every span over a limit of the calculation's load slots. A position whose
+// system is refused otherwise (no span, a span of no length, too many spans)
+// is not counted.
+void add_load_slot_messages(LintraData& data, std::vector<std::string>& messages)
+{
+    const std::size_t count = data.fields.size();
+    if (count < 2 || static_cast<int>(count) - 1 > kMaxSpans) return;
+    std::vector<float> nodes{0.0f};
+    for (std::size_t i = 1; i < count; ++i) {
+        const float length = static_cast<float>(data.fields[i].length.GetValue());
+        if (!(length > 0.0f)) return;
+        nodes.push_back(nodes.back() + length);
+    }
+    SlotCount slots(nodes);
+    const bool selfWeight = std::any_of(data.loads.begin(), data.loads.end(),
+                                        [](const CLastRecord& r) { return r.art == kLoadSelfWeight; });
+    if (selfWeight) count_self_weight(slots, data.sections);
+    int number = 0;
+    for (CLastRecord& load : data.loads)
+        if (load.art != kLoadSelfWeight) count_load(slots, load, ++number);
+    number = count_taken_over(slots, data.m_luData.get(), number);
+    // The fire check adds a load of its own (not under SIA 262, which has no fire check here).
+    if (data.protBrandNachweis == 1 && data.design_code() != kCodeSIA262)
+        slots.point(kForceSlot, 1, kFireLoadX, kPointForceWiden, load_name(++number, ""));
+    // Each span's unit load.
+    for (int s = 1; s <= slots.spans(); ++s) slots.take(kForceSlot, s, "Einheitslast");
+    slots.add_messages(messages);
+}
+
 }  // namespace
 
 bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
@@ -214,6 +509,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     const CMaterial concrete = find_concrete();
     if (concrete.m_properties.empty()) messages.push_back(lintra_text("Es ist kein Material definiert worden"));
     const LoadDirections directions = check_loads(messages);
+    add_load_slot_messages(*this, messages);
     check_supports(messages, directions);
     check_sections(messages);
     check_angles(messages);

@@ -598,6 +598,87 @@ TEST_F(PositionCommands, APositionTheCheckAcceptsAtALimitIsCalculated)
     }
 }
 
+// Loads of span 1 for the slot limits: uniform over the span (action 2),
+// point values along it, segment loads of three pieces inside it.
+void AddSpanOneLoads(LintraData& d, int count, int art, double q1, double q2)
+{
+    for (int k = 0; k < count; ++k) {
+        CLastRecord r;
+        r.art = art;
+        r.spanNumber = 1;
+        r.actionNumber = 2;
+        r.q1 = q1;
+        r.q2 = q2;
+        r.ll = 5.0;
+        r.withoutLength = has_no_length(art);
+        if (art == kLoadPointOrMoment) r.la = 0.2 + 0.15 * k;
+        if (art == kLoadTriangular) {
+            r.la = 0.5;
+            r.a = 1.0;
+            r.b = 2.0;
+            r.c = 1.0;
+        }
+        d.loads.push_back(r);
+    }
+}
+
+// The line-load and point-moment slots a span takes in the calculation (the
+// two-span beam holds Last 1 and 2 on span 1, Last 3 and 4 on span 2): at each
+// limit the check passes and the position is calculated; one more is refused
+// by the check and by the calculation with the same words, and silentcalc,
+// which checks first, leaves the document byte for byte as it was.
+TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeOnTheLoadSlotsOfASpan)
+{
+    const struct {
+        const char* what;
+        void (*fill)(LintraData&, int more);
+        const char* message;
+    } cases[] = {
+        {"uniform loads", [](LintraData& d, int more) { AddSpanOneLoads(d, 57 + more, kLoadUniform, 1.0, 1.0); },
+         "zuviele Lasten in Stab  1"},
+        {"line-load slots", [](LintraData& d, int more) { AddSpanOneLoads(d, 57 + 2 * more, kLoadUniform, 1.0, 1.0); },
+         "zuviele Streckenlasten auf Stab  1, Last 63"},
+        {"segment loads",
+         [](LintraData& d, int more) {
+             AddSpanOneLoads(d, 19, kLoadTriangular, 3.0, 0.0);
+             AddSpanOneLoads(d, more, kLoadUniform, 1.0, 1.0);
+         },
+         "zuviele Lasten in Stab  1"},
+        {"point moments", [](LintraData& d, int more) { AddSpanOneLoads(d, 10 + more, kLoadPointOrMoment, 0.0, 5.0); },
+         "zuviele Einzelmomente  auf Stab  1, Last 15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int more : {0, 1}) {
+            SCOPED_TRACE(more == 0 ? "at the limit" : "one more");
+            const std::string file = dir.path() + "/Slots.kvx";
+            fs::remove(file);
+            ASSERT_EQ(Run({"new", file}).status, 0);
+            EditPosition(file, [&](LintraData& d) {
+                FillTwoSpanBeam(d);
+                c.fill(d, more);
+            });
+            const Outcome check = Run({"check", file});
+            if (more == 0) {
+                ASSERT_EQ(check.status, 0) << check.out << check.err;
+                const Outcome calc = Run({"calc", file});
+                EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
+                continue;
+            }
+            EXPECT_EQ(check.status, 1);
+            EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err;
+            const std::string before = ReadFile(file);
+            const Outcome silent = Run({"silentcalc", file});
+            EXPECT_NE(silent.status, 0);
+            EXPECT_NE(silent.err.find(c.message), std::string::npos) << silent.err;
+            EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
+            const Outcome calc = Run({"calc", file});
+            EXPECT_NE(calc.status, 0);
+            EXPECT_NE((calc.out + calc.err).find(c.message), std::string::npos) << calc.out << calc.err;
+        }
+    }
+}
+
 // The position's own texts beyond code page 1252 (project and position names,
 // title, free text, an action's name, a load's text) reach the report as typed:
 // each character beyond the code page as \uN, the code page's own as \'hh; a

@@ -349,6 +349,119 @@ TEST_F(Plausibility, ImpossibleGeometryAndInputTheCalculationRefuses)
     EXPECT_EQ(Count(Check(many), "Es sind 21 Felder eingegeben, die Berechnung nimmt höchstens 20"), 1);
 }
 
+// Loads of span 1 for the slot cases: uniform over the span, point values
+// along it, segment loads of three pieces inside it.
+void AddLoads(LintraData& d, int count, int art, double q1, double q2, double length = 5.0)
+{
+    for (int k = 0; k < count; ++k) {
+        CLastRecord r;
+        r.art = art;
+        r.spanNumber = 1;
+        r.q1 = q1;
+        r.q2 = q2;
+        r.ll = length;
+        r.withoutLength = has_no_length(art);
+        if (art == kLoadPointOrMoment) r.la = 0.2 + 0.15 * k;
+        if (art == kLoadTriangular) {
+            r.la = 0.5;
+            r.a = 1.0;
+            r.b = 2.0;
+            r.c = 1.0;
+        }
+        d.loads.push_back(r);
+    }
+}
+
+// Ten sections of 0.25 m on span 1 with haunches between them and up to the
+// eleventh, which runs to the end of the beam: 20 regions on span 1.
+void SectionsWithHaunches(LintraData& d)
+{
+    const CValueList first = d.sections[0];
+    d.sections.clear();
+    for (int k = 0; k <= 10; ++k) {
+        CValueList s = first;
+        s.x = 0.5 * k;
+        s.l = k < 10 ? 0.25 : -2000.0;
+        d.sections.push_back(s);
+    }
+    CLastRecord selfWeight;
+    selfWeight.art = kLoadSelfWeight;
+    selfWeight.LoadCaseSelfWeight = true;
+    d.loads.push_back(selfWeight);
+}
+
+// The calculation's load slots of a span and the loads of its member (MakeBeam:
+// Last 1 on span 1, Last 2 on span 2; each span's unit load is one more): at
+// each limit the check passes; one more is refused in the calculation's words,
+// naming the load that went over where the calculation does; a load of no
+// value takes no slot.
+TEST_F(Plausibility, LoadSlotsOfASpanAtTheCalculationsLimits)
+{
+    const struct {
+        const char* what;
+        void (*fill)(LintraData&, int more);
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"line loads of every kind",
+         [](LintraData& d, int more) {
+             AddLoads(d, 20, kLoadUniform, 10.0, 10.0);
+             AddLoads(d, 20, kLoadTrapezoidal, 0.0, 4.0);
+             AddLoads(d, 18 + more, kLoadTemperature, 0.0, 5.0);
+             AddLoads(d, 3, kLoadUniform, 0.0, 0.0);
+         },
+         {"zuviele Lasten in Stab  1"}},
+        {"a load to the end of the beam takes a slot on each span",
+         [](LintraData& d, int more) { AddLoads(d, 58 + more, kLoadUniform, 10.0, 10.0, 0.0); },
+         {"zuviele Lasten in Stab  1", "zuviele Lasten in Stab  2"}},
+        {"61 line-load slots",
+         [](LintraData& d, int more) { AddLoads(d, 58 + 2 * more, kLoadUniform, 10.0, 10.0); },
+         {"zuviele Streckenlasten auf Stab  1, Last 62", "zuviele Lasten in Stab  1"}},
+        {"segment loads of three pieces",
+         [](LintraData& d, int more) {
+             d.loads.erase(d.loads.begin());
+             AddLoads(d, 19, kLoadTriangular, 3.0, 0.0);
+             AddLoads(d, 2 + more, kLoadUniform, 1.0, 1.0);
+         },
+         {"zuviele Lasten in Stab  1"}},
+        {"self weight of each section region",
+         [](LintraData& d, int more) {
+             AddLoads(d, 38 + more, kLoadUniform, 1.0, 1.0);
+             SectionsWithHaunches(d);
+         },
+         {"zuviele Lasten in Stab  1"}},
+        {"point forces and the span's unit load",
+         [](LintraData& d, int more) { AddLoads(d, 29 + more, kLoadPointOrMoment, 10.0, 0.0); },
+         {"zuviele Einzellasten   auf Stab  1, Einheitslast"}},
+        {"point forces with the fire check's load",
+         [](LintraData& d, int more) {
+             d.protBrandNachweis = 1;
+             AddLoads(d, 28 + more, kLoadPointOrMoment, 10.0, 0.0);
+         },
+         {"zuviele Einzellasten   auf Stab  1, Einheitslast"}},
+        {"point moments",
+         [](LintraData& d, int more) { AddLoads(d, 10 + more, kLoadPointOrMoment, 0.0, 5.0); },
+         {"zuviele Einzelmomente  auf Stab  1, Last 13"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LintraData limit, over;
+        MakeBeam(limit, {5.0, 5.0});
+        MakeBeam(over, {5.0, 5.0});
+        c.fill(limit, 0);
+        c.fill(over, 1);
+        const auto joined = [](const std::vector<std::string>& messages) {
+            std::string text;
+            for (const std::string& m : messages) text += m + "\n";
+            return text;
+        };
+        const std::vector<std::string> atLimit = Check(limit);
+        EXPECT_TRUE(atLimit.empty()) << joined(atLimit);
+        const std::vector<std::string> messages = Check(over);
+        EXPECT_EQ(messages.size(), c.messages.size()) << joined(messages);
+        for (const char* message : c.messages) EXPECT_EQ(Count(messages, message), 1) << joined(messages);
+    }
+}
+
 // The n-th child of that name (1 = the first).
 int32_t NthChild(int32_t parent, const char* name, int n)
 {
