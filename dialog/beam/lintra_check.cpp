@@ -2,6 +2,8 @@
 // "tl"), the result read-back and the plausibility check of the input.
 #include "lintra_data.h"
 
+#include "calculation_points.h"
+
 #include "kvdom.h"
 #include "textlator.h"
 #include "translated_format.h"
@@ -80,6 +82,7 @@ constexpr int kMaxLoads = 300;  // the beam's loads and the loads taken over
 constexpr int kMaxActionNumber = 17;
 constexpr int kMaxOpenings = 50;
 constexpr int kMaxReinforcementRegions = 50;
+constexpr int kMaxSectionRegions = 50;  // section regions, the jumps at supports among them
 
 // The load kinds ("art") the calculation takes: 0 to 7, 9, 10 and the self
 // weight 11; it refuses any other with "Unbekannte Lastart N".
@@ -240,14 +243,15 @@ constexpr float kSmallestTakenOver = 0.001f;
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.001f; }
 
-// "Last 3 (Text)" as the calculation names load number n.
-std::string load_name(int n, const std::string& text)
+// "Last 3 (Text)" as the calculation names load number n, with the
+// characters of its text it keeps.
+std::string load_name(int n, const std::string& text, std::size_t keep = kLoadTextLength)
 {
     std::string kept;
     std::size_t characters = 0;
     for (char c : text) {
         const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (!continuation && ++characters > kLoadTextLength) break;
+        if (!continuation && ++characters > keep) break;
         kept += c;
     }
     const std::size_t first = kept.find_first_not_of(' ');
@@ -311,9 +315,12 @@ public:
         }
         return last;
     }
+    // A point value placed where the calculation finds no span for it.
+    void off_beam(const std::string& name) { m_offBeam.push_back(name + " liegt auf keinem Feld"); }
     // The spans over a limit, in the calculation's words.
     void add_messages(std::vector<std::string>& messages) const
     {
+        for (const std::string& text : m_offBeam) messages.push_back(lintra_text(text.c_str()));
         static const char* const kTexts[kSlotKinds] = {"zuviele Streckenlasten auf Stab %2d",
                                                        "zuviele Einzellasten   auf Stab %2d",
                                                        "zuviele Einzelmomente  auf Stab %2d"};
@@ -336,13 +343,21 @@ public:
         ++m_members[s];
     }
 
+    // Every point value in the calculation's order: each places its points on the span.
+    std::vector<PointLoadPlace> places;
+
 private:
     std::vector<float> m_nodes;  // x of the nodes, the first at 0
     int m_spans;
     std::vector<int> m_used[kSlotKinds];
     std::vector<int> m_members;
     std::vector<std::string> m_first[kSlotKinds];  // the load that went over a limit first
+    std::vector<std::string> m_offBeam;
 };
+
+// A point value of at least this places points on its span (kN, kNm).
+constexpr float kSmallestPointValue = 0.001f;
+bool at_least_smallest(float value) { return std::fabs(value) >= kSmallestPointValue; }
 
 // The self weight: one slot per section region (each section and each haunch
 // between two sections) on every span the region reaches into.
@@ -420,22 +435,36 @@ void count_load(SlotCount& count, CLastRecord& load, int number)
         break;
     }
     case kLoadPointOrMoment:
-        if (q1 != 0.0f) count.point(kForceSlot, own, x, kPointForceWiden, name);
-        if (q2 != 0.0f) count.point(kMomentSlot, own, x, 0.0f, name);
+        count.places.push_back({x, at_least_smallest(q1), at_least_smallest(q2)});
+        if (q1 != 0.0f && !count.point(kForceSlot, own, x, kPointForceWiden, name)) count.off_beam(name);
+        if (q2 != 0.0f && !count.point(kMomentSlot, own, x, 0.0f, name)) count.off_beam(name);
+        break;
+    case kLoadPointMoment:  // a torsion moment: no slot, but its points on the span
+        count.places.push_back({x, at_least_smallest(q1), false});
         break;
     default:
         break;  // torsion, settlements and the self weight take no slot here
     }
 }
 
-// The loads taken over from other positions, as the position stores them:
-// each with a vertical value is a point force or a line load from the
-// beam's start.
-int count_taken_over(SlotCount& count, CTakeoverList* list, int number)
+// One load the calculation forms from a load taken over from another
+// position: the vertical force (or line load) and, apart from it, each
+// torsion part with a value.
+struct TakenOverLoad {
+    float x = 0.0f, length = 0.0f, value = 0.0f;
+    bool lineLoad = false;
+    bool torsion = false;
+};
+
+// The loads taken over as the calculation reads them from the position as it
+// stores them: of an active record's loads with an action, each part larger
+// than the smallest value (a line load has no moment part).
+std::vector<TakenOverLoad> taken_over_loads(CTakeoverList* list)
 {
-    if (list == nullptr || list->GetSize() == 0) return number;
+    std::vector<TakenOverLoad> loads;
+    if (list == nullptr || list->GetSize() == 0) return loads;
     const int32_t scratch = KVDOM_CreateDoc("input");
-    if (scratch == 0) return number;
+    if (scratch == 0) return loads;
     const int32_t input = KVDOM_GetRootElement(scratch);
     list->WriteData(input);
     constexpr int kLineLoadKind = 13;
@@ -446,42 +475,93 @@ int count_taken_over(SlotCount& count, CTakeoverList* list, int number)
         const float xa = static_cast<float>(KVDOM_GetDouble(lu, "xa"));
         const float xl = static_cast<float>(KVDOM_GetDouble(lu, "xl"));
         for (int32_t l = KVDOM_FindFirstChild(lu, "load"); l; l = KVDOM_FindNextChild(l, "load")) {
-            const int action = KVDOM_GetInt(l, "lc");
-            if (action <= 0) continue;
+            if (KVDOM_GetInt(l, "lc") <= 0) continue;
             const bool lineLoad = KVDOM_GetInt(l, "ltype") == kLineLoadKind;
-            float values[3];  // vertical force, torsion and, for a point, a moment
-            for (int k = 0; k < 3; ++k)
-                values[k] =
+            // The vertical force, the torsion and, for a point, a moment.
+            const int parts = lineLoad ? 2 : 3;
+            for (int k = 0; k < parts; ++k) {
+                const float value =
                     static_cast<float>(KVDOM_GetDouble(l, ("val" + std::to_string(kVerticalValue + k)).c_str()));
-            if (std::fabs(values[0]) >= kSmallestTakenOver) {
-                const std::string name = load_name(++number, "");
-                if (lineLoad)
-                    count.line(xa, xa + count.resolved(xl, xa, 1, true), values[0], values[0], name);
-                else
-                    count.point(kForceSlot, 1, xa, kPointForceWiden, name);
+                if (std::fabs(value) > kSmallestTakenOver) loads.push_back({xa, xl, value, lineLoad, k > 0});
             }
-            // The torsion parts are loads of their own, carried apart.
-            if (std::fabs(values[1]) >= kSmallestTakenOver) ++number;
-            if (!lineLoad && std::fabs(values[2]) >= kSmallestTakenOver) ++number;
         }
     }
     KVDOM_CloseDoc(scratch);
+    return loads;
+}
+
+// The loads taken over: each vertical part a point force or a line load from
+// the beam's start; each torsion part of a point load places its points.
+int count_taken_over(SlotCount& count, const std::vector<TakenOverLoad>& loads, int number)
+{
+    for (const TakenOverLoad& load : loads) {
+        const std::string name = load_name(++number, "");
+        if (load.lineLoad) {
+            if (!load.torsion)
+                count.line(load.x, load.x + count.resolved(load.length, load.x, 1, true), load.value, load.value, name);
+            continue;
+        }
+        count.places.push_back({load.x, !load.torsion, load.torsion});
+        if (!load.torsion && !count.point(kForceSlot, 1, load.x, kPointForceWiden, name)) count.off_beam(name);
+    }
     return number;
 }
 
-// Every span over a limit of the calculation's load slots. A position whose
+// Whether the fire check adds a load of its own (not under SIA 262, which has
+// no fire check here).
+bool adds_fire_load(LintraData& data) { return data.protBrandNachweis == 1 && data.design_code() != kCodeSIA262; }
+
+// The loads the calculation forms, against its table: the position's own
+// (the self weight is none), those taken over and the fire check's. Past the
+// table it names the first load that finds no room.
+void add_load_count_message(LintraData& data, const std::vector<TakenOverLoad>& takenOver,
+                            std::vector<std::string>& messages)
+{
+    int count = 0, index = 0;
+    std::string first;
+    auto take = [&](const std::string& label) {
+        if (++count == kMaxLoads + 1) first = label;
+    };
+    for (const CLastRecord& load : data.loads) {
+        ++index;
+        if (load.art != kLoadSelfWeight) take(load_name(index, load.Text, std::string::npos));
+    }
+    for (std::size_t k = 0; k < takenOver.size(); ++k) take("übernommene Last");
+    if (adds_fire_load(data)) take("Last des Brandschutznachweises");
+    if (count <= kMaxLoads) return;
+    const char* text = "zuviele Lasten (höchstens %d): %s";
+    messages.push_back(format_translated(lintra_text(text), text, kMaxLoads, first.c_str()));
+}
+
+// The section regions the calculation forms, against its table: first its
+// own, then two more at each support of concrete supported directly.
+void add_region_messages(LintraData& data, const std::vector<SectionRegion>& regions,
+                         std::vector<std::string>& messages)
+{
+    const int own = static_cast<int>(regions.size());
+    if (own > kMaxSectionRegions) {
+        messages.push_back(lintra_text("zuviele Querschnitte"));
+        return;
+    }
+    if (own + support_jump_regions(data) <= kMaxSectionRegions) return;
+    // The two of a support come one after the other: an even count of its
+    // own fills the table at the first of a pair.
+    messages.push_back(
+        lintra_text(own % 2 == 0 ? "zuviele Querschnittssprünge" : "zuviele Querschnittssprünge + Stb.-Auflager"));
+}
+
+// Every span over a limit of the calculation's load slots and of its points
+// along the span, and the section regions over its table. A position whose
 // system is refused otherwise (no span, a span of no length, too many spans)
 // is not counted.
-void add_load_slot_messages(LintraData& data, std::vector<std::string>& messages)
+void add_calculation_table_messages(LintraData& data, const std::vector<TakenOverLoad>& takenOver,
+                                    std::vector<std::string>& messages)
 {
     const std::size_t count = data.fields.size();
     if (count < 2 || static_cast<int>(count) - 1 > kMaxSpans) return;
-    std::vector<float> nodes{0.0f};
-    for (std::size_t i = 1; i < count; ++i) {
-        const float length = static_cast<float>(data.fields[i].length.GetValue());
-        if (!(length > 0.0f)) return;
-        nodes.push_back(nodes.back() + length);
-    }
+    for (std::size_t i = 1; i < count; ++i)
+        if (!(data.fields[i].length.GetValue() > 0.0)) return;
+    const std::vector<float> nodes = calculation_nodes(data);
     SlotCount slots(nodes);
     const bool selfWeight = std::any_of(data.loads.begin(), data.loads.end(),
                                         [](const CLastRecord& r) { return r.art == kLoadSelfWeight; });
@@ -489,13 +569,20 @@ void add_load_slot_messages(LintraData& data, std::vector<std::string>& messages
     int number = 0;
     for (CLastRecord& load : data.loads)
         if (load.art != kLoadSelfWeight) count_load(slots, load, ++number);
-    number = count_taken_over(slots, data.m_luData.get(), number);
-    // The fire check adds a load of its own (not under SIA 262, which has no fire check here).
-    if (data.protBrandNachweis == 1 && data.design_code() != kCodeSIA262)
+    number = count_taken_over(slots, takenOver, number);
+    if (adds_fire_load(data)) {
+        slots.places.push_back({kFireLoadX, true, false});
         slots.point(kForceSlot, 1, kFireLoadX, kPointForceWiden, load_name(++number, ""));
+    }
     // Each span's unit load.
     for (int s = 1; s <= slots.spans(); ++s) slots.take(kForceSlot, s, "Einheitslast");
     slots.add_messages(messages);
+    if (data.sections.empty()) return;
+    const std::vector<SectionRegion> regions = section_regions(data, nodes);
+    add_region_messages(data, regions, messages);
+    for (const SpanOverPointLimit& over : spans_over_point_limit(data, nodes, regions, slots.places))
+        messages.push_back(lintra_text(
+            over.segments ? "zuviele Teilelemente in Stab %2d" : "zuviele Abschnitte in Stab %2d", over.span));
 }
 
 }  // namespace
@@ -509,7 +596,9 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     const CMaterial concrete = find_concrete();
     if (concrete.m_properties.empty()) messages.push_back(lintra_text("Es ist kein Material definiert worden"));
     const LoadDirections directions = check_loads(messages);
-    add_load_slot_messages(*this, messages);
+    const std::vector<TakenOverLoad> takenOver = taken_over_loads(m_luData.get());
+    add_load_count_message(*this, takenOver, messages);
+    add_calculation_table_messages(*this, takenOver, messages);
     check_supports(messages, directions);
     check_sections(messages);
     check_angles(messages);
@@ -580,12 +669,9 @@ LintraData::LoadDirections LintraData::check_loads(std::vector<std::string>& mes
             messages.push_back(
                 for_load(lintra_text("Torsionbeanspruchungen sind beim aktuellen Modul nicht erlaubt"), row));
     }
-    // 3. Any load at all, and no more than the calculation takes.
-    const int loadCount = static_cast<int>(loads.size()) + m_luData->GetSize();
-    if (loadCount == 0) messages.push_back(lintra_text("Es sind keine Lasten definiert worden"));
-    if (loadCount > kMaxLoads)
-        messages.push_back(
-            lintra_text("Es sind %d Lasten eingegeben, die Berechnung nimmt höchstens %d", loadCount, kMaxLoads));
+    // 3. Any load at all (their number against the calculation's table is counted apart).
+    if (loads.empty() && m_luData->GetSize() == 0)
+        messages.push_back(lintra_text("Es sind keine Lasten definiert worden"));
     for (const CEinwirkung& e : m_lkData.actionList)
         if (e.einw > kMaxActionNumber)
             messages.push_back(

@@ -679,6 +679,201 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeOnTheLoadSlotsOfASpan)
     }
 }
 
+// Point forces of span 1 (action 2) at distinct places clear of the span's
+// other points: 0.3 m, 0.55 m, ... in steps of 0.25 m.
+void AddPointForcesApart(LintraData& d, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        CLastRecord r;
+        r.art = kLoadPointOrMoment;
+        r.spanNumber = 1;
+        r.actionNumber = 2;
+        r.withoutLength = true;
+        r.la = 0.3 + 0.25 * k;
+        r.q1 = 10.0;
+        d.loads.push_back(r);
+    }
+}
+
+// Web openings 10/10 cm measured from node 1.
+void AddOpenings(LintraData& d, std::initializer_list<double> places)
+{
+    for (double x : places) {
+        CLochRecord o;
+        o.b = o.h = 10.0;
+        o.z = 30.0;
+        o.xa = x;
+        d.loecher.push_back(o);
+    }
+}
+
+// `spans` spans of `length`; the four loads of the two-span beam stay on
+// spans 1 and 2.
+void Spans(LintraData& d, int spans, double length)
+{
+    d.fields.resize(static_cast<std::size_t>(spans) + 1, d.fields[1]);
+    for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = length;
+}
+
+// `count` rectangles over the beam's `length`, in turn 60 and 50 cm high,
+// meeting end to end, the last to the end of the beam.
+void SectionsInTurn(LintraData& d, int count, double length)
+{
+    const CValueList first = d.sections[0];
+    d.sections.clear();
+    for (int k = 0; k < count; ++k) {
+        CValueList s = first;
+        s.x = length * k / count;
+        s.l = k + 1 < count ? length / count : -2000.0;
+        s.values[1] = k % 2 == 0 ? 60.0 : 50.0;
+        d.sections.push_back(s);
+    }
+}
+
+// `count` uniform loads (action 2) spread over the beam's spans, as many on each.
+void SpreadLoads(LintraData& d, int count)
+{
+    const int spans = static_cast<int>(d.fields.size()) - 1;
+    d.loads.resize(static_cast<std::size_t>(count), d.loads[1]);
+    for (std::size_t k = 0; k < d.loads.size(); ++k) {
+        d.loads[k].spanNumber = 1 + static_cast<int>(k) % spans;
+        d.loads[k].ll = 0.5;
+    }
+}
+
+// Line loads taken over in one active record from 0.5 m to the end of the beam.
+void TakeOverLineLoads(const std::string& file, int count)
+{
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0);
+    const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+    const int32_t lu = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "lastUebernahme"), "lu");
+    KVDOM_SetString(lu, "position", "quelle");
+    KVDOM_SetInt(lu, "aktiv", 1);
+    KVDOM_SetDouble(lu, "xa", 0.5);
+    KVDOM_SetDouble(lu, "xl", 0.0);
+    for (int k = 0; k < count; ++k) {
+        const int32_t load = KVDOM_AddChildElement(lu, "load");
+        KVDOM_SetInt(load, "lc", 2);
+        KVDOM_SetInt(load, "ltype", 13);
+        KVDOM_SetDouble(load, "val2", 2.0);
+    }
+    ASSERT_EQ(KVDOM_SaveDoc(doc), 1);
+    KVDOM_CloseDoc(doc);
+}
+
+// The last limits where the check and the calculation must agree: the points
+// of a span (16 point forces apart and a web opening make 50 with the span's
+// 17 of divisions, quarter points, support faces and shear sections; where
+// the section varies along the member, 12 point forces make the 41 points of
+// its 40 segments; 28 divisions of each kind give 98 candidate points, 29
+// give 101), the section
+// regions (25 rectangles in turn are 49 regions, 26 are 51; 20 in turn are
+// 39, and five supports of concrete supported directly add 10, six 12), the
+// 300 loads counted per taken-over load and with the fire check's load, and a
+// point force past the beam's end within the check's 2 cm. At each limit the
+// check passes and the position is calculated; one over, the check, silentcalc
+// and calc refuse it in the same words, and silentcalc leaves the file as it was.
+TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
+{
+    const struct {
+        const char* what;
+        void (*fill)(LintraData&, int more);
+        int takenOver;  // line loads taken over at the limit, one more over it
+        const char* message;
+    } cases[] = {
+        {"points of a span",
+         [](LintraData& d, int more) {
+             d.zustandI = d.zustandII = 0;
+             d.loecher.clear();
+             AddPointForcesApart(d, 16);
+             AddOpenings(d, {2.2});
+             if (more > 0) AddOpenings(d, {2.7});
+         },
+         0, "zuviele Abschnitte in Stab  1"},
+        {"segments of a member whose section varies",
+         [](LintraData& d, int more) {
+             d.zustandI = d.zustandII = 1;
+             d.loecher.clear();
+             AddPointForcesApart(d, 12);
+             if (more > 0) AddOpenings(d, {2.2});
+         },
+         0, "zuviele Teilelemente in Stab  1"},
+        {"candidate points of a span",
+         [](LintraData& d, int more) { d.protSchnittgr = d.protBiege = d.protSchub = 28 + more; }, 0,
+         "zuviele Abschnitte in Stab  1"},
+        {"section regions",
+         [](LintraData& d, int more) {
+             Spans(d, 10, 2.0);
+             SectionsInTurn(d, 25 + more, 20.0);
+         },
+         0, "zuviele Querschnitte"},
+        {"section regions and supports of concrete supported directly",
+         [](LintraData& d, int more) {
+             Spans(d, 10, 2.0);
+             SectionsInTurn(d, 20, 20.0);
+             for (int k = 0; k < 5 + more; ++k) d.fields[static_cast<std::size_t>(k)].supportKind = 1;
+         },
+         0, "zuviele Querschnittssprünge + Stb.-Auflager"},
+        {"loads taken over",
+         [](LintraData& d, int) {
+             Spans(d, 20, 1.0);
+             SpreadLoads(d, 290);
+         },
+         10, "zuviele Lasten (höchstens 300): übernommene Last"},
+        {"the fire check's load",
+         [](LintraData& d, int more) {
+             Spans(d, 20, 1.0);
+             SpreadLoads(d, 299 + more);
+             d.protBrandNachweis = 1;
+         },
+         0, "zuviele Lasten (höchstens 300): Last des Brandschutznachweises"},
+        {"a point force past the end",
+         [](LintraData& d, int more) {
+             CLastRecord r;
+             r.art = kLoadPointOrMoment;
+             r.spanNumber = 2;
+             r.actionNumber = 2;
+             r.withoutLength = true;
+             r.la = 5.0 + 0.01 * more;
+             r.q1 = 10.0;
+             d.loads.push_back(r);
+         },
+         0, "Last 5 liegt auf keinem Feld"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int more : {0, 1}) {
+            SCOPED_TRACE(more == 0 ? "at the limit" : "one more");
+            const std::string file = dir.path() + "/Grenze.kvx";
+            fs::remove(file);
+            ASSERT_EQ(Run({"new", file}).status, 0);
+            EditPosition(file, [&](LintraData& d) {
+                FillTwoSpanBeam(d);
+                c.fill(d, more);
+            });
+            if (c.takenOver > 0) TakeOverLineLoads(file, c.takenOver + more);
+            const Outcome check = Run({"check", file});
+            if (more == 0) {
+                EXPECT_EQ(check.status, 0) << check.out << check.err;
+                const Outcome calc = Run({"calc", file});
+                EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
+                continue;
+            }
+            EXPECT_EQ(check.status, 1);
+            EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err;
+            const std::string before = ReadFile(file);
+            const Outcome silent = Run({"silentcalc", file});
+            EXPECT_NE(silent.status, 0);
+            EXPECT_NE(silent.err.find(c.message), std::string::npos) << silent.err;
+            EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
+            const Outcome calc = Run({"calc", file});
+            EXPECT_NE(calc.status, 0);
+            EXPECT_NE((calc.out + calc.err).find(c.message), std::string::npos) << calc.out << calc.err;
+        }
+    }
+}
+
 // The position's own texts beyond code page 1252 (project and position names,
 // title, free text, an action's name, a load's text) reach the report as typed:
 // each character beyond the code page as \uN, the code page's own as \'hh; a

@@ -68,8 +68,8 @@ TEST_F(MainDialog, MessagesOfImpossibleInputJumpToTheirRow)
     CLintraDlg dlg;
     const CPlauMessages messages = dlg.plausibility_messages(
         {"Feld 2: die Feldlänge muss größer 0 sein", "Am Knoten 3 ist die Auflagerbreite negativ",
-         "Es sind 301 Lasten eingegeben, die Berechnung nimmt höchstens 300",
-         "Einwirkung 18: zulässig sind die Nummern 1 bis 17", "Last nicht auf Träger (Last Nr. 4)",
+         "zuviele Lasten (höchstens 300): Last 301", "Einwirkung 18: zulässig sind die Nummern 1 bis 17",
+         "Last nicht auf Träger (Last Nr. 4)",
          "Die in den Lasten angegebene Einwirkungs-Nummer 9 ist nicht definiert worden (Last Nr. 2)"});
     ASSERT_EQ(messages.GetCount(), 6);
     EXPECT_EQ(messages.get_at(0).page, CLintraDlg::kSystemTab);

@@ -287,7 +287,7 @@ TEST_F(Plausibility, ImpossibleGeometryAndInputTheCalculationRefuses)
         {"negative section width", [](LintraData& d) { d.sections[0].values[0] = -24.0; },
          "Beim Querschnitt 1 fehlt die Breite"},
         {"301 loads", [](LintraData& d) { d.loads.resize(301, d.loads[0]); },
-         "Es sind 301 Lasten eingegeben, die Berechnung nimmt höchstens 300"},
+         "zuviele Lasten (höchstens 300): Last 301"},
         {"action 18",
          [](LintraData& d) {
              CEinwirkung a;
@@ -361,7 +361,8 @@ void AddLoads(LintraData& d, int count, int art, double q1, double q2, double le
         r.q2 = q2;
         r.ll = length;
         r.withoutLength = has_no_length(art);
-        if (art == kLoadPointOrMoment) r.la = 0.2 + 0.15 * k;
+        // Point values at one place: distinct places are a limit of their own.
+        if (art == kLoadPointOrMoment) r.la = 2.0;
         if (art == kLoadTriangular) {
             r.la = 0.5;
             r.a = 1.0;
@@ -536,3 +537,338 @@ TEST_F(Plausibility, AStoredNumberThatIsNotFiniteIsRefusedByName)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& m : messages) text += m + "\n";
+    return text;
+}
+
+// A position at a limit passes; the same one over it is refused with exactly
+// the calculation's words.
+struct LimitCase {
+    const char* what;
+    std::function<void(LintraData&, int more)> fill;
+    std::vector<std::string> messages;
+};
+
+// Point forces of span 1 at distinct places clear of the span's other points
+// (0.3 m, 0.55 m, ... in steps of 0.25 m), each with its points 1 mm to
+// either side.
+void AddPointForcesApart(LintraData& d, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        CLastRecord r;
+        r.art = kLoadPointOrMoment;
+        r.spanNumber = 1;
+        r.withoutLength = true;
+        r.la = 0.3 + 0.25 * k;
+        r.q1 = 10.0;
+        d.loads.push_back(r);
+    }
+}
+
+// Web openings measured from node 1 at the given places.
+void AddOpenings(LintraData& d, std::initializer_list<double> places)
+{
+    for (double x : places) {
+        CLochRecord o;
+        o.b = o.h = 10.0;
+        o.z = 30.0;
+        o.xa = x;
+        d.loecher.push_back(o);
+    }
+}
+
+// `count` rectangles over the beam's `length`, in turn 60 and 50 cm high and
+// meeting end to end, the last to the end of the beam; the first two alike
+// when asked.
+void SectionsInTurn(LintraData& d, int count, double length, bool firstTwoAlike = false)
+{
+    const CValueList first = d.sections[0];
+    d.sections.clear();
+    for (int k = 0; k < count; ++k) {
+        CValueList s = first;
+        s.x = length * k / count;
+        s.l = k + 1 < count ? length / count : -2000.0;
+        const bool high = firstTwoAlike ? k < 2 || k % 2 == 1 : k % 2 == 0;
+        s.values[1] = high ? 60.0 : 50.0;
+        d.sections.push_back(s);
+    }
+}
+
+// The first `count` nodes of concrete supported directly.
+void DirectSupports(LintraData& d, int count)
+{
+    for (int k = 0; k < count; ++k) d.fields[static_cast<std::size_t>(k)].supportKind = 1;
+}
+
+}  // namespace
+
+// A span's calculation points (MakeBeam of 5 m spans, the switches at one
+// division: per span the 11 points of the base division, the quarter points,
+// the two support faces and the two shear sections, 17 in all): 16 point
+// forces at distinct places add two each (49), one web opening one more (50,
+// the most the calculation takes). 29 divisions asked for of each kind give
+// 3 x 30 + 3 (base division of 2) + 2 + 6 = 101 candidates, one more than the
+// calculation sorts; 28 give 98. Over either the calculation stops with
+// "zuviele Abschnitte in Stab NN". Where the member's section varies (the
+// stiffness of the cracked or uncracked state asked for, as by default), its
+// 40 segments take 41 points: 12 point forces (17 + 24) and no opening.
+TEST_F(Plausibility, CalculationPointsOfASpanAtTheCalculationsLimits)
+{
+    const auto oneSection = [](LintraData& d) { d.zustandI = d.zustandII = 0; };
+    const std::vector<LimitCase> cases = {
+        {"point forces at distinct places and web openings",
+         [&](LintraData& d, int more) {
+             oneSection(d);
+             AddPointForcesApart(d, 16);
+             AddOpenings(d, {2.2});
+             if (more > 0) AddOpenings(d, {2.7});
+         },
+         {"zuviele Abschnitte in Stab  1"}},
+        {"a point force more instead of an opening",
+         [&](LintraData& d, int more) {
+             oneSection(d);
+             AddPointForcesApart(d, 16 + more);
+             AddOpenings(d, {2.2});
+         },
+         {"zuviele Abschnitte in Stab  1"}},
+        {"segments of a member whose section varies",
+         [](LintraData& d, int more) {
+             AddPointForcesApart(d, 12);
+             if (more > 0) AddOpenings(d, {2.2});
+         },
+         {"zuviele Teilelemente in Stab  1"}},
+        {"divisions asked for",
+         [](LintraData& d, int more) { d.protSchnittgr = d.protBiege = d.protSchub = 28 + more; },
+         {"zuviele Abschnitte in Stab  1", "zuviele Abschnitte in Stab  2"}},
+        {"divisions asked for as negative numbers",
+         [](LintraData& d, int more) { d.protSchnittgr = d.protBiege = d.protSchub = -(28 + more); },
+         {"zuviele Abschnitte in Stab  1", "zuviele Abschnitte in Stab  2"}},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LintraData limit, over;
+        MakeBeam(limit, {5.0, 5.0});
+        MakeBeam(over, {5.0, 5.0});
+        c.fill(limit, 0);
+        c.fill(over, 1);
+        const std::vector<std::string> atLimit = Check(limit);
+        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
+        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
+    }
+    // Under SIA 262 no opening is stored, so openings place no point: 12 point
+    // forces and two openings are 41 points there, 43 under DIN 1045-1.
+    LintraData beam;
+    MakeBeam(beam, {5.0, 5.0});
+    AddPointForcesApart(beam, 12);
+    AddOpenings(beam, {2.2, 2.7});
+    EXPECT_EQ(Check(beam), std::vector<std::string>{"zuviele Teilelemente in Stab  1"});
+    beam.set_design_code(kCodeSIA262);
+    for (CBeweRecord& r : beam.bewehrung) r.theta = 30.0;
+    const std::vector<std::string> messages = Check(beam);
+    EXPECT_TRUE(messages.empty()) << Joined(messages);
+}
+
+// The section regions of the calculation: each section's own, a jump where
+// two different sections meet, a haunch where they leave a gap; a T-beam
+// whose flange is left open one section a span; after them two regions at
+// each support of concrete supported directly. 25 sections in turn on ten
+// spans of 2 m are 25 + 24 = 49 regions, 26 are 51 ("zuviele Querschnitte");
+// 20 in turn (39) and five direct supports are 49, six 51: the table is full
+// at the second of a pair ("+ Stb.-Auflager"); 21 with the first two alike
+// (40) and five direct supports are 50, six at the first of a pair. The
+// T-beam on 20 spans of different lengths is 20 sections and 19 jumps.
+TEST_F(Plausibility, SectionRegionsAtTheCalculationsLimits)
+{
+    const std::vector<LimitCase> cases = {
+        {"sections in turn",
+         [](LintraData& d, int more) { SectionsInTurn(d, 25 + more, 20.0); },
+         {"zuviele Querschnitte"}},
+        {"sections in turn and direct supports, an odd count of their own",
+         [](LintraData& d, int more) {
+             SectionsInTurn(d, 20, 20.0);
+             DirectSupports(d, 5 + more);
+         },
+         {"zuviele Querschnittssprünge + Stb.-Auflager"}},
+        {"sections in turn and direct supports, an even count of their own",
+         [](LintraData& d, int more) {
+             SectionsInTurn(d, 21, 20.0, true);
+             DirectSupports(d, 5 + more);
+         },
+         {"zuviele Querschnittssprünge"}},
+        {"a T-beam with its flange left open, spans of different lengths",
+         [](LintraData& d, int more) {
+             d.fields.resize(21, d.fields[1]);
+             for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = 1.0 + 0.1 * static_cast<double>(i);
+             d.sections[0].type = 1;
+             d.sections[0].l = -2000.0;
+             d.sections[0].values = {CFormulaValue(30.0), CFormulaValue(60.0), CFormulaValue(0.0), CFormulaValue(15.0),
+                                     CFormulaValue(0.0),  CFormulaValue(0.0),  CFormulaValue(0.0), CFormulaValue(0.0)};
+             DirectSupports(d, 5 + more);
+         },
+         {"zuviele Querschnittssprünge + Stb.-Auflager"}},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LintraData limit, over;
+        MakeBeam(limit, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        MakeBeam(over, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        c.fill(limit, 0);
+        c.fill(over, 1);
+        const std::vector<std::string> atLimit = Check(limit);
+        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
+        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
+    }
+}
+
+namespace {
+
+// A takeover list that stores fixed records: one active record from xa with
+// length xl, its loads each of one kind (10 point, 13 line) with a vertical
+// value and a torsion value.
+class StoredTakeovers : public CTakeoverList {
+public:
+    struct Load {
+        int kind;
+        double vertical, torsion;
+    };
+    double xa = 0.0, xl = 0.0;
+    std::vector<Load> loads;
+    void ReadData(int32_t) override {}
+    void WriteData(int32_t input) override
+    {
+        const int32_t lu = KVDOM_AddChildElement(KVDOM_AddChildElement(input, "lastUebernahme"), "lu");
+        KVDOM_SetInt(lu, "aktiv", 1);
+        KVDOM_SetDouble(lu, "xa", xa);
+        KVDOM_SetDouble(lu, "xl", xl);
+        for (const Load& l : loads) {
+            const int32_t e = KVDOM_AddChildElement(lu, "load");
+            KVDOM_SetInt(e, "lc", 1);
+            KVDOM_SetInt(e, "ltype", l.kind);
+            KVDOM_SetDouble(e, "val2", l.vertical);
+            KVDOM_SetDouble(e, "val3", l.torsion);
+        }
+    }
+    void Regenerate() override {}
+    void set_owner(CBaseData*) override {}
+    int GetSize() const override { return 1; }
+    bool GetInfo(int, std::string&, std::string&, double&, double&, bool&, bool&, bool&) const override
+    {
+        return false;
+    }
+    const std::vector<std::string>& messages() const override { return none; }
+    std::vector<std::string> none;
+};
+
+// Loads spread over 20 spans of 1 m, as many on each: `count` loads of the
+// position (uniform over their span).
+void SpreadLoads(LintraData& d, int count)
+{
+    d.loads.resize(static_cast<std::size_t>(count), d.loads[0]);
+    for (std::size_t k = 0; k < d.loads.size(); ++k) d.loads[k].spanNumber = 1 + static_cast<int>(k % 20);
+}
+
+void TakeOver(LintraData& d, double xl, std::vector<StoredTakeovers::Load> loads)
+{
+    auto list = std::make_unique<StoredTakeovers>();
+    list->xa = 0.5;
+    list->xl = xl;
+    list->loads = std::move(loads);
+    d.m_luData = std::move(list);
+}
+
+}  // namespace
+
+// The loads the calculation forms against its 300: the position's own but the
+// self weight, every part of a taken-over load with a value (the vertical
+// force and the torsion each a load; a part of no value none), and the fire
+// check's load. Past them the calculation names the first load without room.
+TEST_F(Plausibility, LoadsCountedAsTheCalculationFormsThem)
+{
+    using Load = StoredTakeovers::Load;
+    const std::vector<LimitCase> cases = {
+        {"the position's own and the self weight",
+         [](LintraData& d, int more) {
+             SpreadLoads(d, 300 + more);
+             CLastRecord selfWeight;
+             selfWeight.art = kLoadSelfWeight;
+             selfWeight.LoadCaseSelfWeight = true;
+             d.loads.insert(d.loads.begin(), selfWeight);
+         },
+         {"zuviele Lasten (höchstens 300): Last 302"}},
+        {"line loads taken over",
+         [](LintraData& d, int more) {
+             SpreadLoads(d, 290);
+             TakeOver(d, 0.0, std::vector<Load>(static_cast<std::size_t>(10 + more), Load{13, 2.0, 0.0}));
+         },
+         {"zuviele Lasten (höchstens 300): übernommene Last"}},
+        {"point loads taken over with torsion, and parts of no value",
+         [](LintraData& d, int more) {
+             SpreadLoads(d, 290 + more);
+             std::vector<Load> loads(5, Load{10, 20.0, 1.5});
+             loads.push_back({10, 0.0005, 0.0});
+             TakeOver(d, 0.0, loads);
+         },
+         {"zuviele Lasten (höchstens 300): übernommene Last"}},
+        {"the fire check's load",
+         [](LintraData& d, int more) {
+             SpreadLoads(d, 299 + more);
+             d.protBrandNachweis = 1;
+         },
+         {"zuviele Lasten (höchstens 300): Last des Brandschutznachweises"}},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LintraData limit, over;
+        MakeBeam(limit, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        MakeBeam(over, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+        c.fill(limit, 0);
+        c.fill(over, 1);
+        const std::vector<std::string> atLimit = Check(limit);
+        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
+        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
+    }
+}
+
+// A point value past the beam's end inside the 2 cm the check allows a load,
+// or before its start: the calculation finds no span for it and refuses it in
+// these words. A force up to 0.1 mm past the end stays on the last span, a
+// moment only up to the end. Spans 4 m and 5 m; the point is load 3.
+TEST_F(Plausibility, APointValueOnNoSpanIsRefusedInTheCalculationsWords)
+{
+    const struct {
+        const char* what;
+        int span;
+        double la, q1, q2;
+        bool refused;
+    } cases[] = {
+        {"force at the end", 2, 5.0, 10.0, 0.0, false},
+        {"force 0.05 mm past the end", 2, 5.00005, 10.0, 0.0, false},
+        {"force 1 cm past the end", 2, 5.01, 10.0, 0.0, true},
+        {"moment at the end", 2, 5.0, 0.0, 5.0, false},
+        {"moment 0.05 mm past the end", 2, 5.00005, 0.0, 5.0, true},
+        {"force 1 cm before the start", 1, -0.01, 10.0, 0.0, true},
+        {"force measured back from node 2", 2, -0.5, 10.0, 0.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeBeam(data, {4.0, 5.0});
+        CLastRecord r;
+        r.art = kLoadPointOrMoment;
+        r.withoutLength = true;
+        r.spanNumber = c.span;
+        r.la = c.la;
+        r.q1 = c.q1;
+        r.q2 = c.q2;
+        data.loads.push_back(r);
+        const std::vector<std::string> messages = Check(data);
+        EXPECT_EQ(messages,
+                  c.refused ? std::vector<std::string>{"Last 3 liegt auf keinem Feld"} : std::vector<std::string>{})
+            << Joined(messages);
+    }
+}
