@@ -335,7 +335,10 @@ void add_opening_points(LintraData& data, const Span& s, const std::vector<float
 // The divisions asked for (internal forces, bending, shear) and the base division.
 int add_division_points(LintraData& data, const Span& s, Candidates& c)
 {
-    auto parts = [](int asked) { return static_cast<int>(std::max<long long>(std::llabs(asked), 1)); };
+    // More parts than candidates the calculation takes count as one more than it takes.
+    auto parts = [](int asked) {
+        return static_cast<int>(std::clamp<long long>(std::llabs(asked), 1, kMaxCandidates + 1));
+    };
     const int forces = parts(data.protSchnittgr), bending = parts(data.protBiege), shear = parts(data.protSchub);
     const int base = std::max({forces, bending, shear}) > kFineDivision ? kCoarseBaseDivision : kFinestBaseDivision;
     auto divide = [&](int count) {
@@ -381,8 +384,8 @@ int merged_points(std::vector<float> xs)
     return points;
 }
 
-// Whether the calculation gives each member one section: no stiffness of
-// cracked or uncracked states asked for, no haunch and no jump inside a span.
+// Whether the calculation gives each member one section: no deflections of
+// state I or II asked for, no haunch and no jump inside a span.
 bool one_section_a_member(LintraData& data, const std::vector<SectionRegion>& regions, const std::vector<float>& nodes)
 {
     if (data.zustandI != 0 || data.zustandII != 0) return false;

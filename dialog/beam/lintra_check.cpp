@@ -232,8 +232,6 @@ constexpr float kToSpanEnd = -1000.0f;
 constexpr float kShortestPiece = 0.0001f;
 // A point at the beam's end still lies on the last span within this (m).
 constexpr float kPointForceWiden = 0.0001f;
-// Gap between two sections from which on a haunch lies between them (m).
-constexpr float kHaunchGap = 0.001f;
 // Where the fire check's own load stands on the first span (m).
 constexpr float kFireLoadX = 0.01f;
 // Characters of a load's text the calculation keeps.
@@ -361,38 +359,10 @@ bool at_least_smallest(float value) { return std::fabs(value) >= kSmallestPointV
 
 // The self weight: one slot per section region (each section and each haunch
 // between two sections) on every span the region reaches into.
-void count_self_weight(SlotCount& count, std::vector<CValueList>& sections)
+void count_self_weight(SlotCount& count, const std::vector<SectionRegion>& regions)
 {
-    struct Run {
-        float start, end;
-    };
-    std::vector<Run> runs;
-    const float total = count.beam_end();
-    for (CValueList& section : sections) {
-        float start = static_cast<float>(section.x.GetValue());
-        float length = static_cast<float>(section.l.GetValue());
-        if (sections.size() == 1 && length < total) length = total;
-        if (!runs.empty() && start < runs.back().end) start = runs.back().end;
-        float end = start + length;
-        if (near(length, kToSpanEnd)) {
-            end = total;
-            for (int s = 1; s <= count.spans(); ++s)
-                if (count.start(s) <= start && start < count.end(s)) {
-                    end = count.end(s);
-                    break;
-                }
-        } else if (near(length, kToBeamEnd)) {
-            end = total;
-        }
-        runs.push_back({start, end});
-    }
-    std::vector<Run> regions;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        if (runs[k].end - runs[k].start > 0.0f) regions.push_back(runs[k]);
-        if (k + 1 < runs.size() && std::fabs(runs[k + 1].start - runs[k].end) >= kHaunchGap)
-            regions.push_back({runs[k].end, runs[k + 1].start});
-    }
-    for (const Run& r : regions) count.line(r.start, r.end, 1.0f, 1.0f, "Eigengewicht");
+    for (const SectionRegion& r : regions)
+        if (r.kind == 1 || r.kind == 2) count.line(r.start, r.end, 1.0f, 1.0f, "Eigengewicht");
 }
 
 // A load of the beam: its slots as the calculation prepares them.
@@ -562,10 +532,11 @@ void add_calculation_table_messages(LintraData& data, const std::vector<TakenOve
     for (std::size_t i = 1; i < count; ++i)
         if (!(data.fields[i].length.GetValue() > 0.0)) return;
     const std::vector<float> nodes = calculation_nodes(data);
+    const std::vector<SectionRegion> regions = section_regions(data, nodes);
     SlotCount slots(nodes);
     const bool selfWeight = std::any_of(data.loads.begin(), data.loads.end(),
                                         [](const CLastRecord& r) { return r.art == kLoadSelfWeight; });
-    if (selfWeight) count_self_weight(slots, data.sections);
+    if (selfWeight) count_self_weight(slots, regions);
     int number = 0;
     for (CLastRecord& load : data.loads)
         if (load.art != kLoadSelfWeight) count_load(slots, load, ++number);
@@ -578,7 +549,6 @@ void add_calculation_table_messages(LintraData& data, const std::vector<TakenOve
     for (int s = 1; s <= slots.spans(); ++s) slots.take(kForceSlot, s, "Einheitslast");
     slots.add_messages(messages);
     if (data.sections.empty()) return;
-    const std::vector<SectionRegion> regions = section_regions(data, nodes);
     add_region_messages(data, regions, messages);
     for (const SpanOverPointLimit& over : spans_over_point_limit(data, nodes, regions, slots.places))
         messages.push_back(lintra_text(

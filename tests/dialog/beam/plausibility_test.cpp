@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -616,7 +617,7 @@ void DirectSupports(LintraData& d, int count)
 // 3 x 30 + 3 (base division of 2) + 2 + 6 = 101 candidates, one more than the
 // calculation sorts; 28 give 98. Over either the calculation stops with
 // "zuviele Abschnitte in Stab NN". Where the member's section varies (the
-// stiffness of the cracked or uncracked state asked for, as by default), its
+// deflections of state I or II asked for, as by default), its
 // 40 segments take 41 points: 12 point forces (17 + 24) and no opening.
 TEST_F(Plausibility, CalculationPointsOfASpanAtTheCalculationsLimits)
 {
@@ -672,6 +673,12 @@ TEST_F(Plausibility, CalculationPointsOfASpanAtTheCalculationsLimits)
     for (CBeweRecord& r : beam.bewehrung) r.theta = 30.0;
     const std::vector<std::string> messages = Check(beam);
     EXPECT_TRUE(messages.empty()) << Joined(messages);
+    // A division count beyond any table, the most negative one too.
+    LintraData divided;
+    MakeBeam(divided, {5.0, 5.0});
+    divided.protSchub = std::numeric_limits<int>::min();
+    EXPECT_EQ(Check(divided),
+              (std::vector<std::string>{"zuviele Abschnitte in Stab  1", "zuviele Abschnitte in Stab  2"}));
 }
 
 // The section regions of the calculation: each section's own, a jump where
