@@ -41,6 +41,17 @@ constexpr std::size_t kStoredValues = 12;
 // Index of the top edge's offset among the values of each section type (it
 // moves the section, its stiffness stays).
 constexpr std::size_t kTopOffsetValue[5] = {3, 7, 6, 8, 5};
+// A T-beam's flange on top or below, on one side or both: the same section
+// mirrored or shifted sideways, of the same stiffness.
+constexpr std::size_t kFlangePlaceValue = 5;
+
+// Whether value k of a section of this type only places the section.
+bool places_only(int type, std::size_t k)
+{
+    if (type < 0 || type >= 5) return false;
+    if (type == kTeeBeamType && (k == kFlangePlaceValue || k == kOneSidedValue)) return true;
+    return k == kTopOffsetValue[type];
+}
 
 // Two numbers within a ratio band as the calculation compares them (near 0:
 // the other within the band's distance from 0).
@@ -85,15 +96,14 @@ constexpr int kMasonry = 1, kDirect = 2;
 // formed per span.
 struct SectionRecord {
     float x = 0.0f, length = 0.0f;
-    std::vector<float> shape;  // type and dimensions: equal shapes are equally stiff
+    std::vector<float> shape;  // type and the dimensions of its stiffness: equal shapes are equally stiff
 };
 
 std::vector<float> shape_of(CValueList& section)
 {
     std::vector<float> shape{static_cast<float>(section.type)};
-    const bool known = section.type >= 0 && section.type < 5;
     for (std::size_t k = 0; k < kStoredValues; ++k) {
-        if (known && k == kTopOffsetValue[section.type]) continue;
+        if (places_only(section.type, k)) continue;
         shape.push_back(k < section.values.size() ? static_cast<float>(section.values[k].GetValue()) : 0.0f);
     }
     return shape;

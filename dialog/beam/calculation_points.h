@@ -27,10 +27,10 @@ struct SectionRegion {
 // 0, the spans' lengths summed in single precision.
 std::vector<float> calculation_nodes(LintraData& data);
 
-// The section regions in the calculation's order. A section of two different
-// dimensions counts as a jump where it meets its neighbour (the calculation
-// compares their stiffness; equal stiffness of different dimensions is the
-// only case counted over).
+// The section regions in the calculation's order. Two sections that meet make
+// a jump where they differ in type or a dimension of their stiffness (the
+// calculation compares their stiffness; other sections of equal stiffness
+// are the only case counted over).
 std::vector<SectionRegion> section_regions(LintraData& data, const std::vector<float>& nodes);
 
 // The regions the calculation adds to the section regions, two at each

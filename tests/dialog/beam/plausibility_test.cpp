@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -730,6 +731,28 @@ TEST_F(Plausibility, SectionRegionsAtTheCalculationsLimits)
         const std::vector<std::string> atLimit = Check(limit);
         EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
         EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
+    }
+    // 26 T-beams meeting end to end, their flanges in turn on top and below
+    // or on one side and on both: the same stiffness, no jump, 26 regions;
+    // in turn 60 and 50 cm high, 51.
+    const auto tees = [](LintraData& d, std::size_t alternating, double other) {
+        SectionsInTurn(d, 26, 20.0);
+        for (std::size_t k = 0; k < d.sections.size(); ++k) {
+            CValueList& s = d.sections[k];
+            s.type = 1;
+            s.values = {CFormulaValue(30.0), CFormulaValue(60.0), CFormulaValue(80.0), CFormulaValue(15.0),
+                        CFormulaValue(0.0),  CFormulaValue(0.0),  CFormulaValue(0.0),  CFormulaValue(0.0)};
+            if (k % 2 == 1) s.values[alternating] = other;
+        }
+    };
+    for (const auto& [alternating, other, message] : {std::tuple<std::size_t, double, const char*>{5, 1.0, nullptr},
+                                                      {6, 1.0, nullptr},
+                                                      {1, 50.0, "zuviele Querschnitte"}}) {
+        SCOPED_TRACE(alternating);
+        LintraData beam;
+        MakeBeam(beam, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        tees(beam, alternating, other);
+        EXPECT_EQ(Check(beam), message ? std::vector<std::string>{message} : std::vector<std::string>{});
     }
 }
 
