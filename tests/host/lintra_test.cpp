@@ -373,6 +373,13 @@ TEST_F(LintraTest, GeneratedBeamsMeetEveryCheck)
               std::string::npos)
         << o.out;
     EXPECT_EQ(o.err, "");
+    // The input check calls each plausible: it counts the points of every
+    // span, up to 45 of 50 with 40 divisions, as the calculation does.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".kvx") continue;
+        const Outcome check = Run({"check", entry.path().string()});
+        EXPECT_EQ(check.status, 0) << entry.path().filename() << ": " << check.err;
+    }
 }
 
 // Control characters of a file name are shown escaped, never sent raw to the
