@@ -16,13 +16,12 @@ constexpr int kMaxPoints = 50;       // points of a span
 constexpr int kMaxSegments = 40;     // segments of a member between its points
 
 // Distances of the calculation's points (m).
-constexpr float kPointOffset = 0.001f;         // beside a point load or a section jump
-constexpr float kMergeDistance = 0.0010001f;   // candidates closer than this are one point
-constexpr float kDivisionShrink = 0.999999f;   // the divisions end just before the span's end
-constexpr float kHaunchGap = 0.001f;           // a gap from which on a haunch lies between two sections
-constexpr float kInsideSpan = 0.0001f;         // a transition still lies on its span within this
-constexpr float kSmallestPointValue = 0.001f;  // a point value below this places no point
-constexpr float kShortestTransition = 0.5f;    // a shorter haunch takes one point between its ends
+constexpr float kPointOffset = 0.001f;        // beside a point load or a section jump
+constexpr float kMergeDistance = 0.0010001f;  // candidates closer than this are one point
+constexpr float kDivisionShrink = 0.999999f;  // the divisions end just before the span's end
+constexpr float kHaunchGap = 0.001f;          // a gap from which on a haunch lies between two sections
+constexpr float kInsideSpan = 0.0001f;        // a transition still lies on its span within this
+constexpr float kShortestTransition = 0.5f;   // a shorter haunch takes one point between its ends
 constexpr int kMostTransitionParts = 5;
 constexpr int kFinestBaseDivision = 10;  // the base division without a finer one asked for
 constexpr int kCoarseBaseDivision = 2;   // with one finer than 9 parts
