@@ -120,9 +120,7 @@ std::string lintra_text(const char* text, int first, int second)
 
 std::string edge_distance_text(const char* text, int region, const char* name)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, lintra_text(text).c_str(), region, name);
-    return buffer;
+    return format_translated(lintra_text(text), text, region, name);
 }
 
 struct MissingDimension {
@@ -183,6 +181,26 @@ bool non_finite_value(int32_t attribute, double& value)
     return end != text.c_str() && end && *end == '\0' && !std::isfinite(value);
 }
 
+// The calculation's words for a stored number it cannot use.
+std::string unusable_number_text(const std::string& value, const std::string& path, const std::string& attribute)
+{
+    const char* text = "Unzulässiger Zahlenwert %s im Element \"%s\", Attribut \"%s\"";
+    return format_translated(lintra_text(text), text, value.c_str(), path.c_str(), attribute.c_str());
+}
+
+// An element's name with its number among the siblings of that name when
+// there are several ("lu[2]"), as the calculation's messages name it.
+std::string numbered_name(int32_t element, const char* name)
+{
+    const int32_t parent = kvdom_get_parent_element(element);
+    int number = 0, count = 0;
+    for (int32_t c = KVDOM_FindFirstChild(parent, name); c; c = KVDOM_FindNextChild(c, name)) {
+        ++count;
+        if (c == element) number = count;
+    }
+    return count > 1 ? std::string(name) + "[" + std::to_string(number) + "]" : std::string(name);
+}
+
 // Every attribute below element (named path) holding a number that is not
 // finite, in the calculation's words: "Unzulässiger Zahlenwert nan im Element
 // "input\system\field[2]", Attribut "length"" (each element's name with its
@@ -192,9 +210,7 @@ void add_non_finite_numbers(int32_t element, const std::string& path, std::vecto
     for (int32_t a = KVDOM_GetFirstAttrHandle(element); a; a = KVDOM_GetNextAttrHandle(a)) {
         double value = 0.0;
         if (!non_finite_value(a, value)) continue;
-        const char* text = "Unzulässiger Zahlenwert %s im Element \"%s\", Attribut \"%s\"";
-        messages.push_back(format_translated(lintra_text(text), text, number_text(value).c_str(), path.c_str(),
-                                             kvdom::get_attr_name(a).c_str()));
+        messages.push_back(unusable_number_text(number_text(value), path, kvdom::get_attr_name(a)));
     }
     std::unordered_map<std::string, int> count, seen;
     for (int32_t c = KVDOM_GetFirstChild(element); c; c = KVDOM_GetNextChild(c)) ++count[kvdom::get_element_name(c)];
@@ -428,8 +444,10 @@ struct TakenOverLoad {
 
 // The loads taken over as the calculation reads them from the position as it
 // stores them: of an active record's loads with an action, each part larger
-// than the smallest value (a line load has no moment part).
-std::vector<TakenOverLoad> taken_over_loads(CTakeoverList* list)
+// than the smallest value (a line load has no moment part). A load of an
+// active record whose action the calculation has no number for is named in
+// its words.
+std::vector<TakenOverLoad> taken_over_loads(CTakeoverList* list, std::vector<std::string>& messages)
 {
     std::vector<TakenOverLoad> loads;
     if (list == nullptr || list->GetSize() == 0) return loads;
@@ -445,7 +463,14 @@ std::vector<TakenOverLoad> taken_over_loads(CTakeoverList* list)
         const float xa = static_cast<float>(KVDOM_GetDouble(lu, "xa"));
         const float xl = static_cast<float>(KVDOM_GetDouble(lu, "xl"));
         for (int32_t l = KVDOM_FindFirstChild(lu, "load"); l; l = KVDOM_FindNextChild(l, "load")) {
-            if (KVDOM_GetInt(l, "lc") <= 0) continue;
+            const int action = KVDOM_GetInt(l, "lc");
+            if (action < 1 || action > kMaxActionNumber) {
+                const std::string path = "input\\lastUebernahme\\" + numbered_name(lu, "lu") + "\\" +
+                                         numbered_name(l, "load");
+                messages.push_back(unusable_number_text(std::to_string(action), path, "lc") + " (zulässig: 1 bis " +
+                                   std::to_string(kMaxActionNumber) + ")");
+                continue;
+            }
             const bool lineLoad = KVDOM_GetInt(l, "ltype") == kLineLoadKind;
             // The vertical force, the torsion and, for a point, a moment.
             const int parts = lineLoad ? 2 : 3;
@@ -566,7 +591,7 @@ bool LintraData::CheckPlausibility(std::vector<std::string>& messages, int)
     const CMaterial concrete = find_concrete();
     if (concrete.m_properties.empty()) messages.push_back(lintra_text("Es ist kein Material definiert worden"));
     const LoadDirections directions = check_loads(messages);
-    const std::vector<TakenOverLoad> takenOver = taken_over_loads(m_luData.get());
+    const std::vector<TakenOverLoad> takenOver = taken_over_loads(m_luData.get(), messages);
     add_load_count_message(*this, takenOver, messages);
     add_calculation_table_messages(*this, takenOver, messages);
     check_supports(messages, directions);

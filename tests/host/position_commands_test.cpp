@@ -742,7 +742,7 @@ void SpreadLoads(LintraData& d, int count)
 }
 
 // Line loads taken over in one active record from 0.5 m to the end of the beam.
-void TakeOverLineLoads(const std::string& file, int count)
+void TakeOverLineLoads(const std::string& file, int count, int action = 2)
 {
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     ASSERT_NE(doc, 0);
@@ -754,7 +754,7 @@ void TakeOverLineLoads(const std::string& file, int count)
     KVDOM_SetDouble(lu, "xl", 0.0);
     for (int k = 0; k < count; ++k) {
         const int32_t load = KVDOM_AddChildElement(lu, "load");
-        KVDOM_SetInt(load, "lc", 2);
+        KVDOM_SetInt(load, "lc", action);
         KVDOM_SetInt(load, "ltype", 13);
         KVDOM_SetDouble(load, "val2", 2.0);
     }
@@ -871,6 +871,42 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
             EXPECT_NE(calc.status, 0);
             EXPECT_NE((calc.out + calc.err).find(c.message), std::string::npos) << calc.out << calc.err;
         }
+    }
+}
+
+// A load taken over names its action by number; the calculation has numbers 1
+// to 17 only. The check names any other in the calculation's words, so that
+// check, calc and silentcalc refuse it alike and the file stays as it was.
+TEST_F(PositionCommands, TheActionOfALoadTakenOverIsCheckedAsTheCalculationChecksIt)
+{
+    const std::string file = dir.path() + "/Aktion.kvx";
+    const std::string message = "Attribut \"lc\" (zulässig: 1 bis 17)";
+    for (int action : {17, 18, 0, -1}) {
+        SCOPED_TRACE(action);
+        fs::remove(file);
+        ASSERT_EQ(Run({"new", file}).status, 0);
+        EditPosition(file, [](LintraData& d) { FillTwoSpanBeam(d); });
+        TakeOverLineLoads(file, 2, action);
+        const Outcome check = Run({"check", file});
+        if (action == 17) {
+            EXPECT_EQ(check.status, 0) << check.out << check.err;
+            const Outcome calc = Run({"calc", file});
+            EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
+            continue;
+        }
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.err.find("Unzulässiger Zahlenwert " + std::to_string(action) +
+                                 " im Element \"input\\lastUebernahme\\lu\\load[1]\""),
+                  std::string::npos)
+            << check.err;
+        const std::string before = ReadFile(file);
+        const Outcome silent = Run({"silentcalc", file});
+        EXPECT_NE(silent.status, 0);
+        EXPECT_NE(silent.err.find(message), std::string::npos) << silent.err;
+        EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
+        const Outcome calc = Run({"calc", file});
+        EXPECT_NE(calc.status, 0);
+        EXPECT_NE((calc.out + calc.err).find(message), std::string::npos) << calc.out << calc.err;
     }
 }
 
