@@ -465,8 +465,8 @@ std::vector<TakenOverLoad> taken_over_loads(CTakeoverList* list, std::vector<std
         for (int32_t l = KVDOM_FindFirstChild(lu, "load"); l; l = KVDOM_FindNextChild(l, "load")) {
             const int action = KVDOM_GetInt(l, "lc");
             if (action < 1 || action > kMaxActionNumber) {
-                const std::string path = "input\\lastUebernahme\\" + numbered_name(lu, "lu") + "\\" +
-                                         numbered_name(l, "load");
+                const std::string path =
+                    "input\\lastUebernahme\\" + numbered_name(lu, "lu") + "\\" + numbered_name(l, "load");
                 messages.push_back(unusable_number_text(std::to_string(action), path, "lc") + " (zulässig: 1 bis " +
                                    std::to_string(kMaxActionNumber) + ")");
                 continue;
