@@ -496,6 +496,16 @@ private:
     BuildShare* share_;
 };
 
+// The document's layout is made on the worker while the document has no
+// page size, so that it lays nothing out: made on the view's thread, it would
+// lay the document's beginning out at once without a width (a paragraph of a
+// megabyte on one line: half a second), before the view gives it its width.
+void make_layout(QTextDocument& document)
+{
+    document.setPageSize(QSizeF(0, 0));
+    document.documentLayout();
+}
+
 }  // namespace
 
 // One text read and built on a worker thread: what it was given, how far it
@@ -537,6 +547,7 @@ struct RichTextView::Build {
         }
         model = std::move(d);
         if (share.dropped.load()) return;
+        make_layout(*q);
         q->moveToThread(viewThread);
         document = std::move(q);
     }
@@ -666,7 +677,13 @@ void RichTextView::take_build(Build* ended)
     // of a few milliseconds instead.
     shown->documentLayout()->installEventFilter(this);
     stop_slices();
+    // The view lays a document out again whenever its scroll bar appears or
+    // goes (although its lines keep the printed width): the bar is held
+    // while the document comes in, so that its beginning is laid out once.
+    const Qt::ScrollBarPolicy barPolicy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextEdit::setDocument(shown);
+    setVerticalScrollBarPolicy(barPolicy);
     delete m_builtDocument;
     m_builtDocument = shown;
     m_layoutPosition = 0;
