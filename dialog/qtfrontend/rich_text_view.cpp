@@ -27,6 +27,9 @@ namespace {
 // The longest run of characters without a place to break that the view
 // lays out as it stands (far more than a printed line holds).
 constexpr std::size_t kLongestUnbrokenRun = 256;
+// A word longer than this many characters goes on in a block of its own
+// (Qt lays a block out as a whole, on the window's thread).
+constexpr std::size_t kLongestWordBlock = 1 << 15;
 
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
@@ -245,6 +248,8 @@ private:
         // characters of such a word keeps the layout linear; the model and
         // its positions stay as they are.
         std::size_t unbroken = 0;
+        // Characters of the word in the current block (see kLongestWordBlock).
+        std::size_t wordInBlock = 0;
         const auto flush = [&] {
             if (!run.isEmpty()) cursor.insertText(run, format(runFormat));
             run.clear();
@@ -265,8 +270,17 @@ private:
                 }
                 if (ch == U' ' || ch == U'\t' || ch == U'-') {
                     unbroken = 0;
+                    wordInBlock = 0;
                 } else if (++unbroken > kLongestUnbrokenRun) {
-                    run += QChar(static_cast<char16_t>(0x200B));
+                    // Where the word breaks anyway (its part wider than a
+                    // line), a long word's next part may start a block.
+                    if ((wordInBlock += kLongestUnbrokenRun) >= kLongestWordBlock) {
+                        flush();
+                        continue_paragraph(cursor);
+                        wordInBlock = 0;
+                    } else {
+                        run += QChar(static_cast<char16_t>(0x200B));
+                    }
                     unbroken = 1;
                 }
                 positions_[k] = cursor.position() + static_cast<int>(run.size());
@@ -281,6 +295,7 @@ private:
             }
             flush();
             unbroken = 0;
+            wordInBlock = 0;
             positions_[k] = cursor.position();
             if (ch == rtf::kParagraphMark) {
                 if (inCell || k + 1 < e_.size()) cursor.insertBlock(block_format(para(k + 1)));
@@ -292,6 +307,21 @@ private:
             }
         }
         flush();
+    }
+
+    // Ends the block at the cursor without room below it, and goes on in a
+    // block of its paragraph's format without room above it or an indent, so
+    // that the lines stand as in one block.
+    static void continue_paragraph(QTextCursor& cursor)
+    {
+        QTextBlockFormat format = cursor.blockFormat();
+        const qreal below = format.bottomMargin();
+        format.setBottomMargin(0);
+        cursor.setBlockFormat(format);
+        format.setTopMargin(0);
+        format.setTextIndent(0);
+        format.setBottomMargin(below);
+        cursor.insertBlock(format);
     }
 
     void picture(QTextCursor& cursor, std::size_t k)

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -143,8 +144,8 @@ TEST_F(QtTest, AReportViewClosedDuringItsBuildGoesWithIt)
 TEST_F(QtTest, AParagraphOfOneMegabyteWordIsShownWhileTheViewAnswers)
 {
     constexpr int kWordLength = 1 << 20;
-    const std::string report = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par " +
-                               std::string(kWordLength, 'x') + "\\par Nachher\\par}";
+    const std::string report = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par \\pard\\sb240\\sa240\\fi400 " +
+                               std::string(kWordLength, 'x') + "\\par \\pard Nachher\\par}";
     RichTextView view;
     view.resize(700, 500);
     view.show();
@@ -168,15 +169,30 @@ TEST_F(QtTest, AParagraphOfOneMegabyteWordIsShownWhileTheViewAnswers)
     RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
     EXPECT_GT(ticksWhileBusy, 0) << "the view's thread ran no timer while the report was built and laid out";
 
-    // The word is there whole, between the paragraphs around it, on lines of the view's width.
+    // The word is there whole, between the paragraphs around it, on lines of
+    // the view's width; where it goes on in a block of its own, the lines
+    // follow without room between them.
     const QString shown = view.toPlainText();
     EXPECT_TRUE(shown.startsWith("Vorher\n")) << shown.left(20).toStdString();
     EXPECT_TRUE(shown.endsWith("\nNachher")) << shown.right(20).toStdString();
     EXPECT_EQ(shown.count(QLatin1Char('x')), kWordLength);
-    const QTextBlock word = view.document()->findBlockByNumber(1);
-    ASSERT_TRUE(word.isValid());
-    ASSERT_NE(word.layout(), nullptr);
-    EXPECT_GT(word.layout()->lineCount(), 1000);
-    EXPECT_LE(word.layout()->boundingRect().width(), view.lineWrapColumnOrWidth() + 1);
+    int lines = 0;
+    QTextBlock previous;
+    for (QTextBlock word = view.document()->findBlockByNumber(1); word.isValid() && word.text() != "Nachher";
+         word = word.next()) {
+        ASSERT_NE(word.layout(), nullptr);
+        lines += word.layout()->lineCount();
+        EXPECT_LE(word.layout()->boundingRect().width(), view.lineWrapColumnOrWidth() + 1) << word.blockNumber();
+        if (previous.isValid()) {
+            const QRectF above = view.document()->documentLayout()->blockBoundingRect(previous);
+            const QRectF here = view.document()->documentLayout()->blockBoundingRect(word);
+            EXPECT_NEAR(here.top(), above.bottom(), 0.5) << word.blockNumber();
+            EXPECT_EQ(here.left(), above.left()) << word.blockNumber();
+            // the first line's indent stays the paragraph's first line's
+            EXPECT_EQ(word.layout()->lineAt(0).x(), previous.layout()->lineAt(1).x()) << word.blockNumber();
+        }
+        previous = word;
+    }
+    EXPECT_GT(lines, 1000);
     save_screenshot(view, "rich_text_long_word.png");
 }
