@@ -144,8 +144,9 @@ TEST_F(QtTest, AReportViewClosedDuringItsBuildGoesWithIt)
 TEST_F(QtTest, AParagraphOfOneMegabyteWordIsShownWhileTheViewAnswers)
 {
     constexpr int kWordLength = 1 << 20;
-    const std::string report = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par \\pard\\sb240\\sa240\\fi400 " +
-                               std::string(kWordLength, 'x') + "\\par \\pard Nachher\\par}";
+    const std::string report =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par \\pard\\sb240\\sa240\\fi400 " +
+        std::string(kWordLength, 'x') + "\\par \\pard Nachher\\par}";
     RichTextView view;
     view.resize(700, 500);
     view.show();
