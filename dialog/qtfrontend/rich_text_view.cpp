@@ -411,7 +411,7 @@ private:
         }
 
         QTextTableFormat tf;
-        tf.setBorderCollapse(true);
+        tf.setBorderCollapse(false);
         tf.setBorder(0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setCellPadding(kCellPadding);
@@ -463,12 +463,10 @@ private:
                 if (c.lastColumn - c.firstColumn > 1)
                     t->mergeCells(static_cast<int>(r - first), c.firstColumn, 1, c.lastColumn - c.firstColumn);
         for (std::size_t r = first; r < last; ++r) {
-            for (const Cell& c : rows[r].cells) {
+            for (std::size_t i = 0; i < rows[r].cells.size(); ++i) {
+                const Cell& c = rows[r].cells[i];
                 QTextTableCell cell = t->cellAt(static_cast<int>(r - first), c.firstColumn);
-                QTextTableCellFormat format = cell_format(c.def ? *c.def : rtf::CellDef{});
-                // the part above draws the line where two parts meet
-                if (r == first && first > 0) format.setTopBorder(0);
-                cell.setFormat(format);
+                cell.setFormat(cell_format(rows, r, i));
                 QTextCursor at = cell.firstCursorPosition();
                 at.setBlockFormat(block_format(para(c.start)));
                 text(at, c.start, c.end, true);
@@ -495,23 +493,54 @@ private:
         }
     }
 
-    // The sides a cell definition draws as lines; the others as the faint
-    // grid a word processor shows on screen.
-    static QTextTableCellFormat cell_format(const rtf::CellDef& def)
+    // Whether a cell's definition draws a side ("\\clbrdrt" ...).
+    static bool draws(const Cell& c, const char* side) { return c.def && has_border(c.def->controls, side); }
+
+    // Whether the cells of a row cover every column of [first, last).
+    static bool covers(const Row& row, int first, int last)
     {
+        int next = first;
+        for (const Cell& c : row.cells)
+            if (c.firstColumn <= next && c.lastColumn > next) next = c.lastColumn;
+        return next >= last;
+    }
+
+    // Whether a cell's bottom line is the top line of the row below it.
+    static bool bottom_shared(const std::vector<Row>& rows, std::size_t r, const Cell& c)
+    {
+        return r + 1 < rows.size() && covers(rows[r + 1], c.firstColumn, c.lastColumn);
+    }
+
+    // The sides of cell i of row r. Qt finds the lines of a table whose cell
+    // borders collapse by asking each cell's neighbours for their formats, at
+    // every layout (most of a long table's layout): the borders do not
+    // collapse here, and a line between two cells is drawn once, as the top
+    // or left side of the cell below or right of it, as a line when either
+    // cell's definition draws it, else as the faint grid a word processor
+    // shows on screen. A row's last cell draws its right side, the last row's
+    // cells their bottom side.
+    static QTextTableCellFormat cell_format(const std::vector<Row>& rows, std::size_t r, std::size_t i)
+    {
+        const Row& row = rows[r];
+        const Cell& c = row.cells[i];
+        bool top = draws(c, "\\clbrdrt");
+        if (r > 0)
+            for (const Cell& a : rows[r - 1].cells)
+                if (a.firstColumn < c.lastColumn && a.lastColumn > c.firstColumn && bottom_shared(rows, r - 1, a))
+                    top = top || draws(a, "\\clbrdrb");
+        const bool left = draws(c, "\\clbrdrl") || (i > 0 && draws(row.cells[i - 1], "\\clbrdrr"));
         QTextTableCellFormat f;
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         const QBrush line(Qt::black), grid(QColor(0xD0, 0xD0, 0xD0));
-        const auto side = [&def, &line, &grid](const char* word, auto setWidth, auto setBrush,
-                                               QTextTableCellFormat& g) {
-            const bool drawn = has_border(def.controls, word);
-            (g.*setWidth)(drawn ? kBorderPixels : kGridPixels);
-            (g.*setBrush)(drawn ? line : grid);
-        };
-        side("\\clbrdrt", &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderBrush, f);
-        side("\\clbrdrl", &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderBrush, f);
-        side("\\clbrdrb", &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderBrush, f);
-        side("\\clbrdrr", &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderBrush, f);
+        f.setTopBorder(top ? kBorderPixels : kGridPixels);
+        f.setTopBorderBrush(top ? line : grid);
+        f.setLeftBorder(left ? kBorderPixels : kGridPixels);
+        f.setLeftBorderBrush(left ? line : grid);
+        const bool bottom = draws(c, "\\clbrdrb"), right = draws(c, "\\clbrdrr");
+        f.setBottomBorder(bottom_shared(rows, r, c) ? 0 : bottom ? kBorderPixels : kGridPixels);
+        f.setBottomBorderBrush(bottom ? line : grid);
+        f.setRightBorder(i + 1 < row.cells.size() ? 0 : right ? kBorderPixels : kGridPixels);
+        f.setRightBorderBrush(right ? line : grid);
         return f;
     }
 
