@@ -63,7 +63,8 @@ std::vector<std::string> tree_lines(LintraGuiWindow& window)
     const auto& items = window.dialog().m_resultsPage.get_dlg_item(ResultsDlg::kTree)->tree_items();
     std::vector<std::string> lines;
     for (const auto& item : items) {
-        const auto parent = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.id == item.parent; });
+        const auto parent =
+            std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.id == item.parent; });
         lines.push_back(std::to_string(parent == items.end() ? -1 : parent - items.begin()) + " " + item.text);
     }
     return lines;
