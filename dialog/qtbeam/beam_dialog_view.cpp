@@ -120,9 +120,7 @@ BeamDialogView::BeamDialogView(CLintraDlg& dialog, QWidget* parent) : QWidget(pa
     m_tabs->updateGeometry();
     install_textdoc_dialog_decorators();
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        if (m_syncing) return;
-        m_dialog.choose_tab(index);
-        Refresh();
+        if (!m_syncing) choose_tab(index);
     });
     m_dialog.onGraphicChanged = [this] { m_graphic->update(); };
     // "Ergebnis erzeugen" says what it did: the report it calculated and the
@@ -166,6 +164,24 @@ InputGridPanel* BeamDialogView::grid_panel(int tab, int index)
     return m_panels[static_cast<std::size_t>(tab)][static_cast<std::size_t>(index)];
 }
 
+void BeamDialogView::show_tab(int tab)
+{
+    m_dialog.choose_tab(tab);
+    Refresh();
+}
+
+void BeamDialogView::choose_tab(int tab)
+{
+    if (tab == CLintraDlg::kResultsTab && onResultsChosen && onResultsChosen()) {
+        m_syncing = true;
+        m_tabs->setCurrentIndex(tab);
+        m_stack->setCurrentIndex(tab);
+        m_syncing = false;
+        return;
+    }
+    show_tab(tab);
+}
+
 void BeamDialogView::Refresh()
 {
     m_syncing = true;
@@ -196,8 +212,15 @@ bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
         // the page just hidden, so that the keys go to the window until a click.
         const bool mine = widget && (widget == this || isAncestorOf(widget) || widget == window());
         if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
-            m_dialog.PreTranslateMessage(kWmKeyUp, key->key() == Qt::Key_PageUp ? kVkPrior : kVkNext);
-            Refresh();
+            // The tab before or after the current one, round the ends.
+            const int count = m_dialog.m_tab.GetCount();
+            const int current = m_dialog.m_tab.get_cur_sel();
+            if (count > 0) {
+                if (key->key() == Qt::Key_PageUp)
+                    choose_tab(current <= 0 ? count - 1 : current - 1);
+                else
+                    choose_tab(current >= count - 1 ? 0 : current + 1);
+            }
             // Taken: the release would otherwise reach the window as well.
             return true;
         }

@@ -35,6 +35,8 @@ public:
     SheetEditorView& sheet_view() { return *m_sheet; }
     // Shows the dialog's current tab and every grid (and the sheet) as the model holds them.
     void Refresh();
+    // The dialog goes to a tab, as a click on it does.
+    void show_tab(int tab);
 
     QSize sizeHint() const override { return {1100, 760}; }
 
@@ -42,6 +44,10 @@ public:
     // ("Ergebnis erzeugen": the report and the viewer it opened).
     std::function<void(const QString&)> onStatus;
     std::string output_status();
+    // Asked when the results tab is chosen (a click or Page Up/Down): true when
+    // the owner calculates the position first and shows the tab with
+    // show_tab once it has ended; the results page shows meanwhile as it was.
+    std::function<bool()> onResultsChosen;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +56,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A tab chosen on screen: the results tab may wait for its calculation.
+    void choose_tab(int tab);
+
     CLintraDlg& m_dialog;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;

@@ -525,7 +525,9 @@ void DialogView::show_control(const ui::CControl& control)
     const int id = control.GetDlgCtrlID();
     QWidget* widget = control_widget(id);
     if (!widget) return;
-    const QString text = qt_text(control.get_window_text());
+    // A rich-text control's text (a report of megabytes) is its RTF, read by its view, never as one QString.
+    const bool rich = qobject_cast<QTextEdit*>(widget) != nullptr;
+    const QString text = rich ? QString() : qt_text(control.get_window_text());
     // The text of a frame's caption control is the frame's caption.
     if (auto frame = m_groupCaptions.find(id); frame != m_groupCaptions.end()) {
         frame->second->setTitle(text);

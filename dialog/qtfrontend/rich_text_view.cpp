@@ -27,6 +27,9 @@ namespace {
 // The longest run of characters without a place to break that the view
 // lays out as it stands (far more than a printed line holds).
 constexpr std::size_t kLongestUnbrokenRun = 256;
+// A word longer than this many characters goes on in a block of its own
+// (Qt lays a block out as a whole, on the window's thread).
+constexpr std::size_t kLongestWordBlock = 1 << 15;
 
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
@@ -245,6 +248,8 @@ private:
         // characters of such a word keeps the layout linear; the model and
         // its positions stay as they are.
         std::size_t unbroken = 0;
+        // Characters of the word in the current block (see kLongestWordBlock).
+        std::size_t wordInBlock = 0;
         const auto flush = [&] {
             if (!run.isEmpty()) cursor.insertText(run, format(runFormat));
             run.clear();
@@ -265,8 +270,17 @@ private:
                 }
                 if (ch == U' ' || ch == U'\t' || ch == U'-') {
                     unbroken = 0;
+                    wordInBlock = 0;
                 } else if (++unbroken > kLongestUnbrokenRun) {
-                    run += QChar(static_cast<char16_t>(0x200B));
+                    // Where the word breaks anyway (its part wider than a
+                    // line), a long word's next part may start a block.
+                    if ((wordInBlock += kLongestUnbrokenRun) >= kLongestWordBlock) {
+                        flush();
+                        continue_paragraph(cursor);
+                        wordInBlock = 0;
+                    } else {
+                        run += QChar(static_cast<char16_t>(0x200B));
+                    }
                     unbroken = 1;
                 }
                 positions_[k] = cursor.position() + static_cast<int>(run.size());
@@ -281,6 +295,7 @@ private:
             }
             flush();
             unbroken = 0;
+            wordInBlock = 0;
             positions_[k] = cursor.position();
             if (ch == rtf::kParagraphMark) {
                 if (inCell || k + 1 < e_.size()) cursor.insertBlock(block_format(para(k + 1)));
@@ -292,6 +307,21 @@ private:
             }
         }
         flush();
+    }
+
+    // Ends the block at the cursor without room below it, and goes on in a
+    // block of its paragraph's format without room above it or an indent, so
+    // that the lines stand as in one block.
+    static void continue_paragraph(QTextCursor& cursor)
+    {
+        QTextBlockFormat format = cursor.blockFormat();
+        const qreal below = format.bottomMargin();
+        format.setBottomMargin(0);
+        cursor.setBlockFormat(format);
+        format.setTopMargin(0);
+        format.setTextIndent(0);
+        format.setBottomMargin(below);
+        cursor.insertBlock(format);
     }
 
     void picture(QTextCursor& cursor, std::size_t k)
@@ -381,7 +411,7 @@ private:
         }
 
         QTextTableFormat tf;
-        tf.setBorderCollapse(true);
+        tf.setBorderCollapse(false);
         tf.setBorder(0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setCellPadding(kCellPadding);
@@ -433,12 +463,10 @@ private:
                 if (c.lastColumn - c.firstColumn > 1)
                     t->mergeCells(static_cast<int>(r - first), c.firstColumn, 1, c.lastColumn - c.firstColumn);
         for (std::size_t r = first; r < last; ++r) {
-            for (const Cell& c : rows[r].cells) {
+            for (std::size_t i = 0; i < rows[r].cells.size(); ++i) {
+                const Cell& c = rows[r].cells[i];
                 QTextTableCell cell = t->cellAt(static_cast<int>(r - first), c.firstColumn);
-                QTextTableCellFormat format = cell_format(c.def ? *c.def : rtf::CellDef{});
-                // the part above draws the line where two parts meet
-                if (r == first && first > 0) format.setTopBorder(0);
-                cell.setFormat(format);
+                cell.setFormat(cell_format(rows, r, i));
                 QTextCursor at = cell.firstCursorPosition();
                 at.setBlockFormat(block_format(para(c.start)));
                 text(at, c.start, c.end, true);
@@ -465,23 +493,54 @@ private:
         }
     }
 
-    // The sides a cell definition draws as lines; the others as the faint
-    // grid a word processor shows on screen.
-    static QTextTableCellFormat cell_format(const rtf::CellDef& def)
+    // Whether a cell's definition draws a side ("\\clbrdrt" ...).
+    static bool draws(const Cell& c, const char* side) { return c.def && has_border(c.def->controls, side); }
+
+    // Whether the cells of a row cover every column of [first, last).
+    static bool covers(const Row& row, int first, int last)
     {
+        int next = first;
+        for (const Cell& c : row.cells)
+            if (c.firstColumn <= next && c.lastColumn > next) next = c.lastColumn;
+        return next >= last;
+    }
+
+    // Whether a cell's bottom line is the top line of the row below it.
+    static bool bottom_shared(const std::vector<Row>& rows, std::size_t r, const Cell& c)
+    {
+        return r + 1 < rows.size() && covers(rows[r + 1], c.firstColumn, c.lastColumn);
+    }
+
+    // The sides of cell i of row r. Qt finds the lines of a table whose cell
+    // borders collapse by asking each cell's neighbours for their formats, at
+    // every layout (most of a long table's layout): the borders do not
+    // collapse here, and a line between two cells is drawn once, as the top
+    // or left side of the cell below or right of it, as a line when either
+    // cell's definition draws it, else as the faint grid a word processor
+    // shows on screen. A row's last cell draws its right side, the last row's
+    // cells their bottom side.
+    static QTextTableCellFormat cell_format(const std::vector<Row>& rows, std::size_t r, std::size_t i)
+    {
+        const Row& row = rows[r];
+        const Cell& c = row.cells[i];
+        bool top = draws(c, "\\clbrdrt");
+        if (r > 0)
+            for (const Cell& a : rows[r - 1].cells)
+                if (a.firstColumn < c.lastColumn && a.lastColumn > c.firstColumn && bottom_shared(rows, r - 1, a))
+                    top = top || draws(a, "\\clbrdrb");
+        const bool left = draws(c, "\\clbrdrl") || (i > 0 && draws(row.cells[i - 1], "\\clbrdrr"));
         QTextTableCellFormat f;
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         const QBrush line(Qt::black), grid(QColor(0xD0, 0xD0, 0xD0));
-        const auto side = [&def, &line, &grid](const char* word, auto setWidth, auto setBrush,
-                                               QTextTableCellFormat& g) {
-            const bool drawn = has_border(def.controls, word);
-            (g.*setWidth)(drawn ? kBorderPixels : kGridPixels);
-            (g.*setBrush)(drawn ? line : grid);
-        };
-        side("\\clbrdrt", &QTextTableCellFormat::setTopBorder, &QTextTableCellFormat::setTopBorderBrush, f);
-        side("\\clbrdrl", &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderBrush, f);
-        side("\\clbrdrb", &QTextTableCellFormat::setBottomBorder, &QTextTableCellFormat::setBottomBorderBrush, f);
-        side("\\clbrdrr", &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderBrush, f);
+        f.setTopBorder(top ? kBorderPixels : kGridPixels);
+        f.setTopBorderBrush(top ? line : grid);
+        f.setLeftBorder(left ? kBorderPixels : kGridPixels);
+        f.setLeftBorderBrush(left ? line : grid);
+        const bool bottom = draws(c, "\\clbrdrb"), right = draws(c, "\\clbrdrr");
+        f.setBottomBorder(bottom_shared(rows, r, c) ? 0 : bottom ? kBorderPixels : kGridPixels);
+        f.setBottomBorderBrush(bottom ? line : grid);
+        f.setRightBorder(i + 1 < row.cells.size() ? 0 : right ? kBorderPixels : kGridPixels);
+        f.setRightBorderBrush(right ? line : grid);
         return f;
     }
 
@@ -495,6 +554,16 @@ private:
     std::vector<std::optional<QTextCharFormat>> formats_;
     BuildShare* share_;
 };
+
+// The document's layout is made on the worker while the document has no
+// page size, so that it lays nothing out: made on the view's thread, it would
+// lay the document's beginning out at once without a width (a paragraph of a
+// megabyte on one line: half a second), before the view gives it its width.
+void make_layout(QTextDocument& document)
+{
+    document.setPageSize(QSizeF(0, 0));
+    document.documentLayout();
+}
 
 }  // namespace
 
@@ -537,6 +606,7 @@ struct RichTextView::Build {
         }
         model = std::move(d);
         if (share.dropped.load()) return;
+        make_layout(*q);
         q->moveToThread(viewThread);
         document = std::move(q);
     }
@@ -666,7 +736,13 @@ void RichTextView::take_build(Build* ended)
     // of a few milliseconds instead.
     shown->documentLayout()->installEventFilter(this);
     stop_slices();
+    // The view lays a document out again whenever its scroll bar appears or
+    // goes (although its lines keep the printed width): the bar is held
+    // while the document comes in, so that its beginning is laid out once.
+    const Qt::ScrollBarPolicy barPolicy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextEdit::setDocument(shown);
+    setVerticalScrollBarPolicy(barPolicy);
     delete m_builtDocument;
     m_builtDocument = shown;
     m_layoutPosition = 0;

@@ -8,6 +8,7 @@
 #include "host_objects.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
+#include "lintra_data.h"
 #include "lintra_dlg.h"
 #include "processes.h"
 #include "progdb.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 extern "C" int32_t interfaceFunc(int32_t parameterDocument);
 
@@ -47,6 +49,18 @@ constexpr int kProgressMs = 100;
 // The report's printed line (9086 twips at 96 dpi) with the preview's frame and scroll bar.
 constexpr int kPreviewLeastWidth = 680;
 
+// The results page's own calculation (the report with it) of the document as
+// the dialog stored it, on a model of its own so that the dialog's stays
+// untouched while it runs; true when it calculated.
+bool calculate_as_results_page(int32_t document)
+{
+    LintraData data;
+    data.m_hDoc = document;
+    data.ReadData(document);
+    data.m_bInputAsStored = true;
+    return data.Recalc(1, 1).calcOk == 1;
+}
+
 }  // namespace
 
 LintraGuiWindow::LintraGuiWindow()
@@ -59,6 +73,7 @@ LintraGuiWindow::LintraGuiWindow()
     m_view = new BeamDialogView(dialog(), this);
     setCentralWidget(m_view);
     m_view->onStatus = [this](const QString& text) { statusBar()->showMessage(text, kStatusMs); };
+    m_view->onResultsChosen = [this] { return calculate_for_results_tab(); };
     // The status line is there from the start: its first message moves nothing.
     statusBar()->show();
 
@@ -340,22 +355,66 @@ bool LintraGuiWindow::start_calculation(bool openReport)
     } else {
         store_dialog();
     }
-    // The run reads the document as the dialog stored it, never the dialog's
-    // data; the window touches neither the document nor the dialog until it
-    // has ended.
     m_openReportAfterRun = openReport;
-    m_run.reset();
-    lock_for_calculation(true);
     const int32_t document = m_document;
-    m_run = std::make_unique<CalculationRun>(
+    run_on_worker(
         [this, document] {
             return command("SilentCalc", {{"int", document}}) == 1;
         },
-        nullptr);
-    connect(m_run.get(), &CalculationRun::finished, this, [this] { finish_calculation(); });
+        [this] { finish_calculation(); });
+    return true;
+}
+
+void LintraGuiWindow::run_on_worker(std::function<bool()> work, std::function<void()> finish)
+{
+    // The run reads the document as the dialog stored it, never the dialog's
+    // data; the window touches neither the document nor the dialog until it
+    // has ended.
+    m_run.reset();
+    lock_for_calculation(true);
+    m_run = std::make_unique<CalculationRun>(std::move(work), nullptr);
+    connect(m_run.get(), &CalculationRun::finished, this, std::move(finish));
     show_calculation_progress();
     m_progressTimer->start();
+}
+
+bool LintraGuiWindow::calculate_for_results_tab()
+{
+    LintraData& data = dialog().m_data;
+    if (calculating() || data.GetResultFileName().empty()) return false;
+    store_dialog();
+    std::vector<std::string> messages;
+    if (!data.CheckPlausibility(messages, 0)) return false;
+    // Results and report current: the page only reads them.
+    if (!data.InputChanged() && QFileInfo::exists(QString::fromStdString(data.GetResultFileName()))) return false;
+    const int32_t document = m_document;
+    run_on_worker([document] { return calculate_as_results_page(document); }, [this] { finish_results_calculation(); });
     return true;
+}
+
+void LintraGuiWindow::finish_results_calculation()
+{
+    lock_for_calculation(false);
+    statusBar()->clearMessage();
+    // A run that failed is made again by the page, with its own messages, as
+    // before the run moved off the window's thread.
+    if (m_run->succeeded()) show_kept_messages();
+    m_view->show_tab(CLintraDlg::kResultsTab);
+    close_if_asked();
+}
+
+void LintraGuiWindow::close_if_asked()
+{
+    if (!m_closeAfterRun) return;
+    m_closeAfterRun = false;
+    close();
+}
+
+void LintraGuiWindow::show_kept_messages()
+{
+    std::string asked;
+    for (const std::string& text : m_run->kept_messages()) asked += (asked.empty() ? "" : "\n") + text;
+    if (!asked.empty()) ui::message_box(asked);
 }
 
 void LintraGuiWindow::show_calculation_progress()
@@ -379,10 +438,7 @@ void LintraGuiWindow::finish_calculation()
 {
     lock_for_calculation(false);
     statusBar()->clearMessage();
-    // What the run asked while it ran, one box as it would have shown them.
-    std::string asked;
-    for (const std::string& text : m_run->kept_messages()) asked += (asked.empty() ? "" : "\n") + text;
-    if (!asked.empty()) ui::message_box(asked);
+    show_kept_messages();
     const bool ok = m_run->succeeded();
     // The file takes the results and exports at once when it holds this
     // input; otherwise they count as a change and the close asks.
@@ -394,10 +450,7 @@ void LintraGuiWindow::finish_calculation()
         show_calculation_verdict();
         if (m_openReportAfterRun) show_preview(CPreviewDlg::kViewReport);
     }
-    if (m_closeAfterRun) {
-        m_closeAfterRun = false;
-        close();
-    }
+    close_if_asked();
 }
 
 void LintraGuiWindow::show_calculation_verdict()

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,9 +107,24 @@ private:
     void update_history_actions();
     // The dialog and the commands on the position locked (a run in flight) or free.
     void lock_for_calculation(bool locked);
+    // Starts work on a worker thread with the window locked and the progress
+    // shown; finish follows on the window's thread.
+    void run_on_worker(std::function<bool()> work, std::function<void()> finish);
+    // The results tab chosen: a position whose results are not current is
+    // calculated on a worker thread as the page itself would (the report with
+    // it, nothing saved), and the tab shows once the run has ended; false when
+    // the page can read or calculate at once (nothing to calculate, not
+    // plausible, never saved, a run in flight).
+    bool calculate_for_results_tab();
     // The end of a run, on the window's thread: its messages, the results taken
     // into the file, the status line, the report.
     void finish_calculation();
+    // The end of a run for the results tab: the tab shows the results.
+    void finish_results_calculation();
+    // The window closes after a run when the user asked for it during the run.
+    void close_if_asked();
+    // What the run asked while it ran, one box as it would have shown them.
+    void show_kept_messages();
     void show_calculation_progress();
     // The status line after a run that ended: the checks not met or the report.
     void show_calculation_verdict();

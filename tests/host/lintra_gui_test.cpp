@@ -384,10 +384,11 @@ TEST_F(LintraGui, AShippedExampleThroughItsCheckDialogTheResultsPageAndThePrevie
     app().processEvents();
     save_screenshot(window, "lintra_gui_variables.png");
 
-    // The results tab calculates and lists the records; a record chosen in
-    // the tree is drawn as the curve of the graphic.
+    // The results tab calculates (on a worker thread) and lists the records;
+    // a record chosen in the tree is drawn as the curve of the graphic.
     ASSERT_TRUE(window.save());
     window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kResultsTab);
+    EXPECT_TRUE(window.wait_for_calculation());
     app().processEvents();
     ASSERT_EQ(dlg.current_tab(), CLintraDlg::kResultsTab) << ::testing::PrintToString(answers.boxes);
     ui::CControl& tree = *dlg.m_resultsPage.get_dlg_item(ResultsDlg::kTree);

@@ -271,10 +271,11 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
 // divisions, heavy loads): a report of megabytes with long tables. It is read
 // and built on a worker thread: the preview says how far it got, the window's
 // event loop keeps answering (a timer ticks, a menu opens), and the report
-// opens at its beginning. The longest gap between the
-// ticks from F9 until the report is laid out is printed and kept as the property
-// "longest_gap_ms". Then F9 again with a close asked for during the run: the
-// window closes when the run has ended, the report's new build going with it.
+// opens at its beginning. The longest gap between the ticks from F9 until the
+// report is laid out (the test's own screenshot left out) is printed and kept
+// as the property "longest_gap_ms". Then F9 again with a close asked for
+// during the run: the window closes when the run has ended, the report's new
+// build going with it.
 TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
 {
     const std::string position = folder.path() + "/largest.kvx";
@@ -319,6 +320,8 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
     EXPECT_TRUE(QTest::qWaitFor([fileMenu] { return fileMenu->isVisible(); }));
     EXPECT_TRUE(report->preparing());
     save_screenshot(*window, "preview_window_largest_building.png");
+    // the test's own screenshot (grabbed and saved on this thread) is no gap of the window's
+    lastTick = clock.elapsed();
     fileMenu->hide();
 
     ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }, 300000));

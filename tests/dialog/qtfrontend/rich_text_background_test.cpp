@@ -3,15 +3,21 @@
 // shown; it is the same document the view builds on its own thread, laid out
 // in slices on the view's thread to the same size; the last
 // text given wins, a refused text says why, and a view closed during a build
-// goes at once.
+// goes at once. A paragraph of one word of a megabyte is shown while the
+// view's thread keeps answering.
 #include "qt_test_support.h"
 #include "rich_text_view.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -73,6 +79,8 @@ TEST_F(QtTest, AReportBuiltOffTheWindowThreadIsTheDocumentTheViewBuildsItself)
     EXPECT_EQ(inBackground.document()->size(), here.document()->size());
     EXPECT_EQ(inBackground.verticalScrollBar()->maximum(), here.verticalScrollBar()->maximum());
     EXPECT_GT(inBackground.verticalScrollBar()->maximum(), 0);
+    // the scroll bar held while the document came in shows as needed again
+    EXPECT_EQ(inBackground.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
     // The same text again builds nothing.
     inBackground.setRtfInBackground(report);
@@ -126,4 +134,66 @@ TEST_F(QtTest, AReportViewClosedDuringItsBuildGoesWithIt)
     view.reset();
     // the thread's end, queued to the view, finds nothing left
     QTest::qWait(100);
+}
+
+// A report paragraph holding one word of a megabyte (no place to break in
+// it) is shown whole, and the view's thread answers a 10 ms timer all the
+// while it is read, built and laid out. The longest gap between two ticks is
+// kept as the property "longest_gap_ms" (its speed is measured by the
+// benchmark BM_LongWordShownInBackground).
+TEST_F(QtTest, AParagraphOfOneMegabyteWordIsShownWhileTheViewAnswers)
+{
+    constexpr int kWordLength = 1 << 20;
+    const std::string report =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par \\pard\\sb240\\sa240\\fi400 " +
+        std::string(kWordLength, 'x') + "\\par \\pard Nachher\\par}";
+    RichTextView view;
+    view.resize(700, 500);
+    view.show();
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longestGap = 0;
+    int ticksWhileBusy = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+        if (view.preparing() || view.layingOut()) ++ticksWhileBusy;
+    });
+    QSignalSpy spy(&view, &RichTextView::prepared);
+    clock.start();
+    ticker.start();
+    view.setRtfInBackground(report);
+    ASSERT_TRUE(wait_prepared(spy));
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.layingOut(); }, 120000));
+    ticker.stop();
+    RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
+    EXPECT_GT(ticksWhileBusy, 0) << "the view's thread ran no timer while the report was built and laid out";
+
+    // The word is there whole, between the paragraphs around it, on lines of
+    // the view's width; where it goes on in a block of its own, the lines
+    // follow without room between them.
+    const QString shown = view.toPlainText();
+    EXPECT_TRUE(shown.startsWith("Vorher\n")) << shown.left(20).toStdString();
+    EXPECT_TRUE(shown.endsWith("\nNachher")) << shown.right(20).toStdString();
+    EXPECT_EQ(shown.count(QLatin1Char('x')), kWordLength);
+    int lines = 0;
+    QTextBlock previous;
+    for (QTextBlock word = view.document()->findBlockByNumber(1); word.isValid() && word.text() != "Nachher";
+         word = word.next()) {
+        ASSERT_NE(word.layout(), nullptr);
+        lines += word.layout()->lineCount();
+        EXPECT_LE(word.layout()->boundingRect().width(), view.lineWrapColumnOrWidth() + 1) << word.blockNumber();
+        if (previous.isValid()) {
+            const QRectF above = view.document()->documentLayout()->blockBoundingRect(previous);
+            const QRectF here = view.document()->documentLayout()->blockBoundingRect(word);
+            EXPECT_NEAR(here.top(), above.bottom(), 0.5) << word.blockNumber();
+            EXPECT_EQ(here.left(), above.left()) << word.blockNumber();
+            // the first line's indent stays the paragraph's first line's
+            EXPECT_EQ(word.layout()->lineAt(0).x(), previous.layout()->lineAt(1).x()) << word.blockNumber();
+        }
+        previous = word;
+    }
+    EXPECT_GT(lines, 1000);
+    save_screenshot(view, "rich_text_long_word.png");
 }

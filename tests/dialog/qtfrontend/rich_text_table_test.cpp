@@ -63,12 +63,18 @@ TEST_F(QtTest, TableCellsSpanTheColumnsTheirEdgesCover)
     // the header's cells are centred as their paragraphs say
     EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
               Qt::AlignHCenter);
-    // drawn sides and the grid
+    // drawn sides and the grid; a line between two rows is drawn once, by
+    // the row below, the outer lines by the outer cells
     const QTextTableCellFormat boxed = table->cellAt(0, 0).format().toTableCellFormat();
     EXPECT_DOUBLE_EQ(boxed.topBorder(), 1.0);
     EXPECT_DOUBLE_EQ(boxed.leftBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(boxed.bottomBorder(), 0.0);
+    EXPECT_DOUBLE_EQ(boxed.rightBorder(), 0.0);
     const QTextTableCellFormat plain = table->cellAt(1, 2).format().toTableCellFormat();
-    EXPECT_DOUBLE_EQ(plain.topBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(plain.topBorder(), 1.0);
+    EXPECT_DOUBLE_EQ(plain.leftBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(plain.bottomBorder(), 0.5);
+    EXPECT_DOUBLE_EQ(plain.rightBorder(), 0.5);
     // Every character of the model at its place: "12.000" in its cell, the
     // text behind the table behind it.
     rtf::Document d;

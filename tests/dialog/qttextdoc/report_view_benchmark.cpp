@@ -4,7 +4,8 @@
 // named by LINTRA_REPORT shown the same way and read and built on a worker
 // thread (BM_ReportShownInBackground/FILE: the counter longest_gap_ms is the
 // longest the view's thread was kept from its events), a paragraph of
-// one long word (BM_LongWordShown/N, linear in N), and a key typed
+// one long word (BM_LongWordShown/N, linear in N; as the desktop program
+// shows it, BM_LongWordShownInBackground/N), and a key typed
 // into a sheet of N paragraphs with the layout that follows
 // (BM_KeyTypedIntoSheet/N, linear in N).
 #include "base_data.h"
@@ -98,45 +99,58 @@ void BM_ReportShown(benchmark::State& state, const std::string& report)
     state.counters["bytes"] = static_cast<double>(report.size());
 }
 
-// The report read and built on a worker thread until it is shown, its first
-// page laid out; the view's thread runs its events meanwhile.
+// The report read and built on a worker thread until it is shown (its
+// first page laid out) or, with `toTheEnd`, laid out to its end; the view's
+// thread runs its events meanwhile. The longest it was kept from them (ms)
+// comes back.
+qint64 shown_in_background(const std::string& report, bool toTheEnd)
+{
+    RichTextView view;
+    view.resize(900, 700);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longestGap = 0;
+    const auto tick = [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+    };
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    QEventLoop loop;
+    QObject::connect(&view, &RichTextView::prepared, &loop, &QEventLoop::quit);
+    ticker.start();
+    view.setRtfInBackground(report);
+    tick();
+    loop.exec();
+    QCoreApplication::processEvents();
+    while (toTheEnd && view.layingOut()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    tick();
+    return longestGap;
+}
+
 void BM_ReportShownInBackground(benchmark::State& state, const std::string& report)
 {
     app();
     qint64 longestGap = 0;
-    for (auto _ : state) {
-        RichTextView view;
-        view.resize(900, 700);
-        view.show();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        const auto tick = [&] {
-            longestGap = std::max(longestGap, clock.elapsed() - last);
-            last = clock.elapsed();
-        };
-        QTimer ticker;
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, tick);
-        QEventLoop loop;
-        QObject::connect(&view, &RichTextView::prepared, &loop, &QEventLoop::quit);
-        ticker.start();
-        view.setRtfInBackground(report);
-        tick();
-        loop.exec();
-        QCoreApplication::processEvents();
-        tick();
-    }
+    for (auto _ : state) longestGap = std::max(longestGap, shown_in_background(report, false));
     state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
     state.counters["bytes"] = static_cast<double>(report.size());
 }
 
-// One paragraph holding one word of N characters, shown and laid out to its
-// end: linear in N (the view gives such a word places to break).
+// A report of one paragraph holding one word of N characters.
+std::string long_word_report(benchmark::State& state)
+{
+    return "{\\rtf1\\ansi " + std::string(static_cast<std::size_t>(state.range(0)), 'x') + "\\par}";
+}
+
+// The paragraph of one long word shown and laid out to its end: linear in N
+// (the view gives such a word places to break).
 void BM_LongWordShown(benchmark::State& state)
 {
     app();
-    const std::string report = "{\\rtf1\\ansi " + std::string(static_cast<std::size_t>(state.range(0)), 'x') + "\\par}";
+    const std::string report = long_word_report(state);
     for (auto _ : state) {
         RichTextView view;
         view.resize(900, 700);
@@ -146,6 +160,24 @@ void BM_LongWordShown(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LongWordShown)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same paragraph as the desktop program shows a report: read and built on
+// a worker thread, laid out to its end on the view's thread in slices.
+void BM_LongWordShownInBackground(benchmark::State& state)
+{
+    app();
+    const std::string report = long_word_report(state);
+    qint64 longestGap = 0;
+    for (auto _ : state) longestGap = std::max(longestGap, shown_in_background(report, true));
+    state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongWordShownInBackground)
+    ->RangeMultiplier(16)
+    ->Range(1 << 12, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity();
 
 class Model : public CBaseData {
 public:
