@@ -257,6 +257,13 @@ struct Arguments {
 
 constexpr int kMostJobs = 1024;
 
+// A calculation fills the first 6 MB of its heap (the position's tree, the
+// report's body, the reinforcement part), so `calc` lets three 2 MB pieces of
+// it be large pages: about 400 faults of small pages less for every beam, for
+// 0.3 to 1.6 MB more resident memory. The other commands keep one piece.
+constexpr std::size_t kCalcHeapLargePages = 3;
+constexpr std::size_t kHeapLargePages = 1;
+
 bool read_job_count(std::string_view text, int& jobs)
 {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), jobs);
@@ -378,7 +385,7 @@ int main(int argc, char** argv)
         std::fputs(kUsageText, stderr);
         return kUsage;
     }
-    sys::use_large_pages_for_heap();
+    sys::use_large_pages_for_heap(args.action == Action::Calc ? kCalcHeapLargePages : kHeapLargePages);
     try {
         const std::vector<std::string>& op = args.operands;
         switch (args.action) {

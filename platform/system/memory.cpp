@@ -118,7 +118,7 @@ long touched_pages(const void* memory, size_t size)
     return mapped ? touched : -1;
 }
 
-void use_large_pages_for_heap()
+void use_large_pages_for_heap(std::size_t large_pages)
 {
     // The heap is taken from the system 32 MB at a time and never handed back
     // in the middle of a run; blocks of up to 32 MB come from it rather than
@@ -127,13 +127,12 @@ void use_large_pages_for_heap()
     constexpr int kHeapStep = 32 << 20;
     constexpr int kLargeBlock = 32 << 20;
     constexpr uintptr_t kLargePage = 2 << 20;
-    // Only the first large page of the new part is marked: a run fills it
-    // whole (the document tree, the report's body), while a large page further
-    // up is resident in full for the few blocks written into it. Each further
-    // page marked saved about 200 to 350 faults of a `lintra calc` and cost up
-    // to 2 MB of resident memory (every page marked: 20 to 26 MB against 14.6
-    // to 19.5 without any).
-    constexpr uintptr_t kLargePart = kLargePage;
+    // Only the first large pages of the new part are marked, as many as the
+    // caller names: a run fills them (the document tree, the report's body),
+    // while a large page further up is resident in full for the few blocks
+    // written into it (every page marked: 20 to 26 MB against 14.6 to 19.5
+    // without any).
+    const uintptr_t large_part = kLargePage * uintptr_t(large_pages);
     mallopt(M_TOP_PAD, kHeapStep);
     mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
@@ -155,7 +154,7 @@ void use_large_pages_for_heap()
     constexpr size_t kBlockOverhead = 64;
     static void* heap_head = nullptr;  // kept for the life of the process
     if (heap_head == nullptr && first - top > kBlockOverhead) heap_head = malloc(first - top - kBlockOverhead);
-    if (new_end > first) madvise(reinterpret_cast<void*>(first), std::min(new_end - first, kLargePart), MADV_HUGEPAGE);
+    if (new_end > first) madvise(reinterpret_cast<void*>(first), std::min(new_end - first, large_part), MADV_HUGEPAGE);
 }
 
 }  // namespace sys

@@ -364,10 +364,11 @@ void fill_touched_pages(void* memory, std::size_t size, unsigned char value);
 // tests (-1 when it cannot be read).
 long touched_pages(const void* memory, std::size_t size);
 
-// Lets the heap of a program grow in large steps, its first 2 MB in one large
-// page, so that it takes one fault there for 512 small pages. For a program's
-// main, before it does its work; where the system offers no large pages only
-// the steps change.
-void use_large_pages_for_heap();
+// Lets the heap of a program grow in large steps, its first `large_pages`
+// pieces of 2 MB each in one large page, so that it takes one fault there for
+// 512 small pages (a piece the program never writes takes no memory; one it
+// writes a little of is resident whole). For a program's main, before it does
+// its work; where the system offers no large pages only the steps change.
+void use_large_pages_for_heap(std::size_t large_pages = 1);
 
 }  // namespace sys
