@@ -364,6 +364,27 @@ void fill_touched_pages(void* memory, std::size_t size, unsigned char value);
 // tests (-1 when it cannot be read).
 long touched_pages(const void* memory, std::size_t size);
 
+// The bytes of a regular file of at most `limit` bytes, mapped read-only for
+// the object's life: no copy on the heap, whose fresh pages cost a fault each.
+// mapped() is false when the file cannot be opened or mapped, is not regular or
+// is too large; the caller then reads it another way or refuses it. The bytes
+// are the file's as it was mapped; it must not be shortened meanwhile.
+class MappedFile {
+public:
+    MappedFile(const std::string& path, std::size_t limit);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool mapped() const { return mapped_; }
+    std::string_view bytes() const { return {data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+};
+
 // Lets the heap of a program grow in large steps, its first `large_pages`
 // pieces of 2 MB each in one large page, so that it takes one fault there for
 // 512 small pages (a piece the program never writes takes no memory; one it

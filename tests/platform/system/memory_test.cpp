@@ -1,11 +1,15 @@
-// Zeroing memory without touching the pages a process never used, and the
-// heap in large pages.
+// Zeroing memory without touching the pages a process never used, the heap
+// in large pages, and files read where they lie.
 #include "system.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -128,6 +132,42 @@ TEST(LargePagesForHeap, TheHeapStillServesEveryBlock)
     std::fill_n(static_cast<char*>(large), 40 << 20, 'x');
     std::free(large);
     std::free(small);
+}
+
+// A file is read where it lies: its bytes whole; an empty file is mapped with no
+// bytes; a missing name, a folder, a FIFO (not waited for) and a file over the
+// limit are not mapped, so the caller reads or refuses them its own way.
+TEST(MappedFile, GivesTheFilesBytesOrSaysItCannot)
+{
+    char pattern[] = "/tmp/mapped-file-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::string text(3 * kPage + 17, 'a');
+    text[0] = '{';
+    text.back() = '}';
+    std::ofstream(folder + "/report.rtf", std::ios::binary) << text;
+    std::ofstream(folder + "/empty.rtf", std::ios::binary);
+    ASSERT_EQ(mkfifo((folder + "/pipe.rtf").c_str(), 0600), 0);
+
+    {
+        const sys::MappedFile whole(folder + "/report.rtf", text.size());
+        EXPECT_TRUE(whole.mapped());
+        EXPECT_EQ(whole.bytes(), text);
+        const sys::MappedFile empty(folder + "/empty.rtf", 10);
+        EXPECT_TRUE(empty.mapped());
+        EXPECT_TRUE(empty.bytes().empty());
+    }
+    struct Refused {
+        std::string name;
+        size_t limit;
+    };
+    for (const Refused& r : {Refused{"/none.rtf", 100}, Refused{"", 100}, Refused{"/pipe.rtf", 100},
+                             Refused{"/report.rtf", text.size() - 1}}) {
+        const sys::MappedFile file(folder + r.name, r.limit);
+        EXPECT_FALSE(file.mapped()) << r.name;
+        EXPECT_TRUE(file.bytes().empty()) << r.name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
