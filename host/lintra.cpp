@@ -259,8 +259,8 @@ constexpr int kMostJobs = 1024;
 
 // A calculation fills the first 6 MB of its heap (the position's tree, the
 // report's body, the reinforcement part), so `calc` lets three 2 MB pieces of
-// it be large pages: about 400 faults of small pages less for every beam, for
-// 0.3 to 1.6 MB more resident memory. The other commands keep one piece.
+// it be large pages: 340 to 610 faults of small pages less for every beam, for
+// 0.2 to 1.8 MB more resident memory. The other commands keep one piece.
 constexpr std::size_t kCalcHeapLargePages = 3;
 constexpr std::size_t kHeapLargePages = 1;
 
