@@ -9,6 +9,7 @@
 
 #include "report_document.h"
 #include "report_document_parts.h"
+#include "system.h"
 
 namespace kvrrtf {
 
@@ -112,7 +113,7 @@ int Document::picture_file(const char* file_name, double width, double height)
 namespace {
 
 // Destinations of an RTF file's header, left out when the file is included.
-bool is_header_group(const std::string& word)
+bool is_header_group(std::string_view word)
 {
     static const char* const words[] = {
         "fonttbl",  "colortbl",  "stylesheet",   "info",      "listtable",          "listoverridetable",
@@ -127,10 +128,10 @@ bool is_header_group(const std::string& word)
 // The body of an RTF file: the content of its outer group without the header
 // destinations, appended to body. False when the file is not a well-formed RTF
 // document (body then holds a part of it after what it held before).
-bool extract_body(const std::string& rtf, std::string& body)
+bool extract_body(std::string_view rtf, std::string& body)
 {
     size_t start = rtf.find_first_not_of(" \r\n\t");
-    if (start == std::string::npos || rtf.compare(start, 6, "{\\rtf1") != 0) return false;
+    if (start == std::string_view::npos || rtf.compare(start, 6, "{\\rtf1") != 0) return false;
     size_t i = start + 6;
     while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9') ++i;
     int depth = 1;
@@ -149,7 +150,7 @@ bool extract_body(const std::string& rtf, std::string& body)
             // Text between control words and groups goes over (or is left out) as a whole.
             size_t j = i + 1;
             while (j < rtf.size() && ordinary(rtf[j])) ++j;
-            if (skip_from == std::string::npos) body.append(rtf, i, j - i);
+            if (skip_from == std::string::npos) body.append(rtf.substr(i, j - i));
             i = j;
             continue;
         }
@@ -165,7 +166,7 @@ bool extract_body(const std::string& rtf, std::string& body)
                 continue;
             }
             size_t len = i + 1 < rtf.size() ? 2 : 1;
-            if (skip_from == std::string::npos) body.append(rtf, i, len);
+            if (skip_from == std::string::npos) body.append(rtf.substr(i, len));
             i += len;
             continue;
         }
@@ -189,7 +190,7 @@ bool extract_body(const std::string& rtf, std::string& body)
             --depth;
             if (depth == 0) {
                 // Anything but blanks after the outer group makes the file suspect.
-                return rtf.find_first_not_of(" \r\n\t\0", i + 1, 5) == std::string::npos;
+                return rtf.find_first_not_of(std::string_view(" \r\n\t\0", 5), i + 1) == std::string_view::npos;
             }
             if (skip_from == std::string::npos) body += c;
             if (skip_from != std::string::npos && depth < skip_depth) skip_from = std::string::npos;
@@ -213,7 +214,6 @@ bool extract_body(const std::string& rtf, std::string& body)
 int Document::include_rtf(const char* file_name)
 {
     if (!open_ || file_name == nullptr) return 0;
-    std::string rtf;
     end_line();
     leave_table();
     // The body goes straight into the report between its group's words, in room
@@ -223,7 +223,15 @@ int Document::include_rtf(const char* file_name)
     static constexpr std::string_view kIncludeStart = "{\\pard\\plain ";
     static constexpr std::string_view kIncludeEnd = "\\par}\n\\pard\\plain\n";
     const size_t mark = body_.size();
-    if (read_file(file_name, rtf, 64u << 20)) {
+    // The file is read where it lies in the page cache (it was written just
+    // before); only a file that cannot be mapped is read into memory of its own.
+    constexpr size_t kLargestInclude = 64u << 20;
+    const sys::MappedFile mapped(file_name, kLargestInclude);
+    std::string_view rtf = mapped.bytes();
+    std::string copy;
+    const bool read = mapped.mapped() || read_file(file_name, copy, kLargestInclude);
+    if (!mapped.mapped()) rtf = copy;
+    if (read) {
         const size_t needed = mark + kIncludeStart.size() + rtf.size() + kIncludeEnd.size();
         if (body_.capacity() < needed) body_.reserve(std::max(needed, 2 * body_.capacity()));
         ready_pages_ahead(needed - mark);

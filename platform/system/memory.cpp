@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -118,7 +119,7 @@ long touched_pages(const void* memory, size_t size)
     return mapped ? touched : -1;
 }
 
-void use_large_pages_for_heap()
+void use_large_pages_for_heap(std::size_t large_pages)
 {
     // The heap is taken from the system 32 MB at a time and never handed back
     // in the middle of a run; blocks of up to 32 MB come from it rather than
@@ -127,13 +128,12 @@ void use_large_pages_for_heap()
     constexpr int kHeapStep = 32 << 20;
     constexpr int kLargeBlock = 32 << 20;
     constexpr uintptr_t kLargePage = 2 << 20;
-    // Only the first large page of the new part is marked: a run fills it
-    // whole (the document tree, the report's body), while a large page further
-    // up is resident in full for the few blocks written into it. Each further
-    // page marked saved about 200 to 350 faults of a `lintra calc` and cost up
-    // to 2 MB of resident memory (every page marked: 20 to 26 MB against 14.6
-    // to 19.5 without any).
-    constexpr uintptr_t kLargePart = kLargePage;
+    // Only the first large pages of the new part are marked, as many as the
+    // caller names: a run fills them (the document tree, the report's body),
+    // while a large page further up is resident in full for the few blocks
+    // written into it (every page marked: 20 to 26 MB against 14.6 to 19.5
+    // without any).
+    const uintptr_t large_part = kLargePage * uintptr_t(large_pages);
     mallopt(M_TOP_PAD, kHeapStep);
     mallopt(M_TRIM_THRESHOLD, 2 * kHeapStep);
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
@@ -155,7 +155,52 @@ void use_large_pages_for_heap()
     constexpr size_t kBlockOverhead = 64;
     static void* heap_head = nullptr;  // kept for the life of the process
     if (heap_head == nullptr && first - top > kBlockOverhead) heap_head = malloc(first - top - kBlockOverhead);
-    if (new_end > first) madvise(reinterpret_cast<void*>(first), std::min(new_end - first, kLargePart), MADV_HUGEPAGE);
+    if (new_end > first) madvise(reinterpret_cast<void*>(first), std::min(new_end - first, large_part), MADV_HUGEPAGE);
+}
+
+namespace {
+
+constexpr uintptr_t kLargePageBytes = 2 << 20;
+bool g_static_data_large_pages = false;
+
+// The zero-filled part of a writable segment: the pages above its file's
+// bytes, an anonymous mapping of their own.
+struct ZeroFilledData {
+    const void* address = nullptr;
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+};
+
+int find_zero_filled_data(dl_phdr_info* info, size_t, void* data)
+{
+    auto& wanted = *static_cast<ZeroFilledData*>(data);
+    const auto address = reinterpret_cast<uintptr_t>(wanted.address);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0) continue;
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (address < start || address >= start + segment.p_memsz) continue;
+        const uintptr_t file_end = start + segment.p_filesz;
+        wanted.begin = (file_end + page_size() - 1) / page_size() * page_size();
+        wanted.end = start + segment.p_memsz;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void allow_large_pages_for_static_data() { g_static_data_large_pages = true; }
+
+void use_large_pages_for_static_data(const void* address, std::size_t size)
+{
+    if (!g_static_data_large_pages) return;
+    ZeroFilledData data{address};
+    if (dl_iterate_phdr(find_zero_filled_data, &data) == 0) return;
+    const auto begin = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t first = begin / kLargePageBytes * kLargePageBytes;
+    const uintptr_t last = (begin + size + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    if (first >= data.begin && last <= data.end) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace sys

@@ -364,10 +364,43 @@ void fill_touched_pages(void* memory, std::size_t size, unsigned char value);
 // tests (-1 when it cannot be read).
 long touched_pages(const void* memory, std::size_t size);
 
-// Lets the heap of a program grow in large steps, its first 2 MB in one large
-// page, so that it takes one fault there for 512 small pages. For a program's
-// main, before it does its work; where the system offers no large pages only
-// the steps change.
-void use_large_pages_for_heap();
+// The bytes of a regular file of at most `limit` bytes, mapped read-only for
+// the object's life: no copy on the heap, whose fresh pages cost a fault each.
+// mapped() is false when the file cannot be opened or mapped, is not regular or
+// is too large; the caller then reads it another way or refuses it. The bytes
+// are the file's as it was mapped; it must not be shortened meanwhile.
+class MappedFile {
+public:
+    MappedFile(const std::string& path, std::size_t limit);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    bool mapped() const { return mapped_; }
+    std::string_view bytes() const { return {data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+};
+
+// Lets the heap of a program grow in large steps, its first `large_pages`
+// pieces of 2 MB each in one large page, so that it takes one fault there for
+// 512 small pages (a piece the program never writes takes no memory; one it
+// writes a little of is resident whole). For a program's main, before it does
+// its work; where the system offers no large pages only the steps change.
+void use_large_pages_for_heap(std::size_t large_pages = 1);
+// Lets the zero-filled static data of shared objects loaded from now on take
+// large pages: each 2 MB piece of it that an object marks through
+// use_large_pages_for_static_data takes one fault for 512 small pages, and is
+// resident whole once written. For a program's main, before it loads them.
+void allow_large_pages_for_static_data();
+// Marks the 2 MB pieces that hold the `size` bytes at `address` as preferring
+// large pages, if the program allowed it and they lie wholly in the
+// zero-filled data of a loaded object (a piece written a little is resident
+// whole, so the caller names only the tables that fill it). For the object's
+// first initialiser, before anything writes that data.
+void use_large_pages_for_static_data(const void* address, std::size_t size);
 
 }  // namespace sys

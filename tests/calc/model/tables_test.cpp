@@ -1,5 +1,6 @@
 // Defaults of the model tables and their reset between runs.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "model_fixture.h"
@@ -113,6 +114,20 @@ TEST(ModelTables, SpanTextsOfALongerBeamDoNotSurvive)
     EXPECT_EQ(std::string(EXTREMWERTE.AMXMAX[kMaxSpans][3], kArrangementLen), std::string(kArrangementLen, ' '));
     EXPECT_EQ(std::string(XWERTE.AWMAX[12][kMaxPoints], kArrangementLen), std::string(kArrangementLen, ' '));
     EXPECT_EQ(std::string(EXTREMWERTE.XKENN[7][1], kXkennLen), std::string(kXkennLen, ' '));
+}
+
+// The three largest tables share the one piece a calculation process may give
+// a large page; a table outside it would take its small pages one by one.
+TEST(ModelTables, TheLargestTablesLieInOneLargePiece)
+{
+    const auto piece = reinterpret_cast<std::uintptr_t>(&EXTREMWERTE);
+    EXPECT_EQ(piece % kTablesPiece, 0u);
+    auto inside = [piece](const auto& table) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(&table);
+        return begin >= piece && begin + sizeof table <= piece + kTablesPiece;
+    };
+    EXPECT_TRUE(inside(XWERTE));
+    EXPECT_TRUE(inside(LASTDATEN));
 }
 
 TEST(ModelTables, CombinationFactorsOfTheFirstSixCategories)
