@@ -4,6 +4,7 @@
 // on close; the picture the command line takes; a shipped example through
 // the results page, a check dialog opened from its button and the preview;
 // a T-beam in the section dialog the right way up.
+#include "offscreen_app.h"
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "calculation_run.h"
@@ -69,17 +70,7 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "lintra_gui_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("lintra_gui_test"); }
 
 void save_screenshot(QWidget& widget, const std::string& name)
 {

@@ -3,6 +3,7 @@
 // exported; and bad input to every command, which leaves the file as it was.
 #include "child_process.h"
 #include "kvdom.h"
+#include "limit_positions.h"
 #include "lintra_data.h"
 #include "system.h"
 
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
+
+using namespace limit_positions;
 
 namespace {
 
@@ -45,6 +48,30 @@ protected:
     Outcome Run(const std::vector<std::string>& args)
     {
         return child_process::Run(BinDir() + "/lintra", args, dir.path());
+    }
+
+    // The check and the calculation agree on a position: one the check passes
+    // is calculated; one it refuses with message, silentcalc and calc refuse
+    // in the same words, and silentcalc leaves the file as it was.
+    void ExpectCheckAndCalculationAgree(const std::string& file, bool refused, const std::string& message)
+    {
+        const Outcome check = Run({"check", file});
+        if (!refused) {
+            ASSERT_EQ(check.status, 0) << check.out << check.err;
+            const Outcome calc = Run({"calc", file});
+            EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
+            return;
+        }
+        EXPECT_EQ(check.status, 1);
+        EXPECT_NE(check.err.find(message), std::string::npos) << check.err;
+        const std::string before = ReadFile(file);
+        const Outcome silent = Run({"silentcalc", file});
+        EXPECT_NE(silent.status, 0);
+        EXPECT_NE(silent.err.find(message), std::string::npos) << silent.err;
+        EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
+        const Outcome calc = Run({"calc", file});
+        EXPECT_NE(calc.status, 0);
+        EXPECT_NE((calc.out + calc.err).find(message), std::string::npos) << calc.out << calc.err;
     }
 
     // Opens the position into the model, lets the caller change it and
@@ -658,52 +685,8 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeOnTheLoadSlotsOfASpan)
                 FillTwoSpanBeam(d);
                 c.fill(d, more);
             });
-            const Outcome check = Run({"check", file});
-            if (more == 0) {
-                ASSERT_EQ(check.status, 0) << check.out << check.err;
-                const Outcome calc = Run({"calc", file});
-                EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
-                continue;
-            }
-            EXPECT_EQ(check.status, 1);
-            EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err;
-            const std::string before = ReadFile(file);
-            const Outcome silent = Run({"silentcalc", file});
-            EXPECT_NE(silent.status, 0);
-            EXPECT_NE(silent.err.find(c.message), std::string::npos) << silent.err;
-            EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
-            const Outcome calc = Run({"calc", file});
-            EXPECT_NE(calc.status, 0);
-            EXPECT_NE((calc.out + calc.err).find(c.message), std::string::npos) << calc.out << calc.err;
+            ExpectCheckAndCalculationAgree(file, more > 0, c.message);
         }
-    }
-}
-
-// Point forces of span 1 (action 2) at distinct places clear of the span's
-// other points: 0.3 m, 0.55 m, ... in steps of 0.25 m.
-void AddPointForcesApart(LintraData& d, int count)
-{
-    for (int k = 0; k < count; ++k) {
-        CLastRecord r;
-        r.art = kLoadPointOrMoment;
-        r.spanNumber = 1;
-        r.actionNumber = 2;
-        r.withoutLength = true;
-        r.la = 0.3 + 0.25 * k;
-        r.q1 = 10.0;
-        d.loads.push_back(r);
-    }
-}
-
-// Web openings 10/10 cm measured from node 1.
-void AddOpenings(LintraData& d, std::initializer_list<double> places)
-{
-    for (double x : places) {
-        CLochRecord o;
-        o.b = o.h = 10.0;
-        o.z = 30.0;
-        o.xa = x;
-        d.loecher.push_back(o);
     }
 }
 
@@ -713,21 +696,6 @@ void Spans(LintraData& d, int spans, double length)
 {
     d.fields.resize(static_cast<std::size_t>(spans) + 1, d.fields[1]);
     for (std::size_t i = 1; i < d.fields.size(); ++i) d.fields[i].length = length;
-}
-
-// `count` rectangles over the beam's `length`, in turn 60 and 50 cm high,
-// meeting end to end, the last to the end of the beam.
-void SectionsInTurn(LintraData& d, int count, double length)
-{
-    const CValueList first = d.sections[0];
-    d.sections.clear();
-    for (int k = 0; k < count; ++k) {
-        CValueList s = first;
-        s.x = length * k / count;
-        s.l = k + 1 < count ? length / count : -2000.0;
-        s.values[1] = k % 2 == 0 ? 60.0 : 50.0;
-        d.sections.push_back(s);
-    }
 }
 
 // `count` uniform loads (action 2) spread over the beam's spans, as many on each.
@@ -786,7 +754,7 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
          [](LintraData& d, int more) {
              d.zustandI = d.zustandII = 0;
              d.loecher.clear();
-             AddPointForcesApart(d, 16);
+             AddPointForcesApart(d, 16, 2);
              AddOpenings(d, {2.2});
              if (more > 0) AddOpenings(d, {2.7});
          },
@@ -795,7 +763,7 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
          [](LintraData& d, int more) {
              d.zustandI = d.zustandII = 1;
              d.loecher.clear();
-             AddPointForcesApart(d, 12);
+             AddPointForcesApart(d, 12, 2);
              if (more > 0) AddOpenings(d, {2.2});
          },
          0, "zuviele Teilelemente in Stab  1"},
@@ -853,23 +821,7 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
                 c.fill(d, more);
             });
             if (c.takenOver > 0) TakeOverLineLoads(file, c.takenOver + more);
-            const Outcome check = Run({"check", file});
-            if (more == 0) {
-                EXPECT_EQ(check.status, 0) << check.out << check.err;
-                const Outcome calc = Run({"calc", file});
-                EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
-                continue;
-            }
-            EXPECT_EQ(check.status, 1);
-            EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err;
-            const std::string before = ReadFile(file);
-            const Outcome silent = Run({"silentcalc", file});
-            EXPECT_NE(silent.status, 0);
-            EXPECT_NE(silent.err.find(c.message), std::string::npos) << silent.err;
-            EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
-            const Outcome calc = Run({"calc", file});
-            EXPECT_NE(calc.status, 0);
-            EXPECT_NE((calc.out + calc.err).find(c.message), std::string::npos) << calc.out << calc.err;
+            ExpectCheckAndCalculationAgree(file, more > 0, c.message);
         }
     }
 }
@@ -880,33 +832,16 @@ TEST_F(PositionCommands, TheCheckAndTheCalculationAgreeAtTheirLastLimits)
 TEST_F(PositionCommands, TheActionOfALoadTakenOverIsCheckedAsTheCalculationChecksIt)
 {
     const std::string file = dir.path() + "/Aktion.kvx";
-    const std::string message = "Attribut \"lc\" (zulässig: 1 bis 17)";
     for (int action : {17, 18, 0, -1}) {
         SCOPED_TRACE(action);
         fs::remove(file);
         ASSERT_EQ(Run({"new", file}).status, 0);
         EditPosition(file, [](LintraData& d) { FillTwoSpanBeam(d); });
         TakeOverLineLoads(file, 2, action);
-        const Outcome check = Run({"check", file});
-        if (action == 17) {
-            EXPECT_EQ(check.status, 0) << check.out << check.err;
-            const Outcome calc = Run({"calc", file});
-            EXPECT_TRUE(calc.status == 0 || calc.status == 3) << calc.status << "\n" << calc.out << calc.err;
-            continue;
-        }
-        EXPECT_EQ(check.status, 1);
-        EXPECT_NE(check.err.find("Unzulässiger Zahlenwert " + std::to_string(action) +
-                                 " im Element \"input\\lastUebernahme\\lu\\load[1]\""),
-                  std::string::npos)
-            << check.err;
-        const std::string before = ReadFile(file);
-        const Outcome silent = Run({"silentcalc", file});
-        EXPECT_NE(silent.status, 0);
-        EXPECT_NE(silent.err.find(message), std::string::npos) << silent.err;
-        EXPECT_EQ(ReadFile(file), before) << "silentcalc changed the refused position";
-        const Outcome calc = Run({"calc", file});
-        EXPECT_NE(calc.status, 0);
-        EXPECT_NE((calc.out + calc.err).find(message), std::string::npos) << calc.out << calc.err;
+        ExpectCheckAndCalculationAgree(file, action != 17,
+                                       "Unzulässiger Zahlenwert " + std::to_string(action) +
+                                           " im Element \"input\\lastUebernahme\\lu\\load[1]\", Attribut \"lc\" "
+                                           "(zulässig: 1 bis 17)");
     }
 }
 

@@ -8,6 +8,7 @@
 // beam's report opens while the window keeps answering
 // (preview_window_largest_building.png, preview_window_largest.png,
 // preview_window_largest_middle.png: its long tables in parts without a gap).
+#include "offscreen_app.h"
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
@@ -54,17 +55,7 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "preview_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("preview_window_test"); }
 
 void save_screenshot(QWidget& widget, const char* name)
 {

@@ -5,6 +5,7 @@
 // results current, it reads them at once. The longest gap of a 10 ms timer
 // from the click until the page is filled is printed and kept as the property
 // "longest_gap_ms".
+#include "offscreen_app.h"
 #include "beam_dialog_view.h"
 #include "dialog_view.h"
 #include "generated_beam.h"
@@ -38,17 +39,7 @@ extern "C" int __lsan_is_turned_off() { return 1; }
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "results_tab_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("results_tab_test"); }
 
 std::string file_bytes(const std::string& path)
 {

@@ -3,6 +3,7 @@
 // or N loads (BM_LoadTabShown/N): the dialog initialised, its window made
 // and the tab shown and painted, as lintra-gui opens such a position. Each
 // fits O(N).
+#include "offscreen_app.h"
 #include "beam_dialog_view.h"
 #include "lintra_dlg.h"
 #include "ui.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "beam_pages_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("beam_pages_benchmark"); }
 
 // A two-span beam; with variables "v1" ... "vN" (chained: each the one
 // before it plus one) or with N loads on the first span.

@@ -2,6 +2,7 @@
 // widths and row heights applied and painted once (BM_GridViewShown/N), and
 // the view following a change of the grid (BM_GridViewRefreshed/N). Both fit
 // O(N).
+#include "offscreen_app.h"
 #include "grid_view.h"
 #include "input_grid.h"
 
@@ -13,17 +14,7 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "grid_view_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("grid_view_benchmark"); }
 
 void fill(CInputGrid& grid, int rows)
 {

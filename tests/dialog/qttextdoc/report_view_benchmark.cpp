@@ -8,6 +8,7 @@
 // shows it, BM_LongWordShownInBackground/N), and a key typed
 // into a sheet of N paragraphs with the layout that follows
 // (BM_KeyTypedIntoSheet/N, linear in N).
+#include "offscreen_app.h"
 #include "base_data.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
@@ -39,17 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "report_view_benchmark";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
+QApplication& app() { return offscreen_app("report_view_benchmark"); }
 
 std::string source_dir()
 {
