@@ -117,9 +117,14 @@ TEST(ModelTables, SpanTextsOfALongerBeamDoNotSurvive)
 }
 
 // The three largest tables share the one piece a calculation process may give
-// a large page; a table outside it would take its small pages one by one.
+// a large page; a table outside it would take its small pages one by one. The
+// address sanitizer puts guard zones between global objects, so its build
+// keeps the alignment but not the three tables together.
 TEST(ModelTables, TheLargestTablesLieInOneLargePiece)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's guard zones lie between the tables";
+#endif
     const auto piece = reinterpret_cast<std::uintptr_t>(&EXTREMWERTE);
     EXPECT_EQ(piece % kTablesPiece, 0u);
     auto inside = [piece](const auto& table) {
