@@ -337,19 +337,22 @@ void CLintraDlg::Layout(int width, int height)
     }
 }
 
+int CLintraDlg::neighbour_tab(bool previous) const
+{
+    const int count = m_tab.GetCount();
+    if (count == 0) return -1;
+    const int current = m_tab.get_cur_sel();
+    if (previous) return current <= 0 ? count - 1 : current - 1;
+    return current >= count - 1 ? 0 : current + 1;
+}
+
 int CLintraDlg::PreTranslateMessage(unsigned message, unsigned key)
 {
-    if (message != kWmKeyUp) return 0;
-    const int count = m_tab.GetCount();
-    if (count == 0) return 0;
-    const int current = m_tab.get_cur_sel();
-    if (key == kVkPrior) {
-        m_tab.set_cur_sel(current <= 0 ? count - 1 : current - 1);
-        OnTabChanged();
-    } else if (key == kVkNext) {
-        m_tab.set_cur_sel(current >= count - 1 ? 0 : current + 1);
-        OnTabChanged();
-    }
+    if (message != kWmKeyUp || (key != kVkPrior && key != kVkNext)) return 0;
+    const int tab = neighbour_tab(key == kVkPrior);
+    if (tab < 0) return 0;
+    m_tab.set_cur_sel(tab);
+    OnTabChanged();
     return 0;
 }
 

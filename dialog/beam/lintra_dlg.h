@@ -49,6 +49,9 @@ public:
     // Page Up and Page Down (on release) select the previous and the next
     // tab, round the ends. The key is never consumed: 0.
     int PreTranslateMessage(unsigned message, unsigned key);
+    // The tab Page Up (previous) or Page Down (next) selects, round the ends;
+    // -1 when there is no tab.
+    int neighbour_tab(bool previous) const;
     // The help topic of the current tab ("Inhalt.htm" without one); shows it.
     std::string OnHelp();
     // F1 shows the current tab's help topic.

@@ -212,15 +212,8 @@ bool BeamDialogView::eventFilter(QObject* watched, QEvent* event)
         // the page just hidden, so that the keys go to the window until a click.
         const bool mine = widget && (widget == this || isAncestorOf(widget) || widget == window());
         if (mine && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !key->isAutoRepeat()) {
-            // The tab before or after the current one, round the ends.
-            const int count = m_dialog.m_tab.GetCount();
-            const int current = m_dialog.m_tab.get_cur_sel();
-            if (count > 0) {
-                if (key->key() == Qt::Key_PageUp)
-                    choose_tab(current <= 0 ? count - 1 : current - 1);
-                else
-                    choose_tab(current >= count - 1 ? 0 : current + 1);
-            }
+            const int tab = m_dialog.neighbour_tab(key->key() == Qt::Key_PageUp);
+            if (tab >= 0) choose_tab(tab);
             // Taken: the release would otherwise reach the window as well.
             return true;
         }
