@@ -131,14 +131,7 @@ void add_open_flange_pieces(LintraData& data, CValueList& section, const Section
                             const std::vector<float>& nodes, std::vector<SectionRecord>& out)
 {
     const int n = static_cast<int>(nodes.size()) - 1;
-    float end = record.x + record.length;
-    if (circa(record.length, kToBeamEnd)) end = nodes.back();
-    if (circa(record.length, kToSpanEnd)) {
-        end = nodes.back();
-        for (int i = 1; i <= n; ++i)
-            if (nodes[static_cast<std::size_t>(i - 1)] <= record.x && record.x < nodes[static_cast<std::size_t>(i)])
-                end = nodes[static_cast<std::size_t>(i)];
-    }
+    const float end = open_end(record.x, record.length, nodes);
     int first = 0, last = 0;
     for (int i = 1; i <= n; ++i) {
         const float si = nodes[static_cast<std::size_t>(i - 1)], ei = nodes[static_cast<std::size_t>(i)];
