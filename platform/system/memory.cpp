@@ -16,6 +16,9 @@ namespace sys {
 
 namespace {
 
+// The size of a large page of the system (x86-64: 2 MB).
+constexpr uintptr_t kLargePage = 2 << 20;
+
 // One entry of /proc/self/pagemap per page: bit 63 "present in memory",
 // bit 62 "in swap". A page with neither was never written (or was handed
 // back) and reads as zero.
@@ -127,7 +130,6 @@ void use_large_pages_for_heap(std::size_t large_pages)
     // Pages the run does not write cost no memory.
     constexpr int kHeapStep = 32 << 20;
     constexpr int kLargeBlock = 32 << 20;
-    constexpr uintptr_t kLargePage = 2 << 20;
     // Only the first large pages of the new part are marked, as many as the
     // caller names: a run fills them (the document tree, the report's body),
     // while a large page further up is resident in full for the few blocks
@@ -160,7 +162,6 @@ void use_large_pages_for_heap(std::size_t large_pages)
 
 namespace {
 
-constexpr uintptr_t kLargePageBytes = 2 << 20;
 bool g_static_data_large_pages = false;
 
 // The zero-filled part of a writable segment: the pages above its file's
@@ -198,8 +199,8 @@ void use_large_pages_for_static_data(const void* address, std::size_t size)
     ZeroFilledData data{address};
     if (dl_iterate_phdr(find_zero_filled_data, &data) == 0) return;
     const auto begin = reinterpret_cast<uintptr_t>(address);
-    const uintptr_t first = begin / kLargePageBytes * kLargePageBytes;
-    const uintptr_t last = (begin + size + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    const uintptr_t first = begin / kLargePage * kLargePage;
+    const uintptr_t last = (begin + size + kLargePage - 1) / kLargePage * kLargePage;
     if (first >= data.begin && last <= data.end) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
