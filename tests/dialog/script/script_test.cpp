@@ -259,6 +259,10 @@ TEST_F(Script, ModuleBeyondItsBoundIsRefusedBeforeItIsParsed)
 // it on a loaded machine).
 TEST_F(Script, MemoryOfACallIsBounded)
 {
+    // The memory bound is under test, not the time bound: a sanitizer build on
+    // a loaded machine may take longer than the 2 s of a call to fill 64 MiB.
+    constexpr int kTimeForTheMemoryBoundMs = 60000;
+    kvscript_set_time_limit(session, kTimeForTheMemoryBoundMs);
     ASSERT_EQ(KVSCRIPT_AddMacro(session,
                                 "Function Hold(n)\n s = Space(1048576)\n t = Space(1048576)\n u = Space(1048576)\n v = "
                                 "Space(1048576)\n If n > 0 Then Hold = Hold(n - 1) + 1\n"
