@@ -3,6 +3,7 @@
 #include "calculation_points.h"
 
 #include "lintra_data.h"
+#include "open_lengths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,6 @@ constexpr int kMostTransitionParts = 5;
 constexpr int kFinestBaseDivision = 10;  // the base division without a finer one asked for
 constexpr int kCoarseBaseDivision = 2;   // with one finer than 9 parts
 constexpr int kFineDivision = 9;
-// Open lengths of a section: to the end of the beam and to the next support.
-constexpr float kToBeamEnd = -2000.0f;
-constexpr float kToSpanEnd = -1000.0f;
 // The effective flange the calculation gives a T-beam whose flange width is
 // left open: l0 from the span, the flange from l0 on one or both sides of the
 // web (cm per m of l0).
@@ -117,12 +115,12 @@ float value_of(CValueList& section, std::size_t k)
 float open_end(float start, float length, const std::vector<float>& nodes)
 {
     const float total = nodes.back();
-    if (circa(length, kToSpanEnd)) {
+    if (circa(length, kToSpanEnd<float>)) {
         for (std::size_t i = 1; i < nodes.size(); ++i)
             if (nodes[i - 1] <= start && start < nodes[i]) return nodes[i];
         return total;
     }
-    return circa(length, kToBeamEnd) ? total : start + length;
+    return circa(length, kToBeamEnd<float>) ? total : start + length;
 }
 
 // A T-beam whose flange width is left open becomes one record per span it

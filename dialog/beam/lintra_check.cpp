@@ -5,6 +5,7 @@
 #include "calculation_points.h"
 
 #include "kvdom.h"
+#include "open_lengths.h"
 #include "textlator.h"
 #include "translated_format.h"
 
@@ -241,9 +242,6 @@ constexpr int kMaxPointMoments = 10;
 // counted all the same, so the count never lets through what the
 // calculation refuses.
 constexpr int kMaxMemberLoads = 60;
-// Lengths that run to the end of the beam (-2000) or of the span (-1000).
-constexpr float kToBeamEnd = -2000.0f;
-constexpr float kToSpanEnd = -1000.0f;
 // Shortest piece of a line load the calculation places (m).
 constexpr float kShortestPiece = 0.0001f;
 // A point at the beam's end still lies on the last span within this (m).
@@ -311,9 +309,9 @@ public:
     float resolved(float length, float x, int span, bool lineLoad) const
     {
         float result = length;
-        if (near(length, kToBeamEnd) || (lineLoad && near(length, 0.0f)))
+        if (near(length, kToBeamEnd<float>) || (lineLoad && near(length, 0.0f)))
             result = beam_end() - x;
-        else if (near(length, kToSpanEnd) || (lineLoad && near(length, -1.0f)))
+        else if (near(length, kToSpanEnd<float>) || (lineLoad && near(length, -1.0f)))
             result = end(span) - x;
         else
             return length;
@@ -410,7 +408,7 @@ void count_load(SlotCount& count, CLastRecord& load, int number)
         CFormulaValue* lengths[3] = {&load.a, &load.b, &load.c};
         for (int k = 0; k < 3; ++k) {
             const float raw = static_cast<float>(lengths[k]->GetValue());
-            const int span = near(raw, kToSpanEnd) ? std::clamp(count.last_span(start, start + 0.01f), 1, n) : 1;
+            const int span = near(raw, kToSpanEnd<float>) ? std::clamp(count.last_span(start, start + 0.01f), 1, n) : 1;
             start += count.resolved(raw, start, span, false);
             bounds[k + 1] = start;
         }

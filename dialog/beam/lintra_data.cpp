@@ -7,6 +7,7 @@
 #include "kvdom.h"
 #include "dlg_services.h"
 #include "mate_handler.h"
+#include "open_lengths.h"
 #include "system.h"
 
 #include <algorithm>
@@ -125,12 +126,12 @@ double LintraData::load_start(CLastRecord& load) { return span_start(load.spanNu
 
 double LintraData::resolved_length(double length, double x, int span, bool lineLoad)
 {
-    constexpr double kToBeamEnd = -2000.0, kToSpanEnd = -1000.0, kTolerance = 1e-3;
+    constexpr double kTolerance = 1e-3;
     const int last = static_cast<int>(fields.size()) - 1;
     double end = 0.0;
-    if (std::fabs(length - kToBeamEnd) < kTolerance || (lineLoad && std::fabs(length) < 1e-9))
+    if (std::fabs(length - kToBeamEnd<double>) < kTolerance || (lineLoad && std::fabs(length) < 1e-9))
         end = span_start(last) + (last >= 1 ? fields.back().length.GetValue() : 0.0);
-    else if (std::fabs(length - kToSpanEnd) < kTolerance || (lineLoad && std::fabs(length + 1.0) < 1e-9))
+    else if (std::fabs(length - kToSpanEnd<double>) < kTolerance || (lineLoad && std::fabs(length + 1.0) < 1e-9))
         end = span_start(std::clamp(span, 1, std::max(last, 1))) +
               (span >= 1 && span <= last ? fields[static_cast<std::size_t>(span)].length.GetValue() : 0.0);
     else

@@ -7,8 +7,10 @@
 #include "tree_paths.h"
 #include "utilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,7 +26,34 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
         text.replace(at, from.size(), to);
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits of the count of digits that leads each number of an order key.
+constexpr int kCountDigits = 4;
+
 }  // namespace
+
+std::string title_order_key(std::string_view title)
+{
+    std::string key;
+    for (std::size_t at = 0; at < title.size();) {
+        std::size_t digits = at;
+        while (digits < title.size() && title[digits] == ' ') ++digits;
+        if (digits == title.size() || !is_digit(title[digits])) {
+            key += title[at++];
+            continue;
+        }
+        if (digits > at) key += ' ';
+        std::size_t end = digits;
+        while (end < title.size() && is_digit(title[end])) ++end;
+        while (digits + 1 < end && title[digits] == '0') ++digits;
+        char count[24];
+        std::snprintf(count, sizeof count, "%0*zu", kCountDigits, end - digits);
+        key.append(count).append(title.substr(digits, end - digits));
+        at = end;
+    }
+    return key;
+}
 
 ResultsDlg::ResultsDlg() : CLintraPage(kDialogId)
 {
@@ -125,21 +154,35 @@ void ResultsDlg::FillResultTree()
     tree.delete_all_items();
     int defaultItem = 0;
     if (dataModel) {
-        for (std::size_t i = 0; i < dataModel->m_results.size(); ++i) {
-            const CResultCurve& record = dataModel->m_results[i];
-            // The title path's items (its parts without blanks around
-            // them): those there already found, the others inserted in
-            // sorted order.
+        // The title paths' parts (without blanks around them), the records
+        // taken in the order of their paths: siblings then stand in number
+        // order ("EW 2" before "EW 10"), records of one path in their own.
+        struct Entry {
             std::vector<std::string> parts;
-            SplitString(translateTitles ? TranslateTitle(record.fullTitle) : record.fullTitle, '\\', parts);
-            std::string path;
-            for (const std::string& part : parts) path += (path.empty() ? "" : "\\") + part;
-            int item = 0;
-            InsertTreeItemByPath(path, &tree, false, item, TreeInsert::kSorted);
-            if (item == 0) continue;
-            tree.set_item_data(item, static_cast<long>(i) + 1);
-            if (record.defaultValue) defaultItem = item;
+            std::vector<std::pair<std::string, std::string>> order;  // key and text of each part
+            std::size_t record;
+        };
+        std::vector<Entry> entries(dataModel->m_results.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::string& title = dataModel->m_results[i].fullTitle;
+            SplitString(translateTitles ? TranslateTitle(title) : title, '\\', entries[i].parts);
+            for (const std::string& part : entries[i].parts) entries[i].order.emplace_back(title_order_key(part), part);
+            entries[i].record = i;
         }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        std::vector<int> items(entries.size(), 0);
+        for (const Entry& entry : entries) {
+            std::string path;
+            for (const std::string& part : entry.parts) path += (path.empty() ? "" : "\\") + part;
+            int item = 0;
+            InsertTreeItemByPath(path, &tree, false, item, TreeInsert::kLast);
+            if (item != 0) tree.set_item_data(item, static_cast<long>(entry.record) + 1);
+            items[entry.record] = item;
+        }
+        // The item of the last record marked as the default.
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] != 0 && dataModel->m_results[i].defaultValue) defaultItem = items[i];
     }
     if (defaultItem) tree.select_item(defaultItem);
     messageText = dataModel ? dataModel->m_sMessage : std::string();

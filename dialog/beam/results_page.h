@@ -11,9 +11,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPreviewDlg;
+
+// The key by which the results tree orders a title among its siblings: the
+// title as written, but each number in it led by its count of digits (leading
+// zeros dropped) and the blanks before it taken as one, so that plain text
+// order of the keys is number order ("EW 2" before "EW 10", "LK   7" before
+// "LK  12"). Titles of one key keep their plain order.
+std::string title_order_key(std::string_view title);
 
 class ResultsDlg : public CLintraPage {
 public:

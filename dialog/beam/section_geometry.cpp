@@ -1,6 +1,7 @@
 // Cross-section geometry: the outline of a section with its dimension
 // records and key values, and the section at a position of the beam.
 #include "lintra_data.h"
+#include "open_lengths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,11 +231,10 @@ int LintraData::GetSectionOutline(CValueList& section, std::vector<SectionDimens
 
 double LintraData::section_end(CValueList& section)
 {
-    constexpr double kToBeamEnd = -2000.0, kToNextSupport = -1000.0;
     const double x = section.x.GetValue(), l = section.l.GetValue();
     const double total = fields.empty() ? 0.0 : fields.back().xEnd;
-    if (std::fabs(l - kToBeamEnd) < 0.5) return total;
-    if (std::fabs(l - kToNextSupport) < 0.5) {
+    if (std::fabs(l - kToBeamEnd<double>) < 0.5) return total;
+    if (std::fabs(l - kToSpanEnd<double>) < 0.5) {
         for (std::size_t i = 1; i < fields.size(); ++i)
             if (fields[i - 1].xEnd <= x && x < fields[i].xEnd) return fields[i].xEnd;
         return total;

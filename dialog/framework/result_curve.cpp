@@ -16,6 +16,14 @@ constexpr std::uint32_t kGrey = delineo::rgb(192, 192, 192);
 constexpr std::uint32_t kBlack = delineo::rgb(0, 0, 0);
 // No drawing needs more ticks than this; a pathological range gives none.
 constexpr long kMaxTicks = 10000;
+// The value axis: the mantissas of its steps, the share of a step by which a
+// tick may lie beyond the range, and the distance of two tick labels in
+// text heights (a label and half a label's gap).
+constexpr double kStepMantissas[] = {1.0, 2.0, 5.0, 10.0};
+constexpr double kStepSlack = 1e-9;
+constexpr double kLabelPitch = 1.5;
+// A range narrower than this is one value.
+constexpr double kOneValue = 1e-8;
 
 std::string format_value(const char* format, int digits, double value, const std::string& unit)
 {
@@ -175,6 +183,33 @@ void CalcNiceTicks(double min, double max, int n, std::vector<double>& ticks)
     for (double k = lo; k <= hi; k += 1.0) ticks.push_back(k * step);
 }
 
+ValueAxis value_axis(double min, double max, int wanted, double shortestStep, int leastDecimals)
+{
+    ValueAxis axis;
+    axis.decimals = std::max(leastDecimals, 0);
+    if (!std::isfinite(min) || !std::isfinite(max) || min > max || wanted <= 0 || !(shortestStep >= 0.0) ||
+        !std::isfinite(shortestStep))
+        return axis;
+    if (max - min < kOneValue) {
+        axis.ticks.push_back(min + 0.0);  // + 0.0: never a label "-0"
+        return axis;
+    }
+    // The shortest step of 1, 2 or 5 times a power of ten not below the
+    // least step asked for.
+    const double least = std::max((max - min) / (2.0 * wanted), shortestStep);
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (double mantissa : kStepMantissas) {
+        axis.step = mantissa * power;
+        if (axis.step >= least * (1.0 - kStepSlack)) break;
+    }
+    if (!std::isfinite(axis.step) || !(axis.step > 0.0)) return axis;
+    axis.decimals = std::max(axis.decimals, static_cast<int>(-std::floor(std::log10(axis.step) + kStepSlack)));
+    const double first = std::ceil(min / axis.step - kStepSlack), last = std::floor(max / axis.step + kStepSlack);
+    if (!(last - first < kMaxTicks)) return axis;
+    for (double k = first; k <= last; k += 1.0) axis.ticks.push_back(k * axis.step + 0.0);
+    return axis;
+}
+
 void CResultCurve::Draw(delineo::CDelineo2D& g)
 {
     if (type != 0 && type != 2 && type != 3) return;
@@ -184,20 +219,12 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     auto X = [&](int i) { return static_cast<double>(values[i * size]); };
     auto V = [&](int i, int k) { return static_cast<double>(values[i * size + k]); };
 
-    // 1. Value ticks.
-    std::vector<double> ticks;
-    if (tickCount > 0 && std::isfinite(minValue) && std::isfinite(maxValue)) {
-        if (nDigits <= 0) {
-            const double last = std::trunc(maxValue);
-            double t = std::trunc(minValue + 0.5);
-            for (long k = 0; t < last + 0.5 && k < kMaxTicks; ++k, t += 1.0) ticks.push_back(t);
-        } else {
-            std::vector<double> all;
-            CalcNiceTicks(minValue, maxValue, tickCount, all);
-            for (double t : all)
-                if (minValue <= t && t <= maxValue) ticks.push_back(t);
-        }
-    }
+    // 1. Text unit and the value axis: its labels at least a label's pitch
+    // apart on the drawing.
+    const double xFirst = X(0), xLast = X(points - 1);
+    if (fixedTextUnit != 1) textUnit = static_cast<float>((xLast - xFirst) / 48.0);
+    const double tu = textUnit;
+    const ValueAxis axis = value_axis(minValue, maxValue, tickCount, kLabelPitch * tu / std::fabs(yScale), nDigits);
     // 2. Marks from the flagged points.
     if (!pointFlags.empty()) {
         marks.clear();
@@ -205,7 +232,6 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
             if (pointFlags[i] != 0) marks.push_back(static_cast<float>(X(i)));
     }
     // 3.
-    const double xFirst = X(0), xLast = X(points - 1);
     const double dir = valueTextAngle != 0.0 ? -1.0 : 1.0;
 
     if (type == 0) {
@@ -262,9 +288,6 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
             }
         }
     }
-    // 7. Text unit.
-    if (fixedTextUnit != 1) textUnit = static_cast<float>((xLast - xFirst) / 48.0);
-    const double tu = textUnit;
     // 8. Mark lines.
     g.SetColor(kGrey, 2, 0, 0);
     for (float m : marks) {
@@ -274,9 +297,9 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
             g.Line(m, Y(minValue), m, yOffset - 2 * tu);
     }
     // 9. Ticks.
-    for (double t : ticks) {
+    for (double t : axis.ticks) {
         g.SetColor(kBlack, 2, 0, 0);
-        const std::string text = digits_text(nDigits, bAbsolute ? std::fabs(t) : t);
+        const std::string text = digits_text(axis.decimals, bAbsolute ? std::fabs(t) : t);
         if (vertical)
             g.Text(-4 * tu, Y(t) + 0.5 * tu, textAngle, tu, text.c_str());
         else

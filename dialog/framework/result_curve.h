@@ -57,6 +57,23 @@ public:
 // min > max or either is not finite; one tick when they (nearly) agree.
 void CalcNiceTicks(double min, double max, int n, std::vector<double>& ticks);
 
+// The value axis of a drawn curve: ticks at one step of 1, 2 or 5 times a
+// power of ten, all multiples of it from min to max (zero among them when the
+// range holds it), and the decimals that print each tick exactly, so that the
+// labels are distinct and evenly stepped in the unit shown.
+struct ValueAxis {
+    double step = 0.0;
+    int decimals = 0;
+    std::vector<double> ticks;
+};
+
+// The axis over min .. max with at most 2 * wanted steps, none shorter than
+// shortestStep (the value the labels' height takes, so that they never
+// overlap), labels with at least leastDecimals decimals. A range of one value
+// gives that value alone; min > max, a value that is not finite or a shortest
+// step that is not give no ticks.
+ValueAxis value_axis(double min, double max, int wanted, double shortestStep, int leastDecimals);
+
 class CGraphicHitList {
 public:
     void Clear();

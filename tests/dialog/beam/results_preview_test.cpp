@@ -84,6 +84,69 @@ TEST_F(ResultsPage, TreeNestsSortsSelectsTheDefaultAndShowsTheMessage)
     EXPECT_EQ(tree.selected_item(), 0);
 }
 
+// Numbered siblings stand in number order at every level, whatever the
+// width of their numbers; each item keeps its own record, and the default is
+// still that of the last record marked so.
+TEST_F(ResultsPage, TreeListsNumberedEntriesInNumberOrder)
+{
+    data.m_results = {Record("Auflager\\Einwirkung 10\\Az"),
+                      Record("Auflager\\Einwirkung 2\\Az", 0, 1),
+                      Record("Auflager\\Einwirkung 1\\Az"),
+                      Record("Auflager\\Einwirkung 11\\Az"),
+                      Record("Auflager\\extremal\\Az"),
+                      Record("LK 12\\My"),
+                      Record("LK 7\\My"),
+                      Record("LK 100\\My", 0, 1),
+                      Record("EW 10\\My"),
+                      Record("EW 9\\My"),
+                      Record("Auflager\\Einwirkung 2\\My")};
+    page.FillResultTree();
+    ui::CControl& tree = *page.get_dlg_item(ResultsDlg::kTree);
+    auto children = [&](int parent) {
+        std::vector<std::string> texts;
+        for (const auto& item : tree.tree_items())
+            if (item.parent == parent) texts.push_back(item.text);
+        return texts;
+    };
+    EXPECT_EQ(children(0), (std::vector<std::string>{"Auflager", "EW 9", "EW 10", "LK   7", "LK  12", "LK 100"}));
+    const int bearing = tree.find_child_item(0, "Auflager");
+    EXPECT_EQ(children(bearing),
+              (std::vector<std::string>{"Einwirkung 1", "Einwirkung 2", "Einwirkung 10", "Einwirkung 11", "extremal"}));
+    const int second = tree.find_child_item(bearing, "Einwirkung 2");
+    EXPECT_EQ(children(second), (std::vector<std::string>{"Az", "My"}));
+    EXPECT_EQ(tree.item_data(tree.find_child_item(second, "Az")), 2);
+    EXPECT_EQ(tree.item_data(tree.find_child_item(tree.find_child_item(bearing, "Einwirkung 10"), "Az")), 1);
+    EXPECT_EQ(tree.item_data(tree.find_child_item(tree.find_child_item(0, "LK 100"), "My")), 8);
+    EXPECT_EQ(tree.selected_item(), tree.find_child_item(tree.find_child_item(0, "LK 100"), "My"));
+}
+
+// The order key: numbers by value, the blanks before them and leading zeros
+// aside; everything else as written.
+TEST(ResultsTitleOrder, NumbersByValueTextAsWritten)
+{
+    const struct {
+        const char* first;
+        const char* second;
+    } ordered[] = {
+        {"EW 2", "EW 10"},
+        {"LK   7", "LK  12"},
+        {"Einwirkung 9", "Einwirkung 10a"},
+        {"EW 1", "EW x"},
+        {"Az", "My"},
+        {"EW 3\\2", "EW 3\\10"},
+        {"", "1"},
+        {"Feld 2 x 9", "Feld 2 x 10"},
+        {"EW 10", "Extremals"},
+        {"EW 007", "EW 8"},
+        {"Verformung", "Verformung 1"},
+    };
+    for (const auto& c : ordered) {
+        EXPECT_LT(title_order_key(c.first), title_order_key(c.second)) << c.first << " / " << c.second;
+    }
+    EXPECT_EQ(title_order_key("EW 01"), title_order_key("EW 1"));
+    EXPECT_EQ(title_order_key("LK   7"), title_order_key("LK 7"));
+}
+
 TEST_F(ResultsPage, SliderFactors)
 {
     const int positions[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20};

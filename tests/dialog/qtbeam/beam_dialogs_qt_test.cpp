@@ -4,9 +4,9 @@
 // shows the records, a load case is chosen and the deflection animated on the
 // manual clock, and the preview shows the report pages with their drawings.
 // Screenshots: beam_ausg.png, beam_gebr.png, beam_trag.png, beam_loch.png,
-// beam_vardef.png, beam_results.png, beam_preview.png, beam_rf.png; the
-// preview's views of a shipped example: preview_3d.png, preview_xz.png,
-// preview_xy.png, preview_yz.png.
+// beam_vardef.png, beam_results.png, beam_results_small_deflection.png,
+// beam_preview.png, beam_rf.png; the preview's views of a shipped example:
+// preview_3d.png, preview_xz.png, preview_xy.png, preview_yz.png.
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "beam_preview_view.h"
@@ -145,8 +145,9 @@ protected:
         kvr_host_reset();
         return ok;
     }
-    // The example copied, every check switched on, written and calculated.
-    std::string Prepare(const std::string& name, bool screenshots = false)
+    // The example copied, every check switched on, its loads times
+    // loadFactor, written and calculated.
+    std::string Prepare(const std::string& name, bool screenshots = false, double loadFactor = 1.0)
     {
         const std::string file = folder.path() + "/" + name + ".kvx";
         fs::copy_file(Example(name), file, fs::copy_options::overwrite_existing);
@@ -156,6 +157,10 @@ protected:
         data.m_hDoc = doc;
         data.ReadData(doc);
         SwitchEverythingOn(data, screenshots);
+        for (CLastRecord& load : data.loads) {
+            load.q1 = load.q1.GetValue() * loadFactor;
+            load.q2 = load.q2.GetValue() * loadFactor;
+        }
         data.WriteData(doc);
         EXPECT_EQ(KVDOM_SaveDoc(doc), 1);
         KVDOM_CloseDoc(doc);
@@ -254,6 +259,51 @@ TEST_F(BeamWindows, ResultsPageChoosesALoadCaseAndAnimatesTheDeflection)
     report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 3);
     QTest::qWait(20);
     save_screenshot(previewView, "beam_preview.png");
+    KVDOM_CloseDoc(doc);
+}
+
+// A beam of small deflections (the example's loads a twenty-fifth, up to
+// 0.05 mm): the deflection picked on the results tab is drawn under the beam
+// with value labels that are distinct, evenly stepped and a text height
+// apart at least. Screenshot: beam_results_small_deflection.png.
+TEST_F(BeamWindows, SmallDeflectionsReadOnDistinctEvenlySteppedLabels)
+{
+    const std::string file = Prepare("gebrauch_zweifeld", false, 0.04);
+    const int32_t doc = KVDOM_OpenDoc(file.c_str());
+    ASSERT_NE(doc, 0);
+    CLintraDlg dlg;
+    dlg.m_data.m_hDoc = doc;
+    dlg.m_data.ReadData(doc);
+    dlg.m_data.FillVarTable();
+    dlg.OnInitDialog();
+    BeamDialogView view(dlg);
+    view.resize(1100, 760);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.show_tab(CLintraDlg::kResultsTab);
+    ui::CControl& tree = *dlg.m_resultsPage.get_dlg_item(ResultsDlg::kTree);
+    int deflection = 0;
+    for (const auto& item : tree.tree_items())
+        if (item.text == "wz") deflection = item.id;
+    ASSERT_NE(deflection, 0);
+    tree.select_item(deflection);
+    tree.fire_event();
+    const CResultCurve& shown = dlg.m_data.m_results[static_cast<std::size_t>(tree.item_data(deflection) - 1)];
+    ASSERT_LT(shown.maxValue, 0.1f);
+    std::vector<double> values, ys;
+    for (const auto& op : dlg.m_graphic.operations())
+        if (op.kind == delineo::OpKind::Text && op.angle == 0.0 && op.x[0] == -4 * shown.textUnit) {
+            values.push_back(std::stod(op.text));
+            ys.push_back(op.y[0]);
+        }
+    ASSERT_GE(values.size(), 3u);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        EXPECT_NEAR(values[i] - values[i - 1], values[1] - values[0], 1e-9);
+        EXPECT_GT(values[i], values[i - 1]);
+        EXPECT_GE(std::fabs(ys[i] - ys[i - 1]), shown.textUnit);
+    }
+    QTest::qWait(20);
+    save_screenshot(view, "beam_results_small_deflection.png");
     KVDOM_CloseDoc(doc);
 }
 
