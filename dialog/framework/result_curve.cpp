@@ -224,7 +224,7 @@ void CResultCurve::Draw(delineo::CDelineo2D& g)
     const double xFirst = X(0), xLast = X(points - 1);
     if (fixedTextUnit != 1) textUnit = static_cast<float>((xLast - xFirst) / 48.0);
     const double tu = textUnit;
-    const ValueAxis axis = value_axis(minValue, maxValue, tickCount, kLabelPitch * tu / std::fabs(yScale), nDigits);
+    const ValueAxis axis = value_axis(minValue, maxValue, tickCount, kLabelPitch * std::fabs(tu / yScale), nDigits);
     // 2. Marks from the flagged points.
     if (!pointFlags.empty()) {
         marks.clear();
