@@ -257,13 +257,14 @@ struct Arguments {
 
 constexpr int kMostJobs = 1024;
 
-// A calculation fills the first 6 MB of its heap (the position's tree, the
-// report's body, the reinforcement part), so `calc` lets three 2 MB pieces of
-// it be large pages: 340 to 610 faults of small pages less for every beam, for
-// 0.2 to 1.8 MB more resident memory. The other commands keep one piece.
+// A calculation fills the first 6 to 8 MB of its heap (the position's tree, the
+// report's body, the reinforcement part, the results written into the tree), so
+// `calc` lets four 2 MB pieces of it be large pages: a piece never written (the
+// unwritten end of the report's room) takes no memory. The other commands keep
+// one piece.
 // It lets the calculation library's largest tables take a large page too (about
 // 290 faults less, 0.7 to 1.4 MB more resident memory).
-constexpr std::size_t kCalcHeapLargePages = 3;
+constexpr std::size_t kCalcHeapLargePages = 4;
 constexpr std::size_t kHeapLargePages = 1;
 
 bool read_job_count(std::string_view text, int& jobs)

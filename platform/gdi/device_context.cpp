@@ -20,8 +20,10 @@ constexpr std::uint32_t kGraphicsCompatible = 1;
 // The reference device: 1920 by 1080 pixels at 96 per inch.
 constexpr emf::SizeL kDevicePixels{1920, 1080};
 constexpr emf::SizeL kDeviceMillimeters{508, 286};
-// The body's first size (allocated, not touched): the records of the largest pictures fit.
-constexpr std::size_t kFirstBodyBytes = 1024 * 1024;
+// The body's first size (allocated, not touched): the records of the largest pictures
+// fit (the largest beams' pictures take about 90 kB). A larger block taken from the
+// heap's top would mark the heap a megabyte further up, a page a run never needs.
+constexpr std::size_t kFirstBodyBytes = 256 * 1024;
 
 emf::RectL to_rect_l(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 

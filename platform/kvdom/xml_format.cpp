@@ -572,10 +572,13 @@ bool read_file_pieces(const std::string& path, const std::function<void(size_t s
         return fail(KVDOM_ERR_LIMIT, "Datei zu groß: " + path);
     }
     if (sized) sized(static_cast<size_t>(st.st_size));
-    char chunk[65536];
+    // The pieces are read into the heap: 64 kB of the stack would be pages a
+    // process touches for this alone.
+    constexpr size_t kPiece = 65536;
+    const std::unique_ptr<char[]> chunk(new char[kPiece]);
     size_t total = 0;
     for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        ssize_t n = ::read(fd, chunk.get(), kPiece);
         if (n < 0) {
             if (errno == EINTR) continue;
             int e = errno;
@@ -589,7 +592,7 @@ bool read_file_pieces(const std::string& path, const std::function<void(size_t s
             ::close(fd);
             return fail(KVDOM_ERR_LIMIT, "Datei zu groß: " + path);
         }
-        piece(chunk, static_cast<size_t>(n));
+        piece(chunk.get(), static_cast<size_t>(n));
     }
     ::close(fd);
     return true;

@@ -99,6 +99,8 @@ bool read_file(const std::string& path, std::string& bytes, size_t limit)
     return bytes.size() <= limit;
 }
 
+void Document::give_back_room(std::string& text) { std::string().swap(text); }
+
 Document& Document::instance()
 {
     static Document document;
@@ -228,17 +230,19 @@ int Document::Open(const char* file_name, int kind, int page, const char* proper
     if (kind == 0 && path == suspended_path_) write_suspended();  // so is one put aside
     if (::access(folder_of(path).c_str(), W_OK) != 0) return 0;
     Reset();
+    const bool resumed = kind == 1 && !suspended_path_.empty() && path == suspended_path_;
     // Room for the body of a large report from the start: growing it step by step
     // copied it each time into fresh memory (the pages of the room are only taken
-    // as they are written).
-    if (body_.capacity() < kBodyRoom) body_.reserve(kBodyRoom);
-    if (kind == 1 && !suspended_path_.empty() && path == suspended_path_) {
+    // as they are written). A report put aside goes on in the room it had.
+    if (!resumed && body_.capacity() < kBodyRoom) body_.reserve(kBodyRoom);
+    if (resumed) {
         // The report put aside by suspend goes on where it stopped, as if it had
-        // been written and read back.
+        // been written and read back; the room of the report written meanwhile
+        // is given back with it.
         head_ = std::move(suspended_head_);
         body_ = std::move(suspended_body_);
-        suspended_head_.clear();
-        suspended_body_.clear();
+        give_back_room(suspended_head_);
+        give_back_room(suspended_body_);
         suspended_path_.clear();
     } else if (kind == 1) {
         std::string old;
@@ -327,6 +331,11 @@ int Document::Close()
     open_ = false;
     const bool ok = write_report(path_, {&head_, &body_});
     Reset();
+    // The room goes back to the heap at once: a report written within another
+    // (the reinforcement part's) would otherwise keep megabytes of it unused
+    // between the blocks the run takes afterwards.
+    give_back_room(head_);
+    give_back_room(body_);
     return ok ? 1 : 0;
 }
 
@@ -353,8 +362,8 @@ bool Document::write_suspended()
     remove_summary_mark(suspended_head_);
     remove_summary_mark(suspended_body_);
     const bool ok = write_report(suspended_path_, {&suspended_head_, &suspended_body_, &end});
-    suspended_head_.clear();
-    suspended_body_.clear();
+    give_back_room(suspended_head_);
+    give_back_room(suspended_body_);
     suspended_path_.clear();
     return ok;
 }

@@ -93,6 +93,8 @@ private:
     bool write_suspended();
     static bool write_report(const std::string& path, std::initializer_list<const std::string*> parts);
     void Reset();
+    // Empties the text and hands its memory back.
+    static void give_back_room(std::string& text);
 
     bool open_ = false;
     std::string path_;

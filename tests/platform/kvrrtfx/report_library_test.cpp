@@ -2,6 +2,7 @@
 // with a small RTF reader (groups balanced, control words known, rows whole).
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -437,6 +438,34 @@ TEST_F(ReportLibraryTest, SuspendedReportGoesOnAsIfReopened)
     CloseAndCheck();
     EXPECT_EQ(rtf, reopened);
     EXPECT_EQ(rtfcheck::ReadFile(other).find("erster Teil"), std::string::npos);
+}
+
+// A report's room (4 MB, for the largest reports) goes back to the heap once the
+// report is written, and so does the room of a report written while another is
+// put aside: kept, it lay unused between the blocks a run takes afterwards.
+TEST_F(ReportLibraryTest, AWrittenReportKeepsNoRoom)
+{
+    const auto in_use = [] {  // blocks of the heap and blocks mapped on their own
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<long>(heap.uordblks + heap.hblkhd);
+    };
+    constexpr long kLeftOver = 1 << 20;
+    const long before = in_use();
+    ASSERT_EQ(Open(), 1);
+    kvrrtfx_write_paragraph(0, "erster Teil");
+    ASSERT_EQ(kvrrtfx_suspend_report(), 1);
+    const long suspended = in_use();
+    const std::string other = folder + "/inc.rtf";
+    ASSERT_EQ(kvrrtfx_open_report(other.c_str(), 0, 0, 1, "", 0), 1);
+    kvrrtfx_write_paragraph(0, "anderer Bericht");
+    ASSERT_EQ(kvrrtfx_close_report(0), 1);
+    EXPECT_LT(in_use() - suspended, kLeftOver);
+    ASSERT_EQ(kvrrtfx_open_report(path.c_str(), 1, 0, 3, "", 0), 1);
+    EXPECT_LT(in_use() - suspended, kLeftOver);  // going on takes no new room
+    kvrrtfx_write_paragraph(0, "zweiter Teil");
+    rtfcheck::Result r = CloseAndCheck();
+    EXPECT_NE(r.text.find("erster Teil\nzweiter Teil"), std::string::npos);
+    EXPECT_LT(in_use() - before, kLeftOver);
 }
 
 // A new report of the same file started during the pause completes the one put
