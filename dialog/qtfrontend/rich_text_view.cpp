@@ -57,6 +57,11 @@ constexpr int kBuildProgressInterval = 100;
 // events run again (ms).
 constexpr int kSliceCharacters = 500;
 constexpr qint64 kSliceMilliseconds = 15;
+// A slice is one of Qt's layout steps at least (about two printed pages,
+// tens of milliseconds): the next one waits this long after it (ms), so that
+// the timers and events that fell due meanwhile run first, never two slices
+// in a row.
+constexpr int kSliceRestMilliseconds = 1;
 
 // What a build on a worker thread shares with the view while it runs: the
 // characters of the model it has laid out, of how many, and whether it is
@@ -616,6 +621,7 @@ struct RichTextView::Build {
 RichTextView::RichTextView(QWidget* parent)
     : QTextEdit(parent), m_buildTimer(new QTimer(this)), m_sliceTimer(new QTimer(this))
 {
+    m_sliceTimer->setSingleShot(true);
     connect(m_sliceTimer, &QTimer::timeout, this, &RichTextView::lay_out_slice);
     m_buildTimer->setInterval(kBuildProgressInterval);
     connect(m_buildTimer, &QTimer::timeout, this, &RichTextView::show_build_progress);
@@ -761,7 +767,7 @@ void RichTextView::take_build(Build* ended)
     delete m_builtDocument;
     m_builtDocument = shown;
     m_layoutPosition = 0;
-    m_sliceTimer->start(0);
+    m_sliceTimer->start(kSliceRestMilliseconds);
     // A report opens at its beginning.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
@@ -789,7 +795,10 @@ void RichTextView::lay_out_slice()
         // a block's place asks the layout for the document up to the block
         q.documentLayout()->blockBoundingRect(q.findBlock(m_layoutPosition - 1));
     }
-    if (m_layoutPosition >= end) stop_slices();
+    if (m_layoutPosition >= end)
+        stop_slices();
+    else
+        m_sliceTimer->start(kSliceRestMilliseconds);
 }
 
 void RichTextView::stop_slices()
