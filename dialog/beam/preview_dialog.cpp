@@ -8,8 +8,9 @@
 #include "utilities.h"
 
 #include <cstdio>
-#include <tuple>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -164,7 +165,8 @@ void CPreviewDlg::ShowView()
                     ProgDB::instance().GetRecord(m_pData->m_sProgName.c_str(), m_pData->m_sModuleName.c_str()))
                 record->CallGetData(m_inputWindow, m_pData->m_hDoc);
             m_pData->ShowOutput(m_reportView);
-            get_dlg_item(kReport)->set_window_text(m_reportView.m_text);
+            // The report (megabytes) goes to the control as it was read, without a copy.
+            get_dlg_item(kReport)->set_window_text(std::move(m_reportView.m_text));
         } else {
             ui::message_box("Fehler: CPreviewDlg::m_pInputDlg nicht gesetzt!!");
         }

@@ -17,6 +17,7 @@
 #include <fnmatch.h>
 #include <spawn.h>
 #include <strings.h>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -233,7 +234,8 @@ bool CRichText::ShowRtfFile(const std::string& fileName)
 {
     std::string bytes, why;
     const bool ok = sys::read_plain_file(fileName, 64u << 20, bytes, why);
-    m_text = ok ? bytes : std::string();
+    // a report of megabytes: taken over, not copied
+    m_text = ok ? std::move(bytes) : std::string();
     m_bIsRtf = ok;
     m_nSelStart = m_nSelLength = 0;
     ++m_nRepaints;

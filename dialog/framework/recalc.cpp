@@ -13,6 +13,7 @@
 #include "ui.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,12 +167,16 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     const int32_t root = KVDOM_GetRootElement(m_hDoc);
     bool changed = InputChanged();
     bool stale = false;
+    // The report's fingerprint, taken once (a file of megabytes read): it
+    // stands until something rewrites the report.
+    std::optional<Fingerprint> reportFingerprint;
+    const std::string reportName = bWithReport ? GetResultFileName() : std::string();
     if (bWithReport) {
-        const std::string name = GetResultFileName();
         // A stale report stays until the new one takes its name (the report
         // is written beside it and renamed): an interrupt of the run leaves
         // the old report, never none.
-        stale = changed || !FileExists(name) || OutputChanged();
+        if (!changed && FileExists(reportName)) reportFingerprint = GetOutputFingerprint();
+        stale = changed || !reportFingerprint || stored_fingerprint("output_fingerprint") != *reportFingerprint;
     }
     const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
     if (record->rtfDLLName.empty() && record->rtfProcName.empty()) changed = changed || stale;
@@ -221,7 +226,11 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
         CCalcDLL report(record->rtfDLLName.c_str(), record->rtfProcName.c_str());
         report.Call(m_hDoc, 1);
     }
-    if (bWithReport)
+    if (bWithReport && !stale && !changed)
+        // nothing rewrote the report; a read-only one stores none, as StoreOutputFingerprint does
+        store_fingerprint("output_fingerprint",
+                          ::access(reportName.c_str(), W_OK) == 0 ? *reportFingerprint : Fingerprint{});
+    else if (bWithReport)
         StoreOutputFingerprint();
     else if (changed)
         ResetOutputFingerprint();

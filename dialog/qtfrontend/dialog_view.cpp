@@ -594,7 +594,7 @@ void DialogView::show_control(const ui::CControl& control)
         if (rtf.rfind("{\\rtf", 0) != 0)
             report->showPlainText(plain_text_of_rtf(rtf));
         else
-            report->setRtfInBackground(rtf);
+            report->setRtfInBackground(control.shared_window_text());
     } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(plain_text_of_rtf(control.get_window_text()));
     }

@@ -95,7 +95,10 @@ void FlatButtonView::focusOutEvent(QFocusEvent* event)
 
 void FlatButtonView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    // Only the button's own disabling is its control's: disabled with its
+    // window (the preview locked while a calculation runs) it keeps its
+    // control's state and is enabled again with the window.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && testAttribute(Qt::WA_ForceDisabled)) {
         m_button.OnEnable(false);
         follow_state();
     }

@@ -57,6 +57,11 @@ constexpr int kBuildProgressInterval = 100;
 // events run again (ms).
 constexpr int kSliceCharacters = 500;
 constexpr qint64 kSliceMilliseconds = 15;
+// A slice is one of Qt's layout steps at least (about two printed pages,
+// tens of milliseconds): the next one waits this long after it (ms), so that
+// the timers and events that fell due meanwhile run first, never two slices
+// in a row.
+constexpr int kSliceRestMilliseconds = 1;
 
 // What a build on a worker thread shares with the view while it runs: the
 // characters of the model it has laid out, of how many, and whether it is
@@ -571,7 +576,8 @@ void make_layout(QTextDocument& document)
 // got, and what it made (the view takes it on its own thread once the
 // worker has ended).
 struct RichTextView::Build {
-    std::string text;
+    // shared with the control that gave it, never changed
+    std::shared_ptr<const std::string> text;
     int zoom = 100;
     QFont font;
     std::unordered_map<std::string, QImage> oldPictures;
@@ -590,7 +596,7 @@ struct RichTextView::Build {
     void run()
     {
         auto d = std::make_unique<rtf::Document>();
-        if (!rtf::read_rtf(text, *d, &readError)) return;
+        if (!rtf::read_rtf(*text, *d, &readError)) return;
         read = true;
         share.total.store(d->elements.size(), std::memory_order_relaxed);
         auto q = std::make_unique<QTextDocument>();
@@ -615,6 +621,7 @@ struct RichTextView::Build {
 RichTextView::RichTextView(QWidget* parent)
     : QTextEdit(parent), m_buildTimer(new QTimer(this)), m_sliceTimer(new QTimer(this))
 {
+    m_sliceTimer->setSingleShot(true);
     connect(m_sliceTimer, &QTimer::timeout, this, &RichTextView::lay_out_slice);
     m_buildTimer->setInterval(kBuildProgressInterval);
     connect(m_buildTimer, &QTimer::timeout, this, &RichTextView::show_build_progress);
@@ -635,17 +642,17 @@ RichTextView::~RichTextView()
 bool RichTextView::setRtf(const std::string& rtfText)
 {
     drop_build();
-    if (m_doc && !m_rtf.empty() && rtfText == m_rtf) return true;
+    if (m_doc && same_text(m_rtf, rtfText)) return true;
     rtf::Document d;
     m_readError.clear();
     if (!rtf::read_rtf(rtfText, d, &m_readError)) {
         m_doc.reset();
-        m_rtf.clear();
+        m_rtf.reset();
         clear();
         return false;
     }
     m_doc = std::make_unique<rtf::Document>(std::move(d));
-    m_rtf = rtfText;
+    m_rtf = std::make_shared<const std::string>(rtfText);
     lay_out();
     // A report opens at its beginning.
     setTextCursor(QTextCursor(document()));
@@ -656,22 +663,36 @@ bool RichTextView::setRtf(const std::string& rtfText)
 
 void RichTextView::setRtfInBackground(const std::string& rtfText)
 {
-    const bool same = m_build ? rtfText == m_build->text : m_doc && !m_rtf.empty() && rtfText == m_rtf;
-    if (!same) start_build(rtfText);
+    if (!showing_or_building(rtfText)) start_build(std::make_shared<const std::string>(rtfText));
 }
 
-void RichTextView::start_build(const std::string& rtfText)
+void RichTextView::setRtfInBackground(std::shared_ptr<const std::string> rtfText)
+{
+    if (rtfText && !showing_or_building(*rtfText)) start_build(std::move(rtfText));
+}
+
+bool RichTextView::same_text(const std::shared_ptr<const std::string>& kept, const std::string& text)
+{
+    return kept && (kept.get() == &text || *kept == text);
+}
+
+bool RichTextView::showing_or_building(const std::string& rtfText) const
+{
+    return m_build ? same_text(m_build->text, rtfText) : m_doc && same_text(m_rtf, rtfText);
+}
+
+void RichTextView::start_build(std::shared_ptr<const std::string> rtfText)
 {
     drop_build();
     auto build = std::make_unique<Build>();
-    build->text = rtfText;
+    build->text = std::move(rtfText);
     build->zoom = m_zoom;
     build->font = font();
     build->viewThread = thread();
     if (m_picturesZoom == m_zoom) build->oldPictures = m_pictures;
     // What the view showed is not the text's: it stays empty until the build is shown.
     m_doc.reset();
-    m_rtf.clear();
+    m_rtf.reset();
     m_readError.clear();
     m_positions.clear();
     clear();
@@ -746,7 +767,7 @@ void RichTextView::take_build(Build* ended)
     delete m_builtDocument;
     m_builtDocument = shown;
     m_layoutPosition = 0;
-    m_sliceTimer->start(0);
+    m_sliceTimer->start(kSliceRestMilliseconds);
     // A report opens at its beginning.
     setTextCursor(QTextCursor(document()));
     verticalScrollBar()->setValue(0);
@@ -758,7 +779,7 @@ void RichTextView::showPlainText(const QString& text)
 {
     drop_build();
     m_doc.reset();
-    m_rtf.clear();
+    m_rtf.reset();
     m_positions.clear();
     setPlainText(text);
 }
@@ -774,7 +795,10 @@ void RichTextView::lay_out_slice()
         // a block's place asks the layout for the document up to the block
         q.documentLayout()->blockBoundingRect(q.findBlock(m_layoutPosition - 1));
     }
-    if (m_layoutPosition >= end) stop_slices();
+    if (m_layoutPosition >= end)
+        stop_slices();
+    else
+        m_sliceTimer->start(kSliceRestMilliseconds);
 }
 
 void RichTextView::stop_slices()
@@ -797,7 +821,7 @@ void RichTextView::setDocument(const rtf::Document& d)
 {
     drop_build();
     m_doc = std::make_unique<rtf::Document>(d);
-    m_rtf.clear();
+    m_rtf.reset();
     lay_out();
 }
 
@@ -823,7 +847,7 @@ void RichTextView::setZoomPercent(int percent)
     if (zoom == m_zoom) return;
     m_zoom = zoom;
     if (m_build)
-        start_build(std::string(m_build->text));
+        start_build(m_build->text);
     else if (m_doc)
         lay_out();
 }

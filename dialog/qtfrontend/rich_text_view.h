@@ -41,6 +41,8 @@ public:
     // setRtf or setDocument drop the build in flight, whose document is never
     // shown. `prepared` follows on the view's thread.
     void setRtfInBackground(const std::string& rtf);
+    // The same, for a text the caller shares and never changes: kept without a copy.
+    void setRtfInBackground(std::shared_ptr<const std::string> rtf);
     // True while a text given to setRtfInBackground is being read and built.
     bool preparing() const { return m_build != nullptr; }
     // Shows a text without formats in place of the document (and of a build in flight).
@@ -69,7 +71,10 @@ private:
     // Lays m_doc out into the view's document.
     void lay_out();
     // Starts the build of a text on a worker thread (the one in flight dropped).
-    void start_build(const std::string& rtf);
+    void start_build(std::shared_ptr<const std::string> rtf);
+    // Whether this text is the one shown or being built.
+    bool showing_or_building(const std::string& rtf) const;
+    static bool same_text(const std::shared_ptr<const std::string>& kept, const std::string& text);
     // The build in flight no longer wanted: its document is never shown.
     void drop_build();
     // A worker has ended: its document shown when it is still the one wanted.
@@ -88,7 +93,7 @@ private:
     int m_layoutPosition = -1;
     QTimer* m_sliceTimer = nullptr;
     std::unique_ptr<rtf::Document> m_doc;
-    std::string m_rtf;  // the RTF text shown (empty: a document was shown)
+    std::shared_ptr<const std::string> m_rtf;  // the RTF text shown (none: a document was shown)
     std::string m_readError;
     std::vector<int> m_positions;
     // The pictures rendered at the zoom they were laid out with, by their RTF group.

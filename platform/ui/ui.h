@@ -31,12 +31,17 @@ public:
     int GetDlgCtrlID() const { return m_id; }
     ControlKind control_kind() const { return m_kind; }
 
-    void set_window_text(const std::string& text)
+    void set_window_text(const std::string& text) { set_window_text(std::string(text)); }
+    // Takes the text over without a copy (a report of megabytes).
+    void set_window_text(std::string&& text)
     {
-        m_text = text;
+        m_text = std::make_shared<const std::string>(std::move(text));
         notify_changed();
     }
-    const std::string& get_window_text() const { return m_text; }
+    const std::string& get_window_text() const { return *m_text; }
+    // The text as it stands, never changed: a front end may keep it (and
+    // read it on another thread) after the control has taken another.
+    const std::shared_ptr<const std::string>& shared_window_text() const { return m_text; }
     void enable_window(bool enable)
     {
         m_enabled = enable;
@@ -125,7 +130,7 @@ private:
     }
     int m_id;
     ControlKind m_kind;
-    std::string m_text;
+    std::shared_ptr<const std::string> m_text = std::make_shared<const std::string>();
     bool m_enabled = true, m_visible = true;
     int m_checked = 0;
     const LogFont* m_font = nullptr;

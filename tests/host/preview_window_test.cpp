@@ -310,8 +310,11 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
     fileMenu->popup(window->mapToGlobal(QPoint(10, 30)));
     EXPECT_TRUE(QTest::qWaitFor([fileMenu] { return fileMenu->isVisible(); }));
     EXPECT_TRUE(report->preparing());
+    // The time since the last tick counts (the preview's first opening may
+    // be in it); the test's own screenshot (grabbed and saved on this
+    // thread) is no gap of the window's.
+    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
     save_screenshot(*window, "preview_window_largest_building.png");
-    // the test's own screenshot (grabbed and saved on this thread) is no gap of the window's
     lastTick = clock.elapsed();
     fileMenu->hide();
 

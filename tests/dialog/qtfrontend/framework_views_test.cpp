@@ -127,6 +127,36 @@ TEST_F(FrameworkViews, GradientDialogWithPicturesAndFlatButtons)
     EXPECT_EQ(dialog.helpRequests, 1);
 }
 
+// A flat button disabled with its window (the preview locked while a
+// calculation runs) is enabled again with it and answers clicks; disabled by
+// its dialog it stays disabled.
+TEST_F(FrameworkViews, AFlatButtonDisabledWithItsWindowIsEnabledAgainWithIt)
+{
+    SampleDialog dialog;
+    GradientDialogView view(dialog);
+    FlatButtonView& print = view.use_flat_button(dialog.print);
+    view.resize(520, 620);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    int clicks = 0;
+    dialog.get_dlg_item(SampleDialog::kPrint)->onEvent = [&] { ++clicks; };
+
+    view.setEnabled(false);
+    EXPECT_FALSE(print.isEnabled());
+    view.setEnabled(true);
+    EXPECT_TRUE(dialog.get_dlg_item(SampleDialog::kPrint)->is_window_enabled());
+    EXPECT_TRUE(print.isEnabled());
+    QTest::mouseClick(&print, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    dialog.get_dlg_item(SampleDialog::kPrint)->enable_window(false);
+    view.setEnabled(false);
+    view.setEnabled(true);
+    EXPECT_FALSE(dialog.get_dlg_item(SampleDialog::kPrint)->is_window_enabled());
+    QTest::mouseClick(&print, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
 // Every picture of the library, enlarged four times, on one sheet.
 TEST_F(FrameworkViews, PictureSheet)
 {

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,29 @@ TEST(UiLayer, ControlsHoldStateAndTellObservers)
     const int root = tree.insert_item("Position");
     tree.insert_item("Wert", root);
     EXPECT_EQ(tree.tree_items()[1].parent, root);
+}
+
+// A report of megabytes goes into a rich-text control without a copy, and a
+// front end that keeps the text (its view reads it on a worker thread) keeps
+// it unchanged when the control takes another one.
+TEST(UiLayer, AControlTakesALongTextOverAndAKeptTextStaysAsItWas)
+{
+    ui::CControl report(7, ui::ControlKind::RichText);
+    int changes = 0;
+    report.onChanged = [&](const ui::CControl&) { ++changes; };
+    std::string text(1 << 20, 'x');
+    const char* const buffer = text.data();
+    report.set_window_text(std::move(text));
+    EXPECT_EQ(report.get_window_text().data(), buffer);
+    const std::shared_ptr<const std::string> kept = report.shared_window_text();
+    EXPECT_EQ(kept->data(), buffer);
+
+    const std::string notice = "Ausgabedatei nicht vorhanden!";
+    report.set_window_text(notice);
+    EXPECT_EQ(report.get_window_text(), notice);
+    EXPECT_EQ(kept->size(), std::size_t{1} << 20);
+    EXPECT_EQ(kept->data(), buffer);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(UiLayer, DataExchangeAndModalAnswers)
