@@ -124,6 +124,14 @@ protected:
         QTest::qWait(20);
         save_screenshot(view, name);
     }
+    // Opens the beam dialog on the document as the program does.
+    static void OpenBeamDialog(CLintraDlg& dlg, int32_t doc)
+    {
+        dlg.m_data.m_hDoc = doc;
+        dlg.m_data.ReadData(doc);
+        dlg.m_data.FillVarTable();
+        dlg.OnInitDialog();
+    }
     // Calculates the position file with its report; true when the run ended normally.
     static bool Calculate(const std::string& file)
     {
@@ -272,10 +280,7 @@ TEST_F(BeamWindows, SmallDeflectionsReadOnDistinctEvenlySteppedLabels)
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     ASSERT_NE(doc, 0);
     CLintraDlg dlg;
-    dlg.m_data.m_hDoc = doc;
-    dlg.m_data.ReadData(doc);
-    dlg.m_data.FillVarTable();
-    dlg.OnInitDialog();
+    OpenBeamDialog(dlg, doc);
     BeamDialogView view(dlg);
     view.resize(1100, 760);
     view.show();
@@ -317,10 +322,7 @@ TEST_F(BeamWindows, PreviewShowsEachViewOfAShippedExample)
     const int32_t doc = KVDOM_OpenDoc(file.c_str());
     ASSERT_NE(doc, 0);
     CLintraDlg dlg;
-    dlg.m_data.m_hDoc = doc;
-    dlg.m_data.ReadData(doc);
-    dlg.m_data.FillVarTable();
-    dlg.OnInitDialog();
+    OpenBeamDialog(dlg, doc);
     {
         BeamPreview preview(dlg, CPreviewDlg::kAllViews);
         std::unique_ptr<DialogView> view = make_beam_preview_view(preview);
