@@ -230,10 +230,57 @@ bool CFingerPrint::operator==(const CFingerPrint& other) const
     return std::equal(std::begin(m_words), std::end(m_words), std::begin(other.m_words));
 }
 
+namespace {
+
+constexpr std::size_t kLargestReport = 64u << 20;
+
+// The file's state: a file written or replaced since has another size,
+// inode or time of change (the status change too, which no one sets back).
+void stamp_file(const std::string& fileName, CRichText::ReadAhead& ahead)
+{
+    struct stat state {};
+    if (::stat(fileName.c_str(), &state) != 0) return;
+    ahead.size = state.st_size;
+    ahead.inode = static_cast<std::int64_t>(state.st_ino);
+    ahead.changedSeconds = state.st_mtim.tv_sec;
+    ahead.changedNanoseconds = state.st_mtim.tv_nsec;
+    ahead.statusSeconds = state.st_ctim.tv_sec;
+    ahead.statusNanoseconds = state.st_ctim.tv_nsec;
+}
+
+bool same_state(const CRichText::ReadAhead& a, const CRichText::ReadAhead& b)
+{
+    return a.size >= 0 && a.size == b.size && a.inode == b.inode && a.changedSeconds == b.changedSeconds &&
+           a.changedNanoseconds == b.changedNanoseconds && a.statusSeconds == b.statusSeconds &&
+           a.statusNanoseconds == b.statusNanoseconds;
+}
+
+}  // namespace
+
+CRichText::ReadAhead CRichText::read_file_ahead(const std::string& fileName)
+{
+    ReadAhead ahead;
+    stamp_file(fileName, ahead);
+    std::string why;
+    if (ahead.size >= 0 && sys::read_plain_file(fileName, kLargestReport, ahead.bytes, why))
+        ahead.fileName = fileName;
+    else
+        ahead = ReadAhead{};
+    return ahead;
+}
+
 bool CRichText::ShowRtfFile(const std::string& fileName)
 {
+    ReadAhead ahead = std::exchange(m_readAhead, ReadAhead{});
     std::string bytes, why;
-    const bool ok = sys::read_plain_file(fileName, 64u << 20, bytes, why);
+    bool ok = false;
+    if (!ahead.fileName.empty() && ahead.fileName == fileName) {
+        ReadAhead now;
+        stamp_file(fileName, now);
+        ok = same_state(ahead, now);
+        if (ok) bytes = std::move(ahead.bytes);
+    }
+    if (!ok) ok = sys::read_plain_file(fileName, kLargestReport, bytes, why);
     // a report of megabytes: taken over, not copied
     m_text = ok ? std::move(bytes) : std::string();
     m_bIsRtf = ok;
@@ -244,6 +291,7 @@ bool CRichText::ShowRtfFile(const std::string& fileName)
 
 void CRichText::ShowText(const std::string& text)
 {
+    m_readAhead = ReadAhead{};
     m_text = text;
     m_bIsRtf = false;
     m_nSelStart = m_nSelLength = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFileList {
@@ -78,6 +79,19 @@ public:
 // the requests to draw it again.
 class CRichText {
 public:
+    // A file read ahead on another thread, with the file's state before the
+    // read (an empty name: nothing read).
+    struct ReadAhead {
+        std::string fileName;
+        std::string bytes;
+        std::int64_t size = -1, inode = -1;
+        std::int64_t changedSeconds = 0, changedNanoseconds = 0, statusSeconds = 0, statusNanoseconds = 0;
+    };
+    // Reads a file for take_read_ahead; may run on any thread.
+    static ReadAhead read_file_ahead(const std::string& fileName);
+    // The next ShowRtfFile of that file takes these bytes in place of reading
+    // it again, unless the file has changed since; any other call drops them.
+    void take_read_ahead(ReadAhead&& ahead) { m_readAhead = std::move(ahead); }
     // False (and the box emptied) when the file cannot be read.
     bool ShowRtfFile(const std::string& fileName);
     void ShowText(const std::string& text);
@@ -86,4 +100,7 @@ public:
     bool m_bIsRtf = false;
     long m_nSelStart = 0, m_nSelLength = 0;
     int m_nRepaints = 0;
+
+private:
+    ReadAhead m_readAhead;
 };

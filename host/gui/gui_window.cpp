@@ -357,11 +357,20 @@ bool LintraGuiWindow::start_calculation(bool openReport)
     }
     m_openReportAfterRun = openReport;
     const int32_t document = m_document;
+    // The report is read on the worker too: a file of megabytes would be a
+    // step of tens of milliseconds on the window's thread.
+    const std::string report = openReport ? dialog().m_data.GetResultFileName() : std::string();
+    auto ahead = std::make_shared<CRichText::ReadAhead>();
     run_on_worker(
-        [this, document] {
-            return command("SilentCalc", {{"int", document}}) == 1;
+        [this, document, report, ahead] {
+            const bool ok = command("SilentCalc", {{"int", document}}) == 1;
+            if (ok && !report.empty()) *ahead = CRichText::read_file_ahead(report);
+            return ok;
         },
-        [this] { finish_calculation(); });
+        [this, ahead] {
+            m_reportAhead = std::move(*ahead);
+            finish_calculation();
+        });
     return true;
 }
 
@@ -497,8 +506,11 @@ BeamPreview& LintraGuiWindow::show_preview(int view)
         resizeDocks({m_previewDock}, {std::max(width() / 2, kPreviewLeastWidth)}, Qt::Horizontal);
     }
     BeamPreview& shown = *preview();
+    // The report tab takes the report read on the run's worker, if the file is still as read.
+    shown.dialog.m_reportView.take_read_ahead(std::exchange(m_reportAhead, CRichText::ReadAhead{}));
     for (std::size_t tab = 0; tab < shown.dialog.m_tabViews.size(); ++tab)
         if (shown.dialog.m_tabViews[tab] == view) shown.dialog.SelectTab(static_cast<int>(tab));
+    shown.dialog.m_reportView.take_read_ahead(CRichText::ReadAhead{});
     m_previewDock->show();
     m_previewDock->raise();
     return shown;

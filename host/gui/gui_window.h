@@ -7,6 +7,7 @@
 // with its pictures), made by the command "CreatePreviewDlg".
 #pragma once
 
+#include "file_services.h"
 #include "position_file.h"
 #include "position_history.h"
 
@@ -147,6 +148,8 @@ private:
     std::vector<QAction*> m_positionActions;
     std::unique_ptr<CalculationRun> m_run;
     bool m_openReportAfterRun = false;
+    // The report the run wrote, read on its worker for the preview's next opening.
+    CRichText::ReadAhead m_reportAhead;
     bool m_closeAfterRun = false;
     QProgressBar* m_progress = nullptr;
     QTimer* m_progressTimer = nullptr;

@@ -136,6 +136,74 @@ TEST(RichTextBox, FileOrMessageWithTheCaretAtTheStart)
     EXPECT_EQ(box.m_nRepaints, 3);
 }
 
+// A report read ahead on the run's worker is shown only while the file is as
+// it was read: a file written again (in place with its time set back too) or
+// replaced is read anew, and so is the file after the box showed a text.
+// The read-ahead's bytes are marked to tell them from the file's.
+TEST(RichTextBox, AReportReadAheadIsShownOnlyWhileTheFileIsAsRead)
+{
+    enum class Change { kNone, kInPlace, kLonger, kReplaced, kOtherFile, kTextBetween };
+    struct Case {
+        Change change;
+        const char* shown;   // by the showing that may take the read-ahead
+        const char* reread;  // by the next showing of the report, which reads the file
+    };
+    const Case cases[] = {
+        {Change::kNone, "{\\rtf1 Vorab}", "{\\rtf1 Alt}"},
+        {Change::kInPlace, "{\\rtf1 Neu}", "{\\rtf1 Neu}"},
+        {Change::kLonger, "{\\rtf1 Neu lang}", "{\\rtf1 Neu lang}"},
+        {Change::kReplaced, "{\\rtf1 Neu}", "{\\rtf1 Neu}"},
+        {Change::kOtherFile, "{\\rtf1 Anders}", "{\\rtf1 Alt}"},
+        {Change::kTextBetween, "{\\rtf1 Alt}", "{\\rtf1 Alt}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.change));
+        sys::TempFolder folder;
+        const std::string report = folder.file("r.rtf"), other = folder.file("o.rtf");
+        std::ofstream(report) << "{\\rtf1 Alt}";
+        std::ofstream(other) << "{\\rtf1 Anders}";
+        const fs::file_time_type written = fs::last_write_time(report);
+        CRichText box;
+        CRichText::ReadAhead ahead = CRichText::read_file_ahead(report);
+        ASSERT_EQ(ahead.bytes, "{\\rtf1 Alt}");
+        ahead.bytes = "{\\rtf1 Vorab}";
+        box.take_read_ahead(std::move(ahead));
+        switch (c.change) {
+        case Change::kNone:
+        case Change::kOtherFile:
+            break;
+        case Change::kInPlace: {
+            std::fstream(report, std::ios::in | std::ios::out | std::ios::binary) << "{\\rtf1 Neu}";
+            fs::last_write_time(report, written);
+            break;
+        }
+        case Change::kLonger:
+            std::ofstream(report) << "{\\rtf1 Neu lang}";
+            break;
+        case Change::kReplaced:
+            std::ofstream(folder.file("n.rtf")) << "{\\rtf1 Neu}";
+            fs::last_write_time(folder.file("n.rtf"), written);
+            fs::rename(folder.file("n.rtf"), report);
+            break;
+        case Change::kTextBetween:
+            box.ShowText("Moment bitte...");
+            break;
+        }
+        EXPECT_TRUE(box.ShowRtfFile(c.change == Change::kOtherFile ? other : report));
+        EXPECT_EQ(box.m_text, c.shown);
+        EXPECT_TRUE(box.m_bIsRtf);
+        // taken once: the next showing reads the file
+        EXPECT_TRUE(box.ShowRtfFile(report));
+        EXPECT_EQ(box.m_text, c.reread);
+    }
+    // A file that cannot be read gives nothing to take.
+    sys::TempFolder folder;
+    CRichText box;
+    box.take_read_ahead(CRichText::read_file_ahead(folder.file("none.rtf")));
+    EXPECT_FALSE(box.ShowRtfFile(folder.file("none.rtf")));
+    EXPECT_EQ(box.m_text, "");
+}
+
 namespace {
 
 // The help pages are the installation's (bin/help, beside this test): a
