@@ -205,4 +205,11 @@ inline std::string generated_position(int spans, int actions, int outputDivision
     return text;
 }
 
+// The largest beam the tables allow, with heavy loads: the position of the
+// desktop program's tests that the window answers while it is worked on.
+inline std::string largest_heavy_position()
+{
+    return generated_position(kMaxSpans, kMaxActions, kLargestBeamDivisions, false, kHeavyLoads);
+}
+
 }  // namespace generated_beam

@@ -5,6 +5,7 @@
 // the results page, a check dialog opened from its button and the preview;
 // a T-beam in the section dialog the right way up.
 #include "offscreen_app.h"
+#include "gap_meter.h"
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "calculation_run.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -922,36 +922,18 @@ TEST_F(LintraGui, TheVariablesPageShowsTheSheetAndSavesWhatWasTyped)
 TEST_F(LintraGui, TheWindowAnswersWhileTheLargestBeamIsCalculated)
 {
     const std::string position = folder.path() + "/largest.kvx";
-    {
-        std::ofstream out(position);
-        out << generated_beam::generated_position(generated_beam::kMaxSpans, generated_beam::kMaxActions,
-                                                  generated_beam::kLargestBeamDivisions, false,
-                                                  generated_beam::kHeavyLoads);
-    }
+    std::ofstream(position) << generated_beam::largest_heavy_position();
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     Show(window);
 
     // The longest gap between the ticks of a timer, and the ticks while the run was in flight.
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longestGap = 0;
-    int ticksDuringRun = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (window.calculating()) {
-            longestGap = std::max(longestGap, now - lastTick);
-            ++ticksDuringRun;
-        }
-        lastTick = now;
-    });
+    GapMeter gaps(10, [&window] { return window.calculating(); });
 
     QTest::keyClick(&window, Qt::Key_F9);
     ASSERT_TRUE(window.calculating()) << ::testing::PrintToString(answers.boxes);
-    clock.start();
-    ticker.start();
+    gaps.start();
     EXPECT_FALSE(window.dialog_view().isEnabled());
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QString::fromUtf8("Berechnung läuft")))
         << window.statusBar()->currentMessage().toStdString();
@@ -979,12 +961,12 @@ TEST_F(LintraGui, TheWindowAnswersWhileTheLargestBeamIsCalculated)
     save_screenshot(window, "lintra_gui_calculating.png");
 
     const bool ok = window.wait_for_calculation();
-    ticker.stop();
+    gaps.stop();
     ASSERT_NE(window.last_calculation(), nullptr);
     EXPECT_TRUE(window.last_calculation()->ran_off_window_thread());
-    EXPECT_GT(ticksDuringRun, 0) << "no event was processed while the run was in flight";
-    RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
-    std::printf("longest gap between timer ticks during the run: %lld ms\n", static_cast<long long>(longestGap));
+    EXPECT_GT(gaps.counted_ticks(), 0) << "no event was processed while the run was in flight";
+    RecordProperty("longest_gap_ms", static_cast<int>(gaps.longest()));
+    std::printf("longest gap between timer ticks during the run: %lld ms\n", static_cast<long long>(gaps.longest()));
     EXPECT_TRUE(ok) << ::testing::PrintToString(answers.boxes);
     EXPECT_TRUE(window.dialog_view().isEnabled());
     EXPECT_FALSE(window.calculating());

@@ -9,6 +9,7 @@
 // (preview_window_largest_building.png, preview_window_largest.png,
 // preview_window_largest_middle.png: its long tables in parts without a gap).
 #include "offscreen_app.h"
+#include "gap_meter.h"
 #include "beam_dialog_view.h"
 #include "beam_preview.h"
 #include "dialog_view.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -36,9 +36,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -270,29 +268,15 @@ TEST_F(PreviewWindow, TheReportTabFollowsAValueChangedInTheDialog)
 TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
 {
     const std::string position = folder.path() + "/largest.kvx";
-    {
-        std::ofstream out(position);
-        out << generated_beam::generated_position(generated_beam::kMaxSpans, generated_beam::kMaxActions,
-                                                  generated_beam::kLargestBeamDivisions, false,
-                                                  generated_beam::kHeavyLoads);
-    }
+    std::ofstream(position) << generated_beam::largest_heavy_position();
     auto window = std::make_unique<LintraGuiWindow>();
     ASSERT_TRUE(window->open_position(QString::fromStdString(position)));
     window->resize(1400, 860);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - lastTick);
-        lastTick = now;
-    });
-    clock.start();
-    ticker.start();
+    GapMeter gaps;
+    gaps.start();
     QTest::keyClick(window.get(), Qt::Key_F9);
     ASSERT_TRUE(window->calculating()) << ::testing::PrintToString(answers.boxes);
     ASSERT_TRUE(window->wait_for_calculation()) << ::testing::PrintToString(answers.boxes);
@@ -313,9 +297,9 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
     // The time since the last tick counts (the preview's first opening may
     // be in it); the test's own screenshot (grabbed and saved on this
     // thread) is no gap of the window's.
-    longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+    gaps.tick();
     save_screenshot(*window, "preview_window_largest_building.png");
-    lastTick = clock.elapsed();
+    gaps.restart_from_now();
     fileMenu->hide();
 
     ASSERT_TRUE(QTest::qWaitFor([report] { return !report->preparing(); }, 300000));
@@ -323,11 +307,11 @@ TEST_F(PreviewWindow, TheWindowAnswersWhileTheLargestBeamsReportOpens)
     EXPECT_TRUE(QTest::qWaitFor([report] { return !report->layingOut(); }, 60000));
     report->verticalScrollBar()->setValue(report->verticalScrollBar()->maximum() / 2);
     QTest::qWait(300);
-    ticker.stop();
+    gaps.stop();
     save_screenshot(*report, "preview_window_largest_middle.png");
-    RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
+    RecordProperty("longest_gap_ms", static_cast<int>(gaps.longest()));
     std::printf("longest gap between timer ticks from F9 until the report is laid out: %lld ms\n",
-                static_cast<long long>(longestGap));
+                static_cast<long long>(gaps.longest()));
     EXPECT_NE(report->toPlainText().indexOf(QString::fromUtf8("Auflagerkräfte")), -1);
     report->verticalScrollBar()->setValue(0);
     save_screenshot(*window, "preview_window_largest.png");

@@ -6,6 +6,7 @@
 // from the click until the page is filled is printed and kept as the property
 // "longest_gap_ms".
 #include "offscreen_app.h"
+#include "gap_meter.h"
 #include "beam_dialog_view.h"
 #include "dialog_view.h"
 #include "generated_beam.h"
@@ -18,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -95,10 +94,7 @@ protected:
         sys::reload_settings();
         ui::set_responder(&answers);
         position = folder.path() + "/largest.kvx";
-        std::ofstream out(position);
-        out << generated_beam::generated_position(generated_beam::kMaxSpans, generated_beam::kMaxActions,
-                                                  generated_beam::kLargestBeamDivisions, false,
-                                                  generated_beam::kHeavyLoads);
+        std::ofstream(position) << generated_beam::largest_heavy_position();
     }
     void TearDown() override
     {
@@ -139,16 +135,8 @@ TEST_F(ResultsTab, IsCalculatedOffTheWindowsThreadAndListsEveryRecordAsBefore)
     for (const Reach reach : {Reach::Click, Reach::PageDownFromSection, Reach::PageUpFromVariables}) {
         SCOPED_TRACE(static_cast<int>(reach));
         auto window = open_window();
-        QElapsedTimer clock;
-        qint64 lastTick = 0, longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, clock.elapsed() - lastTick);
-            lastTick = clock.elapsed();
-        });
-        clock.start();
-        ticker.start();
+        GapMeter gaps;
+        gaps.start();
         reach_results(*window, reach);
         // The click is answered at once: the tab shows, the run goes on.
         ASSERT_TRUE(window->calculating());
@@ -156,7 +144,7 @@ TEST_F(ResultsTab, IsCalculatedOffTheWindowsThreadAndListsEveryRecordAsBefore)
         EXPECT_FALSE(window->dialog_view().isEnabled());
         EXPECT_TRUE(window->wait_for_calculation());
         QTest::qWait(50);
-        ticker.stop();
+        gaps.stop();
         EXPECT_EQ(window->dialog().current_tab(), CLintraDlg::kResultsTab);
         EXPECT_TRUE(window->dialog_view().isEnabled());
         EXPECT_EQ(tree_lines(*window), expected);
@@ -165,9 +153,9 @@ TEST_F(ResultsTab, IsCalculatedOffTheWindowsThreadAndListsEveryRecordAsBefore)
         // The page saves nothing, as when it calculates at once.
         EXPECT_EQ(file_bytes(position), stored);
         if (reach == Reach::Click) {
-            RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
+            RecordProperty("longest_gap_ms", static_cast<int>(gaps.longest()));
             std::printf("longest gap between timer ticks from the click until the results show: %lld ms\n",
-                        static_cast<long long>(longestGap));
+                        static_cast<long long>(gaps.longest()));
             // Chosen again with the results current: read at once, no run.
             window->dialog_view().show_tab(CLintraDlg::kSystemTab);
             window->dialog_view().tabs().setCurrentIndex(CLintraDlg::kResultsTab);

@@ -6,6 +6,7 @@
 // goes at once. A paragraph of one word of a megabyte is shown while the
 // view's thread keeps answering.
 #include "qt_test_support.h"
+#include "gap_meter.h"
 #include "rich_text_view.h"
 
 #include <QScrollBar>
@@ -150,24 +151,18 @@ TEST_F(QtTest, AParagraphOfOneMegabyteWordIsShownWhileTheViewAnswers)
     RichTextView view;
     view.resize(700, 500);
     view.show();
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longestGap = 0;
+    GapMeter gaps;
     int ticksWhileBusy = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
-        lastTick = clock.elapsed();
+    QObject::connect(&gaps.timer(), &QTimer::timeout, [&] {
         if (view.preparing() || view.layingOut()) ++ticksWhileBusy;
     });
     QSignalSpy spy(&view, &RichTextView::prepared);
-    clock.start();
-    ticker.start();
+    gaps.start();
     view.setRtfInBackground(report);
     ASSERT_TRUE(wait_prepared(spy));
     ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.layingOut(); }, 120000));
-    ticker.stop();
-    RecordProperty("longest_gap_ms", static_cast<int>(longestGap));
+    gaps.stop();
+    RecordProperty("longest_gap_ms", static_cast<int>(gaps.longest()));
     EXPECT_GT(ticksWhileBusy, 0) << "the view's thread ran no timer while the report was built and laid out";
 
     // The word is there whole, between the paragraphs around it, on lines of

@@ -9,6 +9,7 @@
 // into a sheet of N paragraphs with the layout that follows
 // (BM_KeyTypedIntoSheet/N, linear in N).
 #include "offscreen_app.h"
+#include "gap_meter.h"
 #include "base_data.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
@@ -22,10 +23,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -99,26 +98,18 @@ qint64 shown_in_background(const std::string& report, bool toTheEnd)
     RichTextView view;
     view.resize(900, 700);
     view.show();
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longestGap = 0;
-    const auto tick = [&] {
-        longestGap = std::max(longestGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    };
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, tick);
+    GapMeter gaps(5);
     QEventLoop loop;
     QObject::connect(&view, &RichTextView::prepared, &loop, &QEventLoop::quit);
-    ticker.start();
+    gaps.start();
     view.setRtfInBackground(report);
-    tick();
+    gaps.tick();
     loop.exec();
     QCoreApplication::processEvents();
     while (toTheEnd && view.layingOut()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    tick();
-    return longestGap;
+    gaps.tick();
+    gaps.stop();
+    return gaps.longest();
 }
 
 void BM_ReportShownInBackground(benchmark::State& state, const std::string& report)
