@@ -13,6 +13,21 @@ using namespace limit_positions;
 
 namespace {
 
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& m : messages) text += m + "\n";
+    return text;
+}
+
+// A position at a limit passes; the same one over it is refused with exactly
+// the calculation's words.
+struct LimitCase {
+    const char* what;
+    std::function<void(LintraData&, int more)> fill;
+    std::vector<std::string> messages;
+};
+
 class Plausibility : public BeamTest {
 protected:
     std::vector<std::string> Check(LintraData& data)
@@ -26,6 +41,31 @@ protected:
     static int Count(const std::vector<std::string>& messages, const std::string& text)
     {
         return static_cast<int>(std::count(messages.begin(), messages.end(), text));
+    }
+    // The order of the messages over a limit: as the case lists them, or any.
+    enum class Order { AsListed, Any };
+    // Each case on a beam of these spans: at its limit the check passes, one
+    // over it the check refuses it with the case's messages.
+    void ExpectLimits(const std::vector<LimitCase>& cases, std::initializer_list<double> spans,
+                      Order order = Order::AsListed)
+    {
+        for (const LimitCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            LintraData limit, over;
+            MakeBeam(limit, spans);
+            MakeBeam(over, spans);
+            c.fill(limit, 0);
+            c.fill(over, 1);
+            const std::vector<std::string> atLimit = Check(limit);
+            EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
+            const std::vector<std::string> messages = Check(over);
+            if (order == Order::AsListed) {
+                EXPECT_EQ(messages, c.messages) << Joined(messages);
+                continue;
+            }
+            EXPECT_EQ(messages.size(), c.messages.size()) << Joined(messages);
+            for (const std::string& message : c.messages) EXPECT_EQ(Count(messages, message), 1) << Joined(messages);
+        }
     }
     LintraData data;
 };
@@ -403,11 +443,7 @@ void SectionsWithHaunches(LintraData& d)
 // value takes no slot.
 TEST_F(Plausibility, LoadSlotsOfASpanAtTheCalculationsLimits)
 {
-    const struct {
-        const char* what;
-        void (*fill)(LintraData&, int more);
-        std::vector<const char*> messages;
-    } cases[] = {
+    const std::vector<LimitCase> cases = {
         {"line loads of every kind",
          [](LintraData& d, int more) {
              AddLoads(d, 20, kLoadUniform, 10.0, 10.0);
@@ -448,24 +484,7 @@ TEST_F(Plausibility, LoadSlotsOfASpanAtTheCalculationsLimits)
          [](LintraData& d, int more) { AddLoads(d, 10 + more, kLoadPointOrMoment, 0.0, 5.0); },
          {"zuviele Einzelmomente  auf Stab  1, Last 13"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LintraData limit, over;
-        MakeBeam(limit, {5.0, 5.0});
-        MakeBeam(over, {5.0, 5.0});
-        c.fill(limit, 0);
-        c.fill(over, 1);
-        const auto joined = [](const std::vector<std::string>& messages) {
-            std::string text;
-            for (const std::string& m : messages) text += m + "\n";
-            return text;
-        };
-        const std::vector<std::string> atLimit = Check(limit);
-        EXPECT_TRUE(atLimit.empty()) << joined(atLimit);
-        const std::vector<std::string> messages = Check(over);
-        EXPECT_EQ(messages.size(), c.messages.size()) << joined(messages);
-        for (const char* message : c.messages) EXPECT_EQ(Count(messages, message), 1) << joined(messages);
-    }
+    ExpectLimits(cases, {5.0, 5.0}, Order::Any);
 }
 
 // The n-th child of that name (1 = the first).
@@ -541,25 +560,6 @@ TEST_F(Plausibility, AStoredNumberThatIsNotFiniteIsRefusedByName)
     }
 }
 
-}  // namespace
-
-namespace {
-
-std::string Joined(const std::vector<std::string>& messages)
-{
-    std::string text;
-    for (const std::string& m : messages) text += m + "\n";
-    return text;
-}
-
-// A position at a limit passes; the same one over it is refused with exactly
-// the calculation's words.
-struct LimitCase {
-    const char* what;
-    std::function<void(LintraData&, int more)> fill;
-    std::vector<std::string> messages;
-};
-
 // The first `count` nodes of concrete supported directly.
 void DirectSupports(LintraData& d, int count)
 {
@@ -610,17 +610,7 @@ TEST_F(Plausibility, CalculationPointsOfASpanAtTheCalculationsLimits)
          [](LintraData& d, int more) { d.protSchnittgr = d.protBiege = d.protSchub = -(28 + more); },
          {"zuviele Abschnitte in Stab  1", "zuviele Abschnitte in Stab  2"}},
     };
-    for (const LimitCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        LintraData limit, over;
-        MakeBeam(limit, {5.0, 5.0});
-        MakeBeam(over, {5.0, 5.0});
-        c.fill(limit, 0);
-        c.fill(over, 1);
-        const std::vector<std::string> atLimit = Check(limit);
-        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
-        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
-    }
+    ExpectLimits(cases, {5.0, 5.0});
     // Under SIA 262 no opening is stored, so openings place no point: 12 point
     // forces and two openings are 41 points there, 43 under DIN 1045-1.
     LintraData beam;
@@ -679,17 +669,7 @@ TEST_F(Plausibility, SectionRegionsAtTheCalculationsLimits)
          },
          {"zuviele Querschnittssprünge + Stb.-Auflager"}},
     };
-    for (const LimitCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        LintraData limit, over;
-        MakeBeam(limit, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-        MakeBeam(over, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
-        c.fill(limit, 0);
-        c.fill(over, 1);
-        const std::vector<std::string> atLimit = Check(limit);
-        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
-        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
-    }
+    ExpectLimits(cases, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
     // 26 T-beams meeting end to end, their flanges in turn on top and below
     // or on one side and on both: the same stiffness, no jump, 26 regions;
     // in turn 60 and 50 cm high, 51.
@@ -810,17 +790,7 @@ TEST_F(Plausibility, LoadsCountedAsTheCalculationFormsThem)
          },
          {"zuviele Lasten (höchstens 300): Last des Brandschutznachweises"}},
     };
-    for (const LimitCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        LintraData limit, over;
-        MakeBeam(limit, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        MakeBeam(over, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-        c.fill(limit, 0);
-        c.fill(over, 1);
-        const std::vector<std::string> atLimit = Check(limit);
-        EXPECT_TRUE(atLimit.empty()) << Joined(atLimit);
-        EXPECT_EQ(Check(over), c.messages) << Joined(Check(over));
-    }
+    ExpectLimits(cases, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
 }
 
 // A point value past the beam's end inside the 2 cm the check allows a load,
