@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,9 @@ public:
     void ResetInputFingerprint();
     Fingerprint GetOutputFingerprint() const;
     bool OutputChanged() const;
-    void StoreOutputFingerprint();
+    // known: the report's fingerprint when the caller has just taken it (the
+    // file, megabytes, is not read again).
+    void StoreOutputFingerprint(const std::optional<Fingerprint>& known = std::nullopt);
     void ResetOutputFingerprint();
     void ReadResultArrays(int32_t element, const std::string& parentTitle, int nNode, int nElem);
 

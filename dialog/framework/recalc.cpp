@@ -105,11 +105,11 @@ Fingerprint CBaseData::GetOutputFingerprint() const
 
 bool CBaseData::OutputChanged() const { return stored_fingerprint("output_fingerprint") != GetOutputFingerprint(); }
 
-void CBaseData::StoreOutputFingerprint()
+void CBaseData::StoreOutputFingerprint(const std::optional<Fingerprint>& known)
 {
     Fingerprint value{};
     const std::string name = GetResultFileName();
-    if (FileExists(name) && ::access(name.c_str(), W_OK) == 0) value = GetOutputFingerprint();
+    if (FileExists(name) && ::access(name.c_str(), W_OK) == 0) value = known ? *known : GetOutputFingerprint();
     store_fingerprint("output_fingerprint", value);
 }
 
@@ -170,12 +170,12 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
     // The report's fingerprint, taken once (a file of megabytes read): it
     // stands until something rewrites the report.
     std::optional<Fingerprint> reportFingerprint;
-    const std::string reportName = bWithReport ? GetResultFileName() : std::string();
     if (bWithReport) {
+        const std::string name = GetResultFileName();
         // A stale report stays until the new one takes its name (the report
         // is written beside it and renamed): an interrupt of the run leaves
         // the old report, never none.
-        if (!changed && FileExists(reportName)) reportFingerprint = GetOutputFingerprint();
+        if (!changed && FileExists(name)) reportFingerprint = GetOutputFingerprint();
         stale = changed || !reportFingerprint || stored_fingerprint("output_fingerprint") != *reportFingerprint;
     }
     const bool separateReport = !record->rtfDLLName.empty() && !record->rtfProcName.empty();
@@ -226,12 +226,9 @@ RecalcStatus CBaseData::Recalc(int bWithReport, int bRedraw)
         CCalcDLL report(record->rtfDLLName.c_str(), record->rtfProcName.c_str());
         report.Call(m_hDoc, 1);
     }
-    if (bWithReport && !stale && !changed)
-        // nothing rewrote the report; a read-only one stores none, as StoreOutputFingerprint does
-        store_fingerprint("output_fingerprint",
-                          ::access(reportName.c_str(), W_OK) == 0 ? *reportFingerprint : Fingerprint{});
-    else if (bWithReport)
-        StoreOutputFingerprint();
+    if (bWithReport)
+        // a report that was current and that nothing rewrote keeps the fingerprint taken above
+        StoreOutputFingerprint(!stale && !changed ? reportFingerprint : std::nullopt);
     else if (changed)
         ResetOutputFingerprint();
     ReadResults(m_hDoc);
