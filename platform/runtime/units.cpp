@@ -4,6 +4,7 @@
 #include "system.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ struct Unit {
     Action action = Action::ReadWrite;
     int recl = 0;
     bool null_device = false;
+    // A scratch unit: its records (direct access) or lines (sequential) live in
+    // the process; fd is -1, or a file of the process's own once its records
+    // outgrow what is kept in memory.
+    bool in_memory = false;
+    std::string lines;              // sequential scratch: the lines written, each ending in '\n'
+    std::size_t line_position = 0;  // sequential scratch: where the next read starts
     int fd = -1;
     std::FILE* stream = nullptr;  // sequential and stream units
     dev_t dev = 0;
@@ -90,7 +97,7 @@ struct Unit {
 
     int close_handles()
     {
-        if (fd >= 0) write_dirty_records();
+        if (fd >= 0 && !in_memory) write_dirty_records();
         int status = write_error;
         if (stream != nullptr) {
             if (std::fclose(stream) != 0) status = errno != 0 ? errno : EIO;
@@ -169,6 +176,31 @@ int cut_tail(Unit& u)
     return kOk;
 }
 
+// A line of a sequential scratch unit: the first write behind a read or a
+// rewind drops the lines behind the position, as cut_tail does for a file.
+void write_scratch_line(Unit& u, std::string_view record)
+{
+    if (u.may_have_tail) {
+        u.lines.resize(u.line_position);
+        u.may_have_tail = false;
+    }
+    u.lines.append(record);
+    u.lines.push_back('\n');
+    u.line_position = u.lines.size();
+}
+
+int read_scratch_line(Unit& u, std::string& record)
+{
+    u.may_have_tail = true;
+    if (u.line_position >= u.lines.size()) return kEndOfFile;
+    const std::size_t end = u.lines.find('\n', u.line_position);
+    const std::size_t stop = end == std::string::npos ? u.lines.size() : end;
+    record.assign(u.lines, u.line_position, stop - u.line_position);
+    u.line_position = end == std::string::npos ? stop : end + 1;
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    return kOk;
+}
+
 std::string absolute_path(const std::string& name)
 {
     if (name.empty() || name.front() == '/') return name;
@@ -236,6 +268,30 @@ std::string iostat_text(int iostat)
     return "Fehler des Betriebssystems (" + std::to_string(iostat) + ")";
 }
 
+namespace {
+
+// Opens a scratch unit (the table is locked): a unit open on the number is
+// closed first, its file kept, as for any other opening.
+int open_scratch(int unit, const std::string& name, const OpenOptions& options)
+{
+    if (options.access == Access::Stream) return kOptionConflict;
+    if (options.action == Action::Read) return kMissingOption;  // a new, empty unit to read from
+    if (Unit* old = find_unit(unit)) {
+        old->close_handles();
+        table().erase(unit);
+    }
+    auto u = std::make_unique<Unit>();
+    u->name = name;
+    u->access = options.access;
+    u->action = options.action;
+    u->recl = options.access == Access::Direct ? options.recl : 0;
+    u->in_memory = true;
+    table()[unit] = std::move(u);
+    return kOk;
+}
+
+}  // namespace
+
 int open_unit(int unit, std::string_view file, const OpenOptions& options)
 {
     if (unit < 0) return kBadUnit;
@@ -244,9 +300,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     if (options.access == Access::Direct && options.recl <= 0) return kMissingOption;
 
     std::lock_guard<std::mutex> lock(table_lock());
+    if (options.status == Status::Scratch && !names_null_device(name)) return open_scratch(unit, name, options);
     // Another unit may open a file that one of the open units holds records of.
     for (auto& [number, open] : table())
-        if (open->fd >= 0) open->write_dirty_records();
+        if (open->fd >= 0 && !open->in_memory) open->write_dirty_records();
     auto unit_ptr = std::make_unique<Unit>();
     Unit& u = *unit_ptr;
     u.name = name;
@@ -294,7 +351,8 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
         struct stat st {};
         if (::stat(name.c_str(), &st) == 0) {
             for (const auto& [number, other] : table()) {
-                if (number != unit && !other->null_device && other->dev == st.st_dev && other->ino == st.st_ino) {
+                if (number != unit && !other->null_device && !other->in_memory && other->dev == st.st_dev &&
+                    other->ino == st.st_ino) {
                     return kAlreadyOpen;
                 }
             }
@@ -325,6 +383,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
         flags |= O_CREAT | O_TRUNC;
         break;
     case Status::ReplaceAtClose:
+    case Status::Scratch:
         break;  // handled above
     case Status::Unknown:
         flags |= O_CREAT;
@@ -381,6 +440,11 @@ int close_unit(int unit, CloseStatus status)
     std::lock_guard<std::mutex> lock(table_lock());
     Unit* u = find_unit(unit);
     if (u == nullptr) return kOk;
+    if (u->in_memory) {
+        const int result = u->close_handles();
+        table().erase(unit);
+        return result;
+    }
     bool regular = false;
     if (u->fd >= 0) {
         struct stat st {};
@@ -448,6 +512,7 @@ int unit_of_file(std::string_view file)
     struct stat st {};
     const bool exists = ::stat(name.c_str(), &st) == 0;
     for (const auto& [number, u] : table()) {
+        if (u->in_memory) continue;
         if (u->null_device) {
             if (names_null_device(name)) return number;
             continue;
@@ -485,6 +550,10 @@ int write_line(int unit, std::string_view record)
     if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
     if (!u->can_write()) return kOptionConflict;
     if (u->null_device) return kOk;
+    if (u->in_memory) {
+        write_scratch_line(*u, record);
+        return kOk;
+    }
     prepare_stream(*u, true);
     if (int s = cut_tail(*u); s != kOk) return s;
     if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size() ||
@@ -502,6 +571,7 @@ int read_line(int unit, std::string& record)
     if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
     if (!u->can_read()) return kOptionConflict;
     if (u->null_device) return kEndOfFile;
+    if (u->in_memory) return read_scratch_line(*u, record);
     prepare_stream(*u, false);
     u->may_have_tail = true;
     bool any = false;
@@ -530,7 +600,10 @@ int rewind_unit(int unit)
     if (u == nullptr) return kBadUnit;
     if (u->access == Access::Direct) return kOptionConflict;
     if (u->null_device) return kOk;
-    if (std::fseek(u->stream, 0, SEEK_SET) != 0) return errno != 0 ? errno : EIO;
+    if (u->in_memory)
+        u->line_position = 0;
+    else if (std::fseek(u->stream, 0, SEEK_SET) != 0)
+        return errno != 0 ? errno : EIO;
     u->last_was_read = u->last_was_write = false;
     u->may_have_tail = true;
     return kOk;
@@ -542,7 +615,7 @@ int flush_unit(int unit)
     Unit* u = find_unit(unit);
     if (u == nullptr) return kBadUnit;
     if (u->stream != nullptr && std::fflush(u->stream) != 0) return errno != 0 ? errno : EIO;
-    if (u->fd >= 0) return u->write_dirty_records();
+    if (u->fd >= 0 && !u->in_memory) return u->write_dirty_records();
     return kOk;
 }
 
@@ -571,6 +644,17 @@ bool keep_record(Unit& u, int rec, const void* bytes, bool dirty)
     return true;
 }
 
+// A scratch unit whose records outgrow the part kept in memory holds the rest
+// in a file of the process's own, without a name, which goes with the unit.
+int give_scratch_a_file(Unit& u)
+{
+    if (!u.in_memory || u.fd >= 0) return kOk;
+    const int fd = ::memfd_create("scratch-unit", MFD_CLOEXEC);
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    u.fd = fd;
+    return kOk;
+}
+
 }  // namespace
 
 int write_record(int unit, int rec, const void* data, std::size_t size)
@@ -592,6 +676,7 @@ int write_record(int unit, int rec, const void* data, std::size_t size)
         bytes = padded.data();
     }
     if (!keep_record(*u, rec, bytes, true)) {
+        if (int s = give_scratch_a_file(*u); s != kOk) return s;
         std::size_t done = 0;
         while (done < recl) {
             const ssize_t n = ::pwrite(u->fd, static_cast<const unsigned char*>(bytes) + done, recl - done,
@@ -622,9 +707,16 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (size > 0) std::memcpy(data, u->record_cache.data() + index * static_cast<std::size_t>(u->recl), size);
         return kOk;
     }
+    const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
+    if (u->in_memory && u->fd < 0) {
+        // Every record of the unit is kept: one not written reads as the zero
+        // bytes of a gap when a later one was written, else it is not there.
+        if (u->known_size < offset + static_cast<off_t>(u->recl)) return kBadRecord;
+        if (size > 0) std::memset(data, 0, size);
+        return kOk;
+    }
     // A record not kept is read from the file, which first gets the kept ones.
     if (int s = u->write_dirty_records(); s != kOk) return s;
-    const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
     if (u->known_size < offset + static_cast<off_t>(u->recl)) {
         // Ask the file itself only when the record seems to be missing.
         struct stat st {};
@@ -654,10 +746,14 @@ int record_count(int unit, int& count)
     Unit* u = find_unit(unit);
     if (int s = check_unit(u, Access::Direct); s != kOk) return s;
     if (u->null_device) return kOk;
-    if (int s = u->write_dirty_records(); s != kOk) return s;
-    struct stat st {};
-    if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
-    const off_t n = st.st_size / u->recl;
+    off_t size = u->known_size;
+    if (!u->in_memory) {
+        if (int s = u->write_dirty_records(); s != kOk) return s;
+        struct stat st {};
+        if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
+        size = st.st_size;
+    }
+    const off_t n = size / u->recl;
     count = n > INT_MAX ? INT_MAX : static_cast<int>(n);
     return kOk;
 }
