@@ -46,8 +46,8 @@ struct Unit {
     // needs no system call (the file is open on this unit only). A record written is kept
     // and reaches the file when the unit is flushed, counted or closed (record_dirty).
     std::vector<unsigned char> record_cache;
-    std::vector<bool> record_known;
-    std::vector<bool> record_dirty;
+    std::vector<char> record_known;  // one flag a record (bytes: no bit arithmetic per call)
+    std::vector<char> record_dirty;
     bool any_dirty = false;
     int write_error = kOk;  // the first failed write of kept records, reported at the close
     bool last_was_write = false;
@@ -76,7 +76,7 @@ struct Unit {
                 continue;
             }
             std::size_t end = first;
-            while (end < record_dirty.size() && record_dirty[end]) record_dirty[end++] = false;
+            while (end < record_dirty.size() && record_dirty[end]) record_dirty[end++] = 0;
             const unsigned char* bytes = record_cache.data() + first * recl;
             const std::size_t length = (end - first) * recl;
             const off_t offset = static_cast<off_t>(first * recl);
@@ -131,17 +131,46 @@ std::map<int, std::unique_ptr<Unit>>& table()
     return *units;
 }
 
+// The unit found last, so that a run of calls on one unit looks it up once
+// (guarded by the table's lock; every change of the table forgets it).
+struct LastFound {
+    int number = -1;
+    Unit* unit = nullptr;
+};
+LastFound last_found;
+
+void put_unit(int number, std::unique_ptr<Unit> unit)
+{
+    last_found = {};
+    table()[number] = std::move(unit);
+}
+
+void drop_unit(int number)
+{
+    last_found = {};
+    table().erase(number);
+}
+
+void drop_all_units()
+{
+    last_found = {};
+    table().clear();
+}
+
 void close_units_at_exit()
 {
     std::lock_guard<std::mutex> lock(table_lock());
-    table().clear();
+    drop_all_units();
 }
 
 Unit* find_unit(int unit)
 {
+    if (unit == last_found.number) return last_found.unit;
     auto& units = table();
     auto it = units.find(unit);
-    return it == units.end() ? nullptr : it->second.get();
+    if (it == units.end()) return nullptr;
+    last_found = {unit, it->second.get()};
+    return last_found.unit;
 }
 
 bool names_null_device(std::string_view name)
@@ -278,7 +307,7 @@ int open_scratch(int unit, const std::string& name, const OpenOptions& options)
     if (options.action == Action::Read) return kMissingOption;  // a new, empty unit to read from
     if (Unit* old = find_unit(unit)) {
         old->close_handles();
-        table().erase(unit);
+        drop_unit(unit);
     }
     auto u = std::make_unique<Unit>();
     u->name = name;
@@ -286,7 +315,7 @@ int open_scratch(int unit, const std::string& name, const OpenOptions& options)
     u->action = options.action;
     u->recl = options.access == Access::Direct ? options.recl : 0;
     u->in_memory = true;
-    table()[unit] = std::move(u);
+    put_unit(unit, std::move(u));
     return kOk;
 }
 
@@ -316,7 +345,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     if (!u.null_device && options.status == Status::ReplaceAtClose) {
         if (Unit* old = find_unit(unit)) {
             old->close_handles();
-            table().erase(unit);
+            drop_unit(unit);
         }
         int error = 0;
         const int fd = sys::create_file_beside(u.path, u.final_path, &error);
@@ -341,7 +370,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
                 return err != 0 ? err : EIO;
             }
         }
-        table()[unit] = std::move(unit_ptr);
+        put_unit(unit, std::move(unit_ptr));
         return kOk;
     }
 
@@ -365,10 +394,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     // An open unit is closed first; its file stays.
     if (Unit* old = find_unit(unit)) {
         old->close_handles();
-        table().erase(unit);
+        drop_unit(unit);
     }
     if (u.null_device) {
-        table()[unit] = std::move(unit_ptr);
+        put_unit(unit, std::move(unit_ptr));
         return kOk;
     }
 
@@ -431,7 +460,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
             u.may_have_tail = st.st_size > 0;
         }
     }
-    table()[unit] = std::move(unit_ptr);
+    put_unit(unit, std::move(unit_ptr));
     return kOk;
 }
 
@@ -442,7 +471,7 @@ int close_unit(int unit, CloseStatus status)
     if (u == nullptr) return kOk;
     if (u->in_memory) {
         const int result = u->close_handles();
-        table().erase(unit);
+        drop_unit(unit);
         return result;
     }
     bool regular = false;
@@ -473,11 +502,11 @@ int close_unit(int unit, CloseStatus status)
         } else {
             sys::remove_created_file(u->path);
         }
-        table().erase(unit);
+        drop_unit(unit);
         return result;
     }
     if (deletable && ::unlink(u->path.c_str()) != 0 && result == kOk) result = errno != 0 ? errno : EIO;
-    table().erase(unit);
+    drop_unit(unit);
     return result;
 }
 
@@ -488,7 +517,7 @@ void close_all_units()
         u->close_handles();
         if (!u->final_path.empty()) sys::move_created_file(u->path, u->final_path);
     }
-    table().clear();
+    drop_all_units();
 }
 
 bool unit_is_open(int unit)
@@ -624,21 +653,24 @@ namespace {
 // Largest direct-access file whose records are kept in memory.
 constexpr std::size_t kRecordCacheLimit = std::size_t{64} << 20;
 
-// Keeps a record in memory; false when it lies beyond the kept part.
-bool keep_record(Unit& u, int rec, const void* bytes, bool dirty)
+// Keeps a record of size bytes, padded with zero bytes to its length, in
+// memory; false when it lies beyond the kept part.
+bool keep_record(Unit& u, int rec, const void* bytes, std::size_t size, bool dirty)
 {
     const auto recl = static_cast<std::size_t>(u.recl);
     const auto index = static_cast<std::size_t>(rec - 1);
     if ((index + 1) * recl > kRecordCacheLimit) return false;
     if (u.record_known.size() <= index) {
-        u.record_known.resize(index + 1, false);
-        u.record_dirty.resize(index + 1, false);
+        u.record_known.resize(index + 1, 0);
+        u.record_dirty.resize(index + 1, 0);
         u.record_cache.resize((index + 1) * recl);
     }
-    std::memcpy(u.record_cache.data() + index * recl, bytes, recl);
-    u.record_known[index] = true;
+    unsigned char* kept = u.record_cache.data() + index * recl;
+    if (size > 0) std::memcpy(kept, bytes, size);
+    if (size < recl) std::memset(kept + size, 0, recl - size);
+    u.record_known[index] = 1;
     if (dirty) {
-        u.record_dirty[index] = true;
+        u.record_dirty[index] = 1;
         u.any_dirty = true;
     }
     return true;
@@ -668,15 +700,11 @@ int write_record(int unit, int rec, const void* data, std::size_t size)
     if (u->null_device) return kOk;
     const auto recl = static_cast<std::size_t>(u->recl);
     const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(recl);
-    std::vector<unsigned char> padded;
-    const void* bytes = data;
-    if (size < recl) {
-        padded.assign(recl, 0);
-        if (size > 0) std::memcpy(padded.data(), data, size);
-        bytes = padded.data();
-    }
-    if (!keep_record(*u, rec, bytes, true)) {
+    if (!keep_record(*u, rec, data, size, true)) {
         if (int s = give_scratch_a_file(*u); s != kOk) return s;
+        std::vector<unsigned char> padded(recl, 0);
+        if (size > 0) std::memcpy(padded.data(), data, size);
+        const void* bytes = padded.data();
         std::size_t done = 0;
         while (done < recl) {
             const ssize_t n = ::pwrite(u->fd, static_cast<const unsigned char*>(bytes) + done, recl - done,
@@ -735,7 +763,7 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (n == 0) return kBadRecord;
         done += static_cast<std::size_t>(n);
     }
-    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data, false);
+    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data, size, false);
     return kOk;
 }
 

@@ -683,6 +683,28 @@ TEST_F(RuntimeUnits, ScratchLinesAnswerAsAReplacedFile)
     EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "   1\n\ncut\nafter the end\n");  // the file is not the scratch unit's
 }
 
+// A short write over a whole record leaves zero bytes behind its end, and a
+// unit closed or opened anew right after a record call is the unit then open.
+TEST_F(RuntimeUnits, ShortWritesOverWholeRecordsAndUnitsClosedBetweenCalls)
+{
+    for (const ftn::Status status : {ftn::Status::Replace, ftn::Status::Scratch}) {
+        ASSERT_EQ(ftn::open_unit(6, path("NG7_HNeu.TMP"), direct(8, status)), ftn::kOk);
+        const std::vector<unsigned char> full(8, 0xFF), two{1, 2};
+        ASSERT_EQ(ftn::write_record(6, 1, full.data(), full.size()), ftn::kOk);
+        ASSERT_EQ(ftn::write_record(6, 1, two.data(), two.size()), ftn::kOk);
+        std::vector<unsigned char> back(8, 9);
+        ASSERT_EQ(ftn::read_record(6, 1, back.data(), back.size()), ftn::kOk);
+        EXPECT_EQ(back, (std::vector<unsigned char>{1, 2, 0, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(ftn::close_unit(6, ftn::CloseStatus::Delete), ftn::kOk);
+        EXPECT_EQ(ftn::read_record(6, 1, back.data(), back.size()), ftn::kBadUnit);
+        ASSERT_EQ(ftn::open_unit(6, path("NG7_HNeu.TMP"), direct(4, status)), ftn::kOk);
+        EXPECT_EQ(ftn::read_record(6, 1, back.data(), 4), ftn::kBadRecord);  // the new unit, empty
+        EXPECT_EQ(ftn::write_record(6, 1, full.data(), full.size()), ftn::kRecordTooLong);
+        ftn::close_all_units();
+        EXPECT_EQ(ftn::write_record(6, 1, two.data(), two.size()), ftn::kBadUnit);
+    }
+}
+
 TEST_F(RuntimeUnits, ScratchUnitsThatCannotBe)
 {
     ftn::OpenOptions o;
