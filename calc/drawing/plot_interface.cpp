@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "c1exception.h"
 #include "plot_data.h"
@@ -46,14 +47,18 @@ int32_t guarded(const char* name, int32_t onError, Body body)
 
 bool is_empty_text(const char* text) { return text == nullptr || *text == '\0'; }
 
-// Writes the closed metafile to its file and keeps its bytes under a new handle.
+// Writes the closed metafile to its file (none for kMetafileInMemory) and keeps
+// its bytes under a new handle.
 int32_t close_metafile(const gdi::DeviceContext& dc, const char* fileName)
 {
     std::vector<unsigned char> bytes = dc.metafile();
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw C1Exception(std::string("Bilddatei kann nicht geschrieben werden: ") + fileName, "PlotT", "debug");
+    if (std::string_view(fileName) != kMetafileInMemory) {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw C1Exception(std::string("Bilddatei kann nicht geschrieben werden: ") + fileName, "PlotT", "debug");
+    }
     InterfaceState& s = interface_state();
     const int32_t handle = ++s.nextHandle;
     s.metafiles[handle] = std::move(bytes);

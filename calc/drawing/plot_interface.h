@@ -1,7 +1,7 @@
 // The beam drawing interface: flat functions through which the plot routines
 // fill the drawing data and have pictures drawn into enhanced metafiles.
 // Integers and single-precision reals by value, texts zero-terminated; the
-// picture functions return a metafile handle (0 when no file was drawn).
+// picture functions return a metafile handle (0 when no picture was drawn).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,10 @@ int32_t PlotT_SetQuer(int32_t number, float start, float end, char* name, int32_
                       int32_t inputKind, int32_t rotationFlag, const float values[79], float offset, float topDistance,
                       float bottomDistance, float further1, float further2);
 int32_t PlotT_SetLoch(int32_t number, int32_t kind, float position, float width, float height, float verticalPosition);
+
+// The file name under which a picture is drawn into memory only: its bytes are
+// kept under its handle and no file is written.
+inline constexpr char kMetafileInMemory[] = "*";
 
 int32_t PlotT_Last(int32_t dataSet, const char* title, float width, float height, int32_t pictureOption,
                    int32_t option1, int32_t option2, int32_t option3, const char* fileName, const char* componentName,

@@ -2,8 +2,10 @@
 // the beam over through them, has the pictures drawn and puts each picture
 // into the report.
 //
-// Every picture is drawn into its own metafile in the run's private
-// temporary folder (removed with the folder at the end of the run). A picture
+// A picture that goes into the report by its bytes is drawn into memory; one
+// inserted from its file (picture option 1) is drawn into its own metafile in
+// the run's private temporary folder (removed with the folder at the end of
+// the run), one given a name by the caller into that file. A picture
 // that could not be drawn is left out of the report with a note, and the run
 // goes on. The internal-force lines are written into the document element a
 // caller names by the drawing itself (IPT_ZLINIEXML), whether or not the
@@ -44,11 +46,16 @@ std::string cut_text(std::string text)
     return text;
 }
 
-// The file of the next picture: a name of its own in the run's temporary folder.
-std::string picture_file(std::string_view base)
+constexpr int32_t kInsertFromFile = 1;  // picture option: the report reads the picture from its file
+
+// Where the next picture is drawn: the file the caller names, a file of its
+// own in the run's temporary folder when the report reads it from there, else
+// memory.
+std::string picture_file(std::string_view base, int32_t pictureOption)
 {
     const std::string trimmed = trimmed_text(base);
     if (!trimmed.empty()) return cut_text(trimmed + ".emf");
+    if (pictureOption != kInsertFromFile) return kMetafileInMemory;
     const std::string name = "bild" + std::to_string(++g_picture_number) + ".emf";
     return cut_text(trimmed_text(TEMP_(name)));
 }
@@ -68,7 +75,7 @@ int32_t insert_picture(int32_t handle, const std::string& file, float width10, f
         note_missing_picture(plot_t_last_error());
         return 0;
     }
-    if (option == 1) return IR_TP(file, 1, width, height);
+    if (option == kInsertFromFile) return IR_TP(file, 1, width, height);
     std::vector<unsigned char>* bytes = plot_t_metafile_bytes(handle);
     if (bytes == nullptr) {
         note_missing_picture("");
@@ -90,7 +97,7 @@ int32_t draw_and_insert(Picture picture, int32_t dataSet, std::string_view capti
                         int32_t option3, int32_t insert, int32_t component)
 {
     const float w10 = width * 10.0f, h10 = height * 10.0f;
-    std::string file = picture_file(baseName);
+    std::string file = picture_file(baseName, pictureOption);
     std::string componentName =
         trimmed_text(baseName).empty() || component <= 0 ? std::string() : cut_text(trimmed_text(baseName));
     const std::string title = cut_text(trimmed_text(caption));
@@ -113,7 +120,7 @@ int32_t draw_lines(int32_t dataset, int32_t line1On, int32_t line2On, const int3
 {
     const float w10 = width * 10.0f, h10 = height * 10.0f;
     const int32_t option = static_cast<int32_t>(pictureOption);
-    std::string file = picture_file(pictureFile);
+    std::string file = picture_file(pictureFile, option);
     if (insert <= 0 && !alwaysFile) file.clear();
     const std::string componentName =
         trimmed_text(pictureFile).empty() || component <= 0 ? std::string() : cut_text(trimmed_text(pictureFile));

@@ -56,16 +56,21 @@ void INIZELM()
     // 5. Null listing.
     ftn::open_unit(u.nul, ftn::kNullDevice);
 
+    // The run's scratch units live in the process, unless the developer switch
+    // keeps them as files to be looked at (a listing open before leaves it open).
+    const bool keepFiles = developer > 0 || (developer == 0 && developer_switch_on());
+    const ftn::Status scratch = keepFiles ? ftn::Status::Replace : ftn::Status::Scratch;
+
     // 6. Prepared loads.
     ftn::OpenOptions sequential;
-    sequential.status = ftn::Status::Replace;
+    sequential.status = scratch;
     std::string zelmlast =
         developer > 0 ? developer_file_path("ZELMLAST.TMP") : std::string(ftn::trimmed(TEMP_("ZELMLAST.TMP")));
     if (!zelmlast.empty()) ftn::open_unit(u.zelmlast, zelmlast, sequential);
 
     // 7. Direct-access scratch files.
-    if (open_direct(u.ng1, TEMP_("NG1_HNeu.TMP"), 1556) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (open_direct(u.ng5, TEMP_("NG5_HNeu.TMP"), 1024) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (open_direct(u.ng7, TEMP_("NG7_HNeu.TMP"), 32) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
-    if (open_direct(u.iund, TEMP_("IUND_HNeu.TMP"), 300) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng1, TEMP_("NG1_HNeu.TMP"), 1556, scratch) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng5, TEMP_("NG5_HNeu.TMP"), 1024, scratch) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.ng7, TEMP_("NG7_HNeu.TMP"), 32, scratch) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
+    if (open_direct(u.iund, TEMP_("IUND_HNeu.TMP"), 300, scratch) != ftn::kOk) MELDSTOP(kOpenScratchFailed);
 }

@@ -50,7 +50,13 @@ enum class Access { Sequential, Direct, Stream };
 // the given one and takes that name only when the unit is closed with Keep
 // (a close with Delete removes it); a link or file at the name is never
 // opened, and an interrupted run leaves nothing behind.
-enum class Status { Unknown, Old, New, Replace, ReplaceAtClose };
+// Scratch: a new, empty unit whose records live in the process only (direct
+// access or formatted sequential): no file is made, nothing outside the process
+// sees them, and the close discards them whatever its status. It answers as a
+// file replaced at its opening would: a record skipped by a write reads as zero
+// bytes, one behind the last record written as kBadRecord. The name is kept for
+// messages only; another unit may open a file of that name.
+enum class Status { Unknown, Old, New, Replace, ReplaceAtClose, Scratch };
 enum class Action { ReadWrite, Read, Write };
 enum class Position { AsIs, Rewind, Append };
 enum class CloseStatus { Keep, Delete };

@@ -4,6 +4,7 @@
 #include "system.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,12 @@ struct Unit {
     Action action = Action::ReadWrite;
     int recl = 0;
     bool null_device = false;
+    // A scratch unit: its records (direct access) or lines (sequential) live in
+    // the process; fd is -1, or a file of the process's own once its records
+    // outgrow what is kept in memory.
+    bool in_memory = false;
+    std::string lines;              // sequential scratch: the lines written, each ending in '\n'
+    std::size_t line_position = 0;  // sequential scratch: where the next read starts
     int fd = -1;
     std::FILE* stream = nullptr;  // sequential and stream units
     dev_t dev = 0;
@@ -39,8 +46,8 @@ struct Unit {
     // needs no system call (the file is open on this unit only). A record written is kept
     // and reaches the file when the unit is flushed, counted or closed (record_dirty).
     std::vector<unsigned char> record_cache;
-    std::vector<bool> record_known;
-    std::vector<bool> record_dirty;
+    std::vector<char> record_known;  // one flag a record (bytes: no bit arithmetic per call)
+    std::vector<char> record_dirty;
     bool any_dirty = false;
     int write_error = kOk;  // the first failed write of kept records, reported at the close
     bool last_was_write = false;
@@ -69,7 +76,7 @@ struct Unit {
                 continue;
             }
             std::size_t end = first;
-            while (end < record_dirty.size() && record_dirty[end]) record_dirty[end++] = false;
+            while (end < record_dirty.size() && record_dirty[end]) record_dirty[end++] = 0;
             const unsigned char* bytes = record_cache.data() + first * recl;
             const std::size_t length = (end - first) * recl;
             const off_t offset = static_cast<off_t>(first * recl);
@@ -90,7 +97,7 @@ struct Unit {
 
     int close_handles()
     {
-        if (fd >= 0) write_dirty_records();
+        if (fd >= 0 && !in_memory) write_dirty_records();
         int status = write_error;
         if (stream != nullptr) {
             if (std::fclose(stream) != 0) status = errno != 0 ? errno : EIO;
@@ -124,17 +131,46 @@ std::map<int, std::unique_ptr<Unit>>& table()
     return *units;
 }
 
+// The unit found last, so that a run of calls on one unit looks it up once
+// (guarded by the table's lock; every change of the table forgets it).
+struct LastFound {
+    int number = -1;
+    Unit* unit = nullptr;
+};
+LastFound last_found;
+
+void put_unit(int number, std::unique_ptr<Unit> unit)
+{
+    last_found = {};
+    table()[number] = std::move(unit);
+}
+
+void drop_unit(int number)
+{
+    last_found = {};
+    table().erase(number);
+}
+
+void drop_all_units()
+{
+    last_found = {};
+    table().clear();
+}
+
 void close_units_at_exit()
 {
     std::lock_guard<std::mutex> lock(table_lock());
-    table().clear();
+    drop_all_units();
 }
 
 Unit* find_unit(int unit)
 {
+    if (unit == last_found.number) return last_found.unit;
     auto& units = table();
     auto it = units.find(unit);
-    return it == units.end() ? nullptr : it->second.get();
+    if (it == units.end()) return nullptr;
+    last_found = {unit, it->second.get()};
+    return last_found.unit;
 }
 
 bool names_null_device(std::string_view name)
@@ -166,6 +202,31 @@ int cut_tail(Unit& u)
     const off_t here = ftello(u.stream);
     if (here < 0) return errno != 0 ? errno : EIO;
     if (::ftruncate(u.fd, here) != 0) return errno != 0 ? errno : EIO;
+    return kOk;
+}
+
+// A line of a sequential scratch unit: the first write behind a read or a
+// rewind drops the lines behind the position, as cut_tail does for a file.
+void write_scratch_line(Unit& u, std::string_view record)
+{
+    if (u.may_have_tail) {
+        u.lines.resize(u.line_position);
+        u.may_have_tail = false;
+    }
+    u.lines.append(record);
+    u.lines.push_back('\n');
+    u.line_position = u.lines.size();
+}
+
+int read_scratch_line(Unit& u, std::string& record)
+{
+    u.may_have_tail = true;
+    if (u.line_position >= u.lines.size()) return kEndOfFile;
+    const std::size_t end = u.lines.find('\n', u.line_position);
+    const std::size_t stop = end == std::string::npos ? u.lines.size() : end;
+    record.assign(u.lines, u.line_position, stop - u.line_position);
+    u.line_position = end == std::string::npos ? stop : end + 1;
+    if (!record.empty() && record.back() == '\r') record.pop_back();
     return kOk;
 }
 
@@ -236,6 +297,30 @@ std::string iostat_text(int iostat)
     return "Fehler des Betriebssystems (" + std::to_string(iostat) + ")";
 }
 
+namespace {
+
+// Opens a scratch unit (the table is locked): a unit open on the number is
+// closed first, its file kept, as for any other opening.
+int open_scratch(int unit, const std::string& name, const OpenOptions& options)
+{
+    if (options.access == Access::Stream) return kOptionConflict;
+    if (options.action == Action::Read) return kMissingOption;  // a new, empty unit to read from
+    if (Unit* old = find_unit(unit)) {
+        old->close_handles();
+        drop_unit(unit);
+    }
+    auto u = std::make_unique<Unit>();
+    u->name = name;
+    u->access = options.access;
+    u->action = options.action;
+    u->recl = options.access == Access::Direct ? options.recl : 0;
+    u->in_memory = true;
+    put_unit(unit, std::move(u));
+    return kOk;
+}
+
+}  // namespace
+
 int open_unit(int unit, std::string_view file, const OpenOptions& options)
 {
     if (unit < 0) return kBadUnit;
@@ -244,9 +329,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     if (options.access == Access::Direct && options.recl <= 0) return kMissingOption;
 
     std::lock_guard<std::mutex> lock(table_lock());
+    if (options.status == Status::Scratch && !names_null_device(name)) return open_scratch(unit, name, options);
     // Another unit may open a file that one of the open units holds records of.
     for (auto& [number, open] : table())
-        if (open->fd >= 0) open->write_dirty_records();
+        if (open->fd >= 0 && !open->in_memory) open->write_dirty_records();
     auto unit_ptr = std::make_unique<Unit>();
     Unit& u = *unit_ptr;
     u.name = name;
@@ -259,7 +345,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     if (!u.null_device && options.status == Status::ReplaceAtClose) {
         if (Unit* old = find_unit(unit)) {
             old->close_handles();
-            table().erase(unit);
+            drop_unit(unit);
         }
         int error = 0;
         const int fd = sys::create_file_beside(u.path, u.final_path, &error);
@@ -284,7 +370,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
                 return err != 0 ? err : EIO;
             }
         }
-        table()[unit] = std::move(unit_ptr);
+        put_unit(unit, std::move(unit_ptr));
         return kOk;
     }
 
@@ -294,7 +380,8 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
         struct stat st {};
         if (::stat(name.c_str(), &st) == 0) {
             for (const auto& [number, other] : table()) {
-                if (number != unit && !other->null_device && other->dev == st.st_dev && other->ino == st.st_ino) {
+                if (number != unit && !other->null_device && !other->in_memory && other->dev == st.st_dev &&
+                    other->ino == st.st_ino) {
                     return kAlreadyOpen;
                 }
             }
@@ -307,10 +394,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
     // An open unit is closed first; its file stays.
     if (Unit* old = find_unit(unit)) {
         old->close_handles();
-        table().erase(unit);
+        drop_unit(unit);
     }
     if (u.null_device) {
-        table()[unit] = std::move(unit_ptr);
+        put_unit(unit, std::move(unit_ptr));
         return kOk;
     }
 
@@ -325,6 +412,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
         flags |= O_CREAT | O_TRUNC;
         break;
     case Status::ReplaceAtClose:
+    case Status::Scratch:
         break;  // handled above
     case Status::Unknown:
         flags |= O_CREAT;
@@ -372,7 +460,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options)
             u.may_have_tail = st.st_size > 0;
         }
     }
-    table()[unit] = std::move(unit_ptr);
+    put_unit(unit, std::move(unit_ptr));
     return kOk;
 }
 
@@ -381,6 +469,11 @@ int close_unit(int unit, CloseStatus status)
     std::lock_guard<std::mutex> lock(table_lock());
     Unit* u = find_unit(unit);
     if (u == nullptr) return kOk;
+    if (u->in_memory) {
+        const int result = u->close_handles();
+        drop_unit(unit);
+        return result;
+    }
     bool regular = false;
     if (u->fd >= 0) {
         struct stat st {};
@@ -409,11 +502,11 @@ int close_unit(int unit, CloseStatus status)
         } else {
             sys::remove_created_file(u->path);
         }
-        table().erase(unit);
+        drop_unit(unit);
         return result;
     }
     if (deletable && ::unlink(u->path.c_str()) != 0 && result == kOk) result = errno != 0 ? errno : EIO;
-    table().erase(unit);
+    drop_unit(unit);
     return result;
 }
 
@@ -424,7 +517,7 @@ void close_all_units()
         u->close_handles();
         if (!u->final_path.empty()) sys::move_created_file(u->path, u->final_path);
     }
-    table().clear();
+    drop_all_units();
 }
 
 bool unit_is_open(int unit)
@@ -448,6 +541,7 @@ int unit_of_file(std::string_view file)
     struct stat st {};
     const bool exists = ::stat(name.c_str(), &st) == 0;
     for (const auto& [number, u] : table()) {
+        if (u->in_memory) continue;
         if (u->null_device) {
             if (names_null_device(name)) return number;
             continue;
@@ -485,6 +579,10 @@ int write_line(int unit, std::string_view record)
     if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
     if (!u->can_write()) return kOptionConflict;
     if (u->null_device) return kOk;
+    if (u->in_memory) {
+        write_scratch_line(*u, record);
+        return kOk;
+    }
     prepare_stream(*u, true);
     if (int s = cut_tail(*u); s != kOk) return s;
     if (std::fwrite(record.data(), 1, record.size(), u->stream) != record.size() ||
@@ -502,6 +600,7 @@ int read_line(int unit, std::string& record)
     if (int s = check_unit(u, Access::Sequential); s != kOk) return s;
     if (!u->can_read()) return kOptionConflict;
     if (u->null_device) return kEndOfFile;
+    if (u->in_memory) return read_scratch_line(*u, record);
     prepare_stream(*u, false);
     u->may_have_tail = true;
     bool any = false;
@@ -530,7 +629,10 @@ int rewind_unit(int unit)
     if (u == nullptr) return kBadUnit;
     if (u->access == Access::Direct) return kOptionConflict;
     if (u->null_device) return kOk;
-    if (std::fseek(u->stream, 0, SEEK_SET) != 0) return errno != 0 ? errno : EIO;
+    if (u->in_memory)
+        u->line_position = 0;
+    else if (std::fseek(u->stream, 0, SEEK_SET) != 0)
+        return errno != 0 ? errno : EIO;
     u->last_was_read = u->last_was_write = false;
     u->may_have_tail = true;
     return kOk;
@@ -542,7 +644,7 @@ int flush_unit(int unit)
     Unit* u = find_unit(unit);
     if (u == nullptr) return kBadUnit;
     if (u->stream != nullptr && std::fflush(u->stream) != 0) return errno != 0 ? errno : EIO;
-    if (u->fd >= 0) return u->write_dirty_records();
+    if (u->fd >= 0 && !u->in_memory) return u->write_dirty_records();
     return kOk;
 }
 
@@ -551,24 +653,38 @@ namespace {
 // Largest direct-access file whose records are kept in memory.
 constexpr std::size_t kRecordCacheLimit = std::size_t{64} << 20;
 
-// Keeps a record in memory; false when it lies beyond the kept part.
-bool keep_record(Unit& u, int rec, const void* bytes, bool dirty)
+// Keeps a record of size bytes, padded with zero bytes to its length, in
+// memory; false when it lies beyond the kept part.
+bool keep_record(Unit& u, int rec, const void* bytes, std::size_t size, bool dirty)
 {
     const auto recl = static_cast<std::size_t>(u.recl);
     const auto index = static_cast<std::size_t>(rec - 1);
     if ((index + 1) * recl > kRecordCacheLimit) return false;
     if (u.record_known.size() <= index) {
-        u.record_known.resize(index + 1, false);
-        u.record_dirty.resize(index + 1, false);
+        u.record_known.resize(index + 1, 0);
+        u.record_dirty.resize(index + 1, 0);
         u.record_cache.resize((index + 1) * recl);
     }
-    std::memcpy(u.record_cache.data() + index * recl, bytes, recl);
-    u.record_known[index] = true;
+    unsigned char* kept = u.record_cache.data() + index * recl;
+    if (size > 0) std::memcpy(kept, bytes, size);
+    if (size < recl) std::memset(kept + size, 0, recl - size);
+    u.record_known[index] = 1;
     if (dirty) {
-        u.record_dirty[index] = true;
+        u.record_dirty[index] = 1;
         u.any_dirty = true;
     }
     return true;
+}
+
+// A scratch unit whose records outgrow the part kept in memory holds the rest
+// in a file of the process's own, without a name, which goes with the unit.
+int give_scratch_a_file(Unit& u)
+{
+    if (!u.in_memory || u.fd >= 0) return kOk;
+    const int fd = ::memfd_create("scratch-unit", MFD_CLOEXEC);
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    u.fd = fd;
+    return kOk;
 }
 
 }  // namespace
@@ -584,14 +700,11 @@ int write_record(int unit, int rec, const void* data, std::size_t size)
     if (u->null_device) return kOk;
     const auto recl = static_cast<std::size_t>(u->recl);
     const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(recl);
-    std::vector<unsigned char> padded;
-    const void* bytes = data;
-    if (size < recl) {
-        padded.assign(recl, 0);
+    if (!keep_record(*u, rec, data, size, true)) {
+        if (int s = give_scratch_a_file(*u); s != kOk) return s;
+        std::vector<unsigned char> padded(recl, 0);
         if (size > 0) std::memcpy(padded.data(), data, size);
-        bytes = padded.data();
-    }
-    if (!keep_record(*u, rec, bytes, true)) {
+        const void* bytes = padded.data();
         std::size_t done = 0;
         while (done < recl) {
             const ssize_t n = ::pwrite(u->fd, static_cast<const unsigned char*>(bytes) + done, recl - done,
@@ -622,9 +735,16 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (size > 0) std::memcpy(data, u->record_cache.data() + index * static_cast<std::size_t>(u->recl), size);
         return kOk;
     }
+    const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
+    if (u->in_memory && u->fd < 0) {
+        // Every record of the unit is kept: one not written reads as the zero
+        // bytes of a gap when a later one was written, else it is not there.
+        if (u->known_size < offset + static_cast<off_t>(u->recl)) return kBadRecord;
+        if (size > 0) std::memset(data, 0, size);
+        return kOk;
+    }
     // A record not kept is read from the file, which first gets the kept ones.
     if (int s = u->write_dirty_records(); s != kOk) return s;
-    const off_t offset = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->recl);
     if (u->known_size < offset + static_cast<off_t>(u->recl)) {
         // Ask the file itself only when the record seems to be missing.
         struct stat st {};
@@ -643,7 +763,7 @@ int read_record(int unit, int rec, void* data, std::size_t size)
         if (n == 0) return kBadRecord;
         done += static_cast<std::size_t>(n);
     }
-    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data, false);
+    if (size == static_cast<std::size_t>(u->recl)) keep_record(*u, rec, data, size, false);
     return kOk;
 }
 
@@ -654,10 +774,14 @@ int record_count(int unit, int& count)
     Unit* u = find_unit(unit);
     if (int s = check_unit(u, Access::Direct); s != kOk) return s;
     if (u->null_device) return kOk;
-    if (int s = u->write_dirty_records(); s != kOk) return s;
-    struct stat st {};
-    if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
-    const off_t n = st.st_size / u->recl;
+    off_t size = u->known_size;
+    if (!u->in_memory) {
+        if (int s = u->write_dirty_records(); s != kOk) return s;
+        struct stat st {};
+        if (::fstat(u->fd, &st) != 0) return errno != 0 ? errno : EIO;
+        size = st.st_size;
+    }
+    const off_t n = size / u->recl;
     count = n > INT_MAX ? INT_MAX : static_cast<int>(n);
     return kOk;
 }

@@ -81,10 +81,12 @@ void BM_CurveRecord(benchmark::State& state)
 }
 BENCHMARK(BM_CurveRecord)->Arg(200)->Arg(2000);
 
+// Argument 0: each picture written to its file as well; 1: drawn into memory
+// only, as the report's pictures are.
 void BM_AllPicturesOfTheLargestBeam(benchmark::State& state)
 {
     sys::TempFolder folder;
-    const std::string file = folder.file("bild.emf");
+    const std::string file = state.range(0) == 1 ? std::string(kMetafileInMemory) : folder.file("bild.emf");
     LargestBeam();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -104,7 +106,7 @@ void BM_AllPicturesOfTheLargestBeam(benchmark::State& state)
     state.counters["emf_bytes_system"] = benchmark::Counter(static_cast<double>(bytes) / state.iterations());
     PlotT_Close();
 }
-BENCHMARK(BM_AllPicturesOfTheLargestBeam)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllPicturesOfTheLargestBeam)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SystemAndLoadsPicture(benchmark::State& state)
 {

@@ -3,11 +3,13 @@
 // faults of the picture road: own files, errors, re-initialisation, long texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "c1exception.h"
 #include "drawing.h"
@@ -402,10 +404,22 @@ TEST_F(Pictures, EachPictureHasItsOwnFileAndAFailedOneLeavesANote)
     EXPECT_NE(first, second);
     EXPECT_EQ(fs::path(first).parent_path(), fs::path(sys::run_temp_folder()));
     EXPECT_TRUE(fs::exists(first));
-    IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes
+    IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);  // by its bytes, drawn in memory
     EXPECT_EQ(calls.back().op, "IR_EMF");
     IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 0);  // not inserted: nothing reaches the report
     EXPECT_EQ(calls.size(), 3u);
+    const int32_t options[5] = {1, 1, 1, 0, 0};
+    IPT_SETZ(1, 0.0f, 0.0f);
+    IPT_SETZ(1, 6.0f, 5.0f);
+    IPT_ZLINIEXML(1, 1, 0, options, "", blank, 16, 7, 0.0f, 0, 0, 0, 0, "My", "kNm", 0);  // drawn for the export only
+    EXPECT_EQ(calls.size(), 3u);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(sys::run_temp_folder()))
+        if (e.path().extension() == ".emf") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> fromFile{first, second};
+    std::sort(fromFile.begin(), fromFile.end());
+    EXPECT_EQ(files, fromFile);            // only the pictures the report reads from their files
     EXPECT_EQ(plot_t_open_handles(), 0u);  // every handle released
     PlotT_Close();                         // a picture that cannot be drawn
     IPT_LAST(1, "", blank, 16, 0, 0, 3, 0, 1, 1);

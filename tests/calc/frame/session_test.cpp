@@ -10,6 +10,7 @@
 #include "session.h"
 #include "textutil.h"
 #include "translate.h"
+#include "units.h"
 
 using namespace frametest;
 
@@ -212,4 +213,37 @@ TEST_F(FrameSession, HostServicesPassKeysWithoutTrailingBlanksAndRespectTheBuffe
     EXPECT_LT(IKV_INFO("gibt/es/nicht", std::span<char>(answer)), 0);
     EXPECT_EQ(IKV_INITEX(""), 0);
     EXPECT_NE(IKV_INITEX("LintraDINr.dll \"" + path + "\""), 0);
+}
+
+// The run's scratch units are files only under the developer switch; without it
+// they live in the process and the run's folder holds none of them.
+TEST_F(FrameSession, ScratchUnitsAreFilesOnlyUnderTheDeveloperSwitch)
+{
+    Saved(MakePosition());
+    ASSERT_EQ(MKVR_INIT(doc, 1, nullptr), 1);
+    const auto closeAll = [] {
+        const Units& u = EINHEITEN;
+        for (int32_t unit : {u.ng1, u.ng5, u.ng7, u.iund, u.zelmlast}) ftn::close_unit(unit, ftn::CloseStatus::Delete);
+        ftn::close_unit(u.listing, ftn::CloseStatus::Delete);
+        ftn::close_unit(u.nul);
+    };
+    const std::string run = sys::run_temp_folder();
+    const std::string names[] = {"NG1_HNeu.TMP", "NG5_HNeu.TMP", "NG7_HNeu.TMP", "IUND_HNeu.TMP"};
+    for (const bool developer : {false, true}) {
+        ScopedEnv env("KvrUser", developer ? "ENTWI" : "");
+        INIZELM();
+        const Units& u = EINHEITEN;
+        for (int32_t unit : {u.ng1, u.ng5, u.ng7, u.iund, u.zelmlast}) EXPECT_TRUE(ftn::unit_is_open(unit)) << unit;
+        const char record[4] = {1, 2, 3, 4};
+        char back[4] = {};
+        EXPECT_EQ(ftn::write_record(u.ng7, 2, record, sizeof record), ftn::kOk);
+        EXPECT_EQ(ftn::read_record(u.ng7, 1, back, sizeof back), ftn::kOk);  // a gap: zeros
+        EXPECT_EQ(std::string(back, 4), std::string(4, '\0'));
+        EXPECT_EQ(ftn::read_record(u.ng7, 3, back, sizeof back), ftn::kBadRecord);
+        EXPECT_EQ(ftn::write_line(u.zelmlast, "   1"), ftn::kOk);
+        for (const std::string& name : names)
+            EXPECT_EQ(fs::exists(run + "/" + name), developer) << name << (developer ? " on" : " off");
+        EXPECT_EQ(fs::exists(fs::path(path).parent_path() / "ZELMLAST.TMP"), developer);
+        closeAll();
+    }
 }

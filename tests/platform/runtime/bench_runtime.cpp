@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ftnrt.h"
 
@@ -59,6 +61,52 @@ void DirectRecords(benchmark::State& state)
     rmdir(dir);
 }
 BENCHMARK(DirectRecords);
+
+// The scratch units of one calculation run, opened, written, read back and
+// closed with Delete: as files in a temporary folder (argument 0) or as
+// scratch units in memory (argument 1). Four direct-access units of the run's
+// record lengths, 40 records each, and a sequential unit of 100 lines.
+void ScratchUnitsOfARun(benchmark::State& state)
+{
+    const bool inMemory = state.range(0) == 1;
+    char dir[] = "/tmp/ftnrt-bench-XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string folder = std::string(dir) + "/";
+    const ftn::Status status = inMemory ? ftn::Status::Scratch : ftn::Status::Replace;
+    const std::pair<int, int> units[] = {{20, 1556}, {5, 1024}, {6, 32}, {14, 300}};
+    std::vector<unsigned char> bytes(1556, 1);
+    const std::string line(60, 'x');
+    std::string back;
+    for (auto _ : state) {
+        ftn::OpenOptions sequential;
+        sequential.status = status;
+        ftn::open_unit(9, folder + "ZELMLAST.TMP", sequential);
+        for (const auto& [unit, recl] : units) {
+            ftn::OpenOptions o;
+            o.access = ftn::Access::Direct;
+            o.recl = recl;
+            o.status = status;
+            ftn::open_unit(unit, folder + "unit" + std::to_string(unit) + ".TMP", o);
+        }
+        for (int i = 0; i < 100; ++i) ftn::write_line(9, line);
+        ftn::rewind_unit(9);
+        while (ftn::read_line(9, back) == ftn::kOk) {
+        }
+        for (const auto& [unit, recl] : units) {
+            for (int rec = 1; rec <= 40; ++rec)
+                ftn::write_record(unit, rec, bytes.data(), static_cast<std::size_t>(recl));
+            for (int rec = 1; rec <= 40; ++rec)
+                ftn::read_record(unit, rec, bytes.data(), static_cast<std::size_t>(recl));
+        }
+        for (const auto& [unit, recl] : units) ftn::close_unit(unit, ftn::CloseStatus::Delete);
+        ftn::close_unit(9, ftn::CloseStatus::Delete);
+    }
+    rmdir(dir);
+}
+BENCHMARK(ScratchUnitsOfARun)->Arg(0)->Arg(1);
 
 void CodePageRoundTrip(benchmark::State& state)
 {

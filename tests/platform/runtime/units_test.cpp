@@ -553,6 +553,177 @@ TEST_F(RuntimeUnits, FileThatTakesItsNameAtTheCloseFollowsNoLink)
     EXPECT_EQ(names, (std::vector<std::string>{"pos.kvc", "victim"}));
 }
 
+// ---------------------------------------------------------------------------
+// Scratch units: every step answers as on a file replaced at the opening.
+
+// One script of direct-access steps; each step's status and the bytes read.
+std::vector<std::string> direct_script(int unit, int recl, const std::vector<int>& writes)
+{
+    std::vector<std::string> seen;
+    auto note = [&](const std::string& step, int status, const std::vector<unsigned char>& bytes = {}) {
+        std::string text = step + " -> " + std::to_string(status);
+        for (unsigned char b : bytes) text += " " + std::to_string(b);
+        seen.push_back(text);
+    };
+    for (int rec : writes) {
+        const std::vector<unsigned char> two{static_cast<unsigned char>(rec % 251), 7};  // short: padded
+        note("write " + std::to_string(rec), ftn::write_record(unit, rec, two.data(), two.size()));
+    }
+    const std::vector<unsigned char> longer(static_cast<std::size_t>(recl) + 1, 1);
+    note("write too long", ftn::write_record(unit, 1, longer.data(), longer.size()));
+    note("write 0", ftn::write_record(unit, 0, longer.data(), 1));
+    const int last = writes.empty() ? 0 : *std::max_element(writes.begin(), writes.end());
+    for (int rec : {0, 1, 2, last - 1, last, last + 1, last + 2}) {
+        std::vector<unsigned char> four(4, 9);
+        note("read " + std::to_string(rec), ftn::read_record(unit, rec, four.data(), four.size()), four);
+    }
+    std::vector<unsigned char> whole(static_cast<std::size_t>(recl) + 1, 9);
+    note("read too long", ftn::read_record(unit, 1, whole.data(), whole.size()));
+    int count = -1;
+    const int counted = ftn::record_count(unit, count);
+    note("count", counted, {static_cast<unsigned char>(count % 256)});
+    return seen;
+}
+
+TEST_F(RuntimeUnits, ScratchRecordsAnswerAsAReplacedFile)
+{
+    // Records written out of order and with gaps; the last case lies beyond
+    // the part kept in memory (64 MB: record 70,000 of 1,024 bytes).
+    const std::vector<std::vector<int>> cases = {{}, {1}, {3}, {2, 5, 1}, {4, 4, 2}, {10, 70000, 69999}};
+    for (const auto& writes : cases) {
+        const int recl = 1024;
+        ASSERT_EQ(ftn::open_unit(5, path("NG5_HNeu.TMP"), direct(recl, ftn::Status::Replace)), ftn::kOk);
+        ASSERT_EQ(ftn::open_unit(6, path("scratch"), direct(recl, ftn::Status::Scratch)), ftn::kOk);
+        const auto file = direct_script(5, recl, writes);
+        const auto scratch = direct_script(6, recl, writes);
+        EXPECT_EQ(scratch, file) << "writes: " << writes.size();
+        EXPECT_EQ(ftn::close_unit(5, ftn::CloseStatus::Delete), ftn::kOk);
+        EXPECT_EQ(ftn::close_unit(6, ftn::CloseStatus::Keep), ftn::kOk);
+    }
+    // By hand, for {2, 5, 1}: record 3 lies in a gap (zeros), 6 behind the end.
+    ASSERT_EQ(ftn::open_unit(6, path("scratch"), direct(8, ftn::Status::Scratch)), ftn::kOk);
+    const auto seen = direct_script(6, 8, {2, 5, 1});
+    EXPECT_EQ(seen[3], "write too long -> " + std::to_string(ftn::kRecordTooLong));
+    EXPECT_EQ(seen[5], "read 0 -> " + std::to_string(ftn::kBadRecord) + " 9 9 9 9");
+    EXPECT_EQ(seen[6], "read 1 -> 0 1 7 0 0");
+    EXPECT_EQ(seen[7], "read 2 -> 0 2 7 0 0");
+    EXPECT_EQ(seen[8], "read 4 -> 0 0 0 0 0");
+    EXPECT_EQ(seen[10], "read 6 -> " + std::to_string(ftn::kBadRecord) + " 9 9 9 9");
+    EXPECT_EQ(seen[12], "read too long -> " + std::to_string(ftn::kShortRecord));
+    EXPECT_EQ(seen[13], "count -> 0 5");
+    // Nothing of a scratch unit is a file, open or closed.
+    EXPECT_EQ(ftn::unit_of_file(path("scratch")), -1);
+    EXPECT_EQ(ftn::close_unit(6), ftn::kOk);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(RuntimeUnits, ScratchLinesAnswerAsAReplacedFile)
+{
+    auto script = [](int unit) {
+        std::vector<std::string> seen;
+        std::string line = "x";
+        auto read = [&] {
+            const int st = ftn::read_line(unit, line);
+            seen.push_back(std::to_string(st) + ":" + line);
+        };
+        read();  // nothing written yet
+        for (const char* text : {"   1", "", "a\r", "last"})
+            seen.push_back(std::to_string(ftn::write_line(unit, text)));
+        seen.push_back(std::to_string(ftn::flush_unit(unit)));
+        seen.push_back(std::to_string(ftn::rewind_unit(unit)));
+        read();
+        read();
+        seen.push_back(std::to_string(ftn::write_line(unit, "cut")));  // behind a read: the rest goes
+        read();
+        seen.push_back(std::to_string(ftn::rewind_unit(unit)));
+        for (int i = 0; i < 5; ++i) read();
+        seen.push_back(std::to_string(ftn::write_line(unit, "after the end")));
+        seen.push_back(std::to_string(ftn::rewind_unit(unit)));
+        for (int i = 0; i < 5; ++i) read();
+        return seen;
+    };
+    ftn::OpenOptions file;
+    file.status = ftn::Status::Replace;
+    ftn::OpenOptions scratch;
+    scratch.status = ftn::Status::Scratch;
+    ASSERT_EQ(ftn::open_unit(9, path("ZELMLAST.TMP"), file), ftn::kOk);
+    ASSERT_EQ(ftn::open_unit(19, path("ZELMLAST.TMP"), scratch), ftn::kOk);  // a name of a file is no conflict
+    const auto fromFile = script(9);
+    const auto fromScratch = script(19);
+    EXPECT_EQ(fromScratch, fromFile);
+    // By hand: the second line read, then "cut" ends the file after it.
+    const std::vector<std::string> expected = {"-1:",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "0:   1",
+                                               "0:",
+                                               "0",
+                                               "-1:",
+                                               "0",
+                                               "0:   1",
+                                               "0:",
+                                               "0:cut",
+                                               "-1:",
+                                               "-1:",
+                                               "0",
+                                               "0",
+                                               "0:   1",
+                                               "0:",
+                                               "0:cut",
+                                               "0:after the end",
+                                               "-1:"};
+    EXPECT_EQ(fromScratch, expected);
+    ASSERT_EQ(ftn::close_unit(9), ftn::kOk);
+    EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "   1\n\ncut\nafter the end\n");
+    ASSERT_EQ(ftn::close_unit(19, ftn::CloseStatus::Keep), ftn::kOk);
+    EXPECT_EQ(text_of(path("ZELMLAST.TMP")), "   1\n\ncut\nafter the end\n");  // the file is not the scratch unit's
+}
+
+// A short write over a whole record leaves zero bytes behind its end, and a
+// unit closed or opened anew right after a record call is the unit then open.
+TEST_F(RuntimeUnits, ShortWritesOverWholeRecordsAndUnitsClosedBetweenCalls)
+{
+    for (const ftn::Status status : {ftn::Status::Replace, ftn::Status::Scratch}) {
+        ASSERT_EQ(ftn::open_unit(6, path("NG7_HNeu.TMP"), direct(8, status)), ftn::kOk);
+        const std::vector<unsigned char> full(8, 0xFF), two{1, 2};
+        ASSERT_EQ(ftn::write_record(6, 1, full.data(), full.size()), ftn::kOk);
+        ASSERT_EQ(ftn::write_record(6, 1, two.data(), two.size()), ftn::kOk);
+        std::vector<unsigned char> back(8, 9);
+        ASSERT_EQ(ftn::read_record(6, 1, back.data(), back.size()), ftn::kOk);
+        EXPECT_EQ(back, (std::vector<unsigned char>{1, 2, 0, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(ftn::close_unit(6, ftn::CloseStatus::Delete), ftn::kOk);
+        EXPECT_EQ(ftn::read_record(6, 1, back.data(), back.size()), ftn::kBadUnit);
+        ASSERT_EQ(ftn::open_unit(6, path("NG7_HNeu.TMP"), direct(4, status)), ftn::kOk);
+        EXPECT_EQ(ftn::read_record(6, 1, back.data(), 4), ftn::kBadRecord);  // the new unit, empty
+        EXPECT_EQ(ftn::write_record(6, 1, full.data(), full.size()), ftn::kRecordTooLong);
+        ftn::close_all_units();
+        EXPECT_EQ(ftn::write_record(6, 1, two.data(), two.size()), ftn::kBadUnit);
+    }
+}
+
+TEST_F(RuntimeUnits, ScratchUnitsThatCannotBe)
+{
+    ftn::OpenOptions o;
+    o.status = ftn::Status::Scratch;
+    o.access = ftn::Access::Stream;
+    EXPECT_EQ(ftn::open_unit(7, path("s"), o), ftn::kOptionConflict);
+    o.access = ftn::Access::Direct;
+    EXPECT_EQ(ftn::open_unit(7, path("s"), o), ftn::kMissingOption);  // no record length
+    o.recl = 8;
+    o.action = ftn::Action::Read;
+    EXPECT_EQ(ftn::open_unit(7, path("s"), o), ftn::kMissingOption);  // nothing to read, ever
+    EXPECT_EQ(ftn::open_unit(7, "   ", o), ENOENT);
+    o.action = ftn::Action::ReadWrite;
+    EXPECT_EQ(ftn::open_unit(7, "NUL", o), ftn::kOk);  // the null device stays the null device
+    EXPECT_TRUE(ftn::unit_discards(7));
+    EXPECT_FALSE(ftn::unit_is_open(8));
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 TEST(RuntimeIostatText, EveryStatusHasAText)
 {
     EXPECT_EQ(ftn::iostat_text(ftn::kOk), "kein Fehler");
