@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ftnrt.h"
+#include "marked_texts.h"
+#include "system.h"
 
 namespace {
 
@@ -124,6 +126,22 @@ TEST(RuntimeCodePage, WhatCannotBeConvertedBecomesAQuestionMark)
     // A long text that grows while it is converted.
     const std::string many(5000, '\x80');
     EXPECT_EQ(ftn::cp1252_to_utf8(many).size(), 15000u);
+}
+
+TEST(RuntimeCodePage, EveryByteConvertsAloneAndAmongOthers)
+{
+    // Each of the 256 bytes alone and in a text: what the system's table makes
+    // of it, with '?' for the marks of characters beyond the code page.
+    std::string all;
+    std::string expected_all;
+    for (int c = 0; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        const std::string expected = sys::is_lost_character_mark(byte[0]) ? "?" : sys::cp1252_to_utf8(byte, "?");
+        EXPECT_EQ(ftn::cp1252_to_utf8(byte), expected) << "byte " << c;
+        all += byte;
+        expected_all += expected;
+    }
+    EXPECT_EQ(ftn::cp1252_to_utf8(all), expected_all);
 }
 
 TEST(RuntimeDateTime, KnownInstants)
