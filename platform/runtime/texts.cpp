@@ -2,6 +2,7 @@
 // conversion of the document binding.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "ftnrt.h"
@@ -32,6 +33,13 @@ int text_compare(std::string_view a, std::string_view b)
 std::size_t len_trim(std::string_view text)
 {
     std::size_t n = text.size();
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (n >= 8) {  // eight blanks at a time through the padding
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n - 8, sizeof word);
+        if (word != kBlankWord) break;
+        n -= 8;
+    }
     while (n > 0 && text[n - 1] == ' ') --n;
     return n;
 }

@@ -54,6 +54,11 @@ TEST(RuntimeFixedTexts, LengthsIndexAndSubstrings)
     EXPECT_EQ(ftn::len_trim("    "), 0u);
     EXPECT_EQ(ftn::len_trim(""), 0u);
     EXPECT_EQ(ftn::len_trim(" a\t"), 3u);  // only blanks are trailing filler
+    // Long paddings, a tab or a zero byte among them ending the text there.
+    EXPECT_EQ(ftn::len_trim("a" + std::string(23, ' ')), 1u);
+    EXPECT_EQ(ftn::len_trim(std::string(17, ' ')), 0u);
+    EXPECT_EQ(ftn::len_trim("ab" + std::string(6, ' ') + '\t' + std::string(16, ' ')), 9u);
+    EXPECT_EQ(ftn::len_trim(std::string(1, '\0') + std::string(15, ' ')), 1u);
     EXPECT_EQ(ftn::trimmed("ab  "), "ab");
 
     EXPECT_EQ(ftn::text_index("/A=12/B=X/", "B="), 7u);
