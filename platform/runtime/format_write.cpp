@@ -1,9 +1,11 @@
 // Format texts: parsing, the edit descriptors I, F, E and A for output, and
 // the internal and external formatted writes.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -39,20 +41,21 @@ int Format::parse(std::string_view text)
     items_.clear();
     reversion_ = 0;
     // Blanks outside literals mean nothing in a format.
-    std::string compact;
-    compact.reserve(text.size());
+    std::string compact(text.size(), '\0');
+    std::size_t kept = 0;
     char quote = 0;
     for (char c : text) {
         if (quote != 0) {
-            compact.push_back(c);
+            compact[kept++] = c;
             if (c == quote) quote = 0;  // a doubled quote reopens at once
         } else if (c == '\'' || c == '"') {
             quote = c;
-            compact.push_back(c);
+            compact[kept++] = c;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            compact.push_back(c);
+            compact[kept++] = c;
         }
     }
+    compact.resize(kept);
     auto fail = [this]() {
         items_.clear();
         reversion_ = 0;
@@ -109,17 +112,19 @@ int Format::parse(std::string_view text)
             item.type = FormatItem::Type::Literal;
             bool ended = false;
             while (p < compact.size()) {
-                if (compact[p] == q) {
-                    if (p + 1 < compact.size() && compact[p + 1] == q) {
-                        item.literal.push_back(q);
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    ended = true;
-                    break;
+                // Up to the next quote in one piece.
+                const std::size_t quote_at = std::min(compact.find(q, p), compact.size());
+                item.literal.append(compact, p, quote_at - p);
+                p = quote_at;
+                if (p >= compact.size()) break;
+                if (p + 1 < compact.size() && compact[p + 1] == q) {
+                    item.literal.push_back(q);
+                    p += 2;
+                    continue;
                 }
-                item.literal.push_back(compact[p++]);
+                ++p;
+                ended = true;
+                break;
             }
             if (!ended) return fail();
             items_.push_back(std::move(item));
@@ -210,24 +215,77 @@ struct TextHash {
 
 }  // namespace
 
-const Format* cached_format(std::string_view text)
+namespace {
+
+bool is_format_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Length of text[0, n) without the blanks at its end, eight at a time through
+// a padding of blanks.
+std::size_t length_without_blanks(std::string_view text, std::size_t n)
+{
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n - 8, sizeof word);
+        if (word != kBlankWord) break;
+        n -= 8;
+    }
+    while (n > 0 && is_format_blank(text[n - 1])) --n;
+    return n;
+}
+
+// The format's text without the blanks at its end and before a parenthesis
+// that ends it, which mean nothing to the parse: a literal ends at a quote, so
+// such blanks lie outside every closed literal, and a literal left open fails
+// with them or without. A report line's format fills a 512-character buffer,
+// its closing parenthesis in the last column. Answers `text` itself or its
+// shortened copy in `room`.
+std::string_view without_closing_blanks(std::string_view text, std::string& room)
+{
+    const std::size_t n = length_without_blanks(text, text.size());
+    if (n == 0 || text[n - 1] != ')') return text.substr(0, n);
+    const std::size_t body = length_without_blanks(text, n - 1);
+    if (body == n - 1) return text.substr(0, n);
+    room.assign(text.data(), body);
+    room.push_back(')');
+    return room;
+}
+
+}  // namespace
+
+const Format* cached_format(std::string_view full_text)
 {
     thread_local std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
-    // A report writes runs of lines with one format: the last one asked for is
-    // answered by comparing its text, without hashing.
-    thread_local std::string last_text;
-    thread_local const Format* last = nullptr;
-    if (last != nullptr && text == last_text) return last;
+    // The formats of the texts asked for lately, by where the text lies: a
+    // report asks again and again with the same few buffers, each the format of
+    // one template line. The place only picks the slot; the slot answers only
+    // when its whole text is the same as the one asked for now.
+    struct Recent {
+        const char* data = nullptr;
+        std::string text;
+        const Format* format = nullptr;
+    };
+    thread_local std::array<Recent, 64> recent;
+    const std::uint64_t place = reinterpret_cast<std::uintptr_t>(full_text.data());
+    Recent& slot = recent[(place * 0x9E3779B97F4A7C15ULL) >> 58];  // the top 6 bits: 64 slots
+    if (slot.format != nullptr && slot.data == full_text.data() && full_text == slot.text) return slot.format;
+
+    thread_local std::string room;
+    const std::string_view text = without_closing_blanks(full_text, room);
     auto it = cache.find(text);
     if (it == cache.end()) {
         Format format;
         if (format.parse(text) != kOk) return nullptr;
-        if (cache.size() >= 512) cache.clear();
+        if (cache.size() >= 512) {
+            cache.clear();
+            for (Recent& r : recent) r.format = nullptr;
+        }
         it = cache.emplace(std::string(text), std::move(format)).first;
     }
-    last_text.assign(text);
-    last = &it->second;
-    return last;
+    slot.data = full_text.data();
+    slot.text.assign(full_text);
+    slot.format = &it->second;
+    return slot.format;
 }
 
 // ---------------------------------------------------------------------------

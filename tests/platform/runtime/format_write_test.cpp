@@ -381,6 +381,46 @@ TEST(RuntimeInternalWrite, FormatTextChangedInPlaceIsReadAgain)
     EXPECT_EQ(std::string(line, sizeof line), "    7 ");
 }
 
+TEST(RuntimeInternalWrite, BlanksAfterAFormatMeanNothing)
+{
+    // A report line's format stands in a buffer padded with blanks; a literal
+    // left open stays an error however many blanks follow it, and the blanks
+    // within a literal stay part of it.
+    const std::string padding(500, ' ');
+    for (const std::string format :
+         {"(I3,' | ',F6.2,' |')", "('a  ',I2,'  ')", "(I3)\t\r\n ", "('open", "('open''", "('x'' ',I2)", " (I2)",
+          "(I2,", "('open)", "(I2,')')", "(I2,'))", "(I2))", "(I2,(I1))", "()"}) {
+        std::vector<ftn::FormatArg> args{4, 1.25};
+        char plain[24];
+        char padded[24];
+        const int plain_status = ftn::write_to_buffer(plain, sizeof plain, format, args);
+        for (const std::string& tail : {std::string(" "), std::string(" \t"), std::string(7, ' '), padding}) {
+            // The blanks after the format, and before the parenthesis that ends it.
+            std::vector<std::string> padded_formats{format + tail};
+            if (format.back() == ')') padded_formats.push_back(format.substr(0, format.size() - 1) + tail + ")");
+            for (const std::string& padded_format : padded_formats) {
+                std::fill(std::begin(padded), std::end(padded), '#');
+                EXPECT_EQ(ftn::write_to_buffer(padded, sizeof padded, padded_format, args), plain_status) << format;
+                if (plain_status == ftn::kOk) {
+                    EXPECT_EQ(std::string(padded, sizeof padded), std::string(plain, sizeof plain)) << format;
+                }
+            }
+        }
+    }
+    char line[12];
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('a  ',I2,'  ')" + padding, std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "a   4       ");
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('open" + padding, std::vector<ftn::FormatArg>{4}),
+              ftn::kFormatError);
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('a ',I2,T2" + padding + ")", std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "a  4        ");
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "(I2,') ' " + padding + ")", std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), " 4)         ");
+}
+
 TEST(RuntimeListOutput, ValuesSeparatedByBlanks)
 {
     const ftn::FormatArg args[] = {5, "abc", 2.5};
