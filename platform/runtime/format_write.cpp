@@ -341,6 +341,19 @@ void increment_digits(std::string& digits)
     digits.insert(digits.begin(), '1');
 }
 
+// Writes the two digits of n (< 100) leftwards ending before `end`; answers
+// the first.
+char* put_two_digits(char* end, std::uint64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * n, 2);
+    return end;
+}
+
 // |x| rounded to d decimals by integer arithmetic, for the usual sizes of a
 // report value, written leftwards ending before `end`; answers the first
 // character, or nullptr when the product |x| * 10^d lies too near a half (or
@@ -356,13 +369,22 @@ char* fixed_digits_fast(double ax, int d, char* end)
     const double margin = y * 0x1p-51 + 0x1p-60;
     if (std::fabs(fraction - 0.5) <= margin) return nullptr;
     auto r = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
-    // Digits from the right, the point after the d decimals, at least one digit before it.
+    // Digits from the right, two at a time: the d decimals, the point, the
+    // whole part with at least one digit.
     char* p = end;
-    for (int i = 0; i < d || r != 0 || i == d; ++i) {
-        if (i == d && d > 0) *--p = '.';
+    int decimals = d;
+    for (; decimals >= 2; decimals -= 2) {
+        p = put_two_digits(p, r % 100);
+        r /= 100;
+    }
+    if (decimals == 1) {
         *--p = static_cast<char>('0' + r % 10);
         r /= 10;
     }
+    if (d > 0) *--p = '.';
+    for (; r >= 100; r /= 100) p = put_two_digits(p, r % 100);
+    if (r >= 10) return put_two_digits(p, r);
+    *--p = static_cast<char>('0' + r);
     return p;
 }
 
@@ -423,6 +445,29 @@ std::string special_value(double x, int width)
     if (width >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", width);
     if (width >= 3 + static_cast<int>(sign.size())) return right_align(sign + "Inf", width);
     return stars(width);
+}
+
+}  // namespace
+
+namespace {
+
+// The I edit's text made in place for the usual sizes, ending before `end`
+// (room: 48 characters): at least min_digits digits (none for a zero with
+// min_digits 0), the sign in front. Answers the first character, or nullptr
+// when min_digits asks for more room.
+const char* integer_in_place(long long value, int min_digits, char* end)
+{
+    if (min_digits > 40) return nullptr;
+    const bool negative = value < 0;
+    unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char* p = end;
+    for (int i = 0; magnitude != 0 || i < min_digits || (i == 0 && min_digits != 0); ++i) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative) *--p = '-';
+    return p;
 }
 
 }  // namespace
@@ -590,6 +635,22 @@ struct WriteSide {
         put(text);
     }
 
+    // A number's text of `length` characters at the end of `text` (48
+    // characters), right-aligned in `width` (length <= width <= 40): the
+    // blanks in front made in place, all put at once, as put_text puts them.
+    void put_right_aligned(char (&text)[48], std::ptrdiff_t length, int width)
+    {
+        char* const end = text + sizeof text;
+        const std::string_view digits(end - length, static_cast<std::size_t>(length));
+        if (pos + static_cast<std::size_t>(width) > kMaxRecord) {
+            put_text(digits, width);  // the record's end as put_text leaves it
+            return;
+        }
+        char* const start = end - width;
+        std::memset(start, ' ', static_cast<std::size_t>(width - length));
+        put(std::string_view(start, static_cast<std::size_t>(width)));
+    }
+
     // The usual case of the F edit (see edit_fixed) written without making its
     // text; false when edit_fixed must make it.
     bool put_fixed(double value, int width, int decimals)
@@ -600,7 +661,20 @@ struct WriteSide {
         int length = 0;
         const char* p = fixed_in_place(value, width, decimals, end, length);
         if (p == nullptr || length > width) return false;
-        put_text(std::string_view(p, static_cast<std::size_t>(length)), width);
+        put_right_aligned(text, end - p, width);
+        return true;
+    }
+
+    // The usual case of the I edit (see edit_integer) written without making
+    // its text; false when edit_integer must make it.
+    bool put_integer(long long value, int width, int min_digits)
+    {
+        if (width <= 0 || width > 40) return false;
+        char text[48];
+        char* const end = text + sizeof text;
+        const char* p = integer_in_place(value, min_digits, end);
+        if (p == nullptr || end - p > width) return false;
+        put_right_aligned(text, end - p, width);
         return true;
     }
 
@@ -610,7 +684,8 @@ struct WriteSide {
         switch (item.type) {
         case FormatItem::Type::Integer:
             if (arg.kind() != FormatArg::Kind::Integer) return kFormatError;
-            put(edit_integer(arg.integer(), item.width, item.digits));
+            if (!put_integer(arg.integer(), item.width, item.digits))
+                put(edit_integer(arg.integer(), item.width, item.digits));
             break;
         case FormatItem::Type::Fixed:
         case FormatItem::Type::Exponent: {

@@ -277,6 +277,43 @@ TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors)
     EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
+TEST(RuntimeEditFunctions, IntegerWrittenInPlaceIsTheEditFunctionsText)
+{
+    // A formatted write makes the I edit in its record; edit_integer makes the
+    // same text on its own: both must agree for every width, minimum and sign.
+    const long long values[] = {0,
+                                5,
+                                -5,
+                                9,
+                                10,
+                                -10,
+                                99999,
+                                -99999,
+                                100000,
+                                123456,
+                                -7000,
+                                1000000,
+                                -1000000,
+                                std::numeric_limits<long long>::min(),
+                                std::numeric_limits<long long>::max()};
+    for (const long long v : values) {
+        for (const int width : {0, 1, 2, 3, 5, 6, 7, 19, 20, 21, 40, 41}) {
+            for (const int min_digits : {-1, 0, 1, 2, 5, 7, 20, 40, 41}) {
+                if (width > 0 && min_digits > width) continue;  // refused by the parse
+                const std::string format = "(I" + std::to_string(width) +
+                                           (min_digits < 0 ? std::string() : "." + std::to_string(min_digits)) + ")";
+                std::string out;
+                ASSERT_EQ(ftn::write_to_string(out, format, std::vector<ftn::FormatArg>{v}), ftn::kOk) << format;
+                EXPECT_EQ(out, ftn::edit_integer(v, width, min_digits)) << format << " " << v;
+            }
+        }
+    }
+    // Hand values: the minimum's zeros, a zero with minimum 0, a number too wide.
+    EXPECT_EQ(ftn::format("(I6.4)", -42), " -0042");
+    EXPECT_EQ(ftn::format("(I3.0,'|')", 0), "   |");
+    EXPECT_EQ(ftn::format("(I3)", -1000), "***");
+}
+
 // |x| rounded to d decimals, halves away from zero, from the exact decimal
 // expansion of the double that the C library prints: the reference for F.
 std::string ExactFixed(double x, int d)
