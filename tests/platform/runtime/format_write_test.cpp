@@ -277,10 +277,11 @@ TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors)
     EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
-TEST(RuntimeEditFunctions, IntegerWrittenInPlaceIsTheEditFunctionsText)
+TEST(RuntimeEditFunctions, NumbersWrittenInPlaceAreTheEditFunctionsTexts)
 {
-    // A formatted write makes the I edit in its record; edit_integer makes the
-    // same text on its own: both must agree for every width, minimum and sign.
+    // A formatted write makes the I and F edits in its record; edit_integer and
+    // edit_fixed make the same texts on their own: both must agree for every
+    // width, minimum or decimals and sign.
     const long long values[] = {0,
                                 5,
                                 -5,
@@ -308,10 +309,25 @@ TEST(RuntimeEditFunctions, IntegerWrittenInPlaceIsTheEditFunctionsText)
             }
         }
     }
+    // The F edit alike: its digits made two at a time, put with their blanks at once.
+    const double reals[] = {0.0,  -0.0,       0.125,   -0.5, 2.5,   99.995, 1e11 + .5, -1234.5678,
+                            1e-7, 123456.785, 9.99999, 0.05, -0.04, 1e13,   -1e-3,     4503599.125};
+    for (const double x : reals) {
+        for (const int width : {1, 2, 3, 4, 5, 8, 12, 20, 40}) {
+            for (const int decimals : {0, 1, 2, 3, 9}) {
+                const std::string format = "(F" + std::to_string(width) + "." + std::to_string(decimals) + ")";
+                std::string out;
+                ASSERT_EQ(ftn::write_to_string(out, format, std::vector<ftn::FormatArg>{x}), ftn::kOk) << format;
+                EXPECT_EQ(out, ftn::edit_fixed(x, width, decimals)) << format << " " << x;
+            }
+        }
+    }
     // Hand values: the minimum's zeros, a zero with minimum 0, a number too wide.
     EXPECT_EQ(ftn::format("(I6.4)", -42), " -0042");
     EXPECT_EQ(ftn::format("(I3.0,'|')", 0), "   |");
     EXPECT_EQ(ftn::format("(I3)", -1000), "***");
+    EXPECT_EQ(ftn::format("(F9.3,'|')", -12.3456), "  -12.346|");
+    EXPECT_EQ(ftn::format("(F5.1)", 99.96), "100.0");
 }
 
 // |x| rounded to d decimals, halves away from zero, from the exact decimal
