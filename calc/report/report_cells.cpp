@@ -247,6 +247,18 @@ void append_with_fields(int line_number, const char* text, int n, int first_colu
 
 uint32_t g_marked_pieces = 0;  // marked_pieces_written
 
+// The walk over a line's fields, kept from one piece of a row to the next
+// while a RowPieces lives: the line, the last column of the piece before and
+// the field its walk stopped at. Every field before that one starts at or
+// before that column.
+struct FieldWalk {
+    bool active = false;
+    int line = 0;
+    int to = 0;
+    int next = 0;
+};
+FieldWalk g_walk;
+
 // True when the footnote of field f (0-based) holds text. Nearly all are blank:
 // one comparison with a blank line answers those.
 bool footnote_set(int f)
@@ -260,6 +272,10 @@ bool footnote_set(int f)
 }  // namespace
 
 uint32_t marked_pieces_written() { return g_marked_pieces; }
+
+RowPieces::RowPieces() { g_walk = FieldWalk{true, 0, 0, 0}; }
+
+RowPieces::~RowPieces() { g_walk = FieldWalk{}; }
 
 bool line_has_marks(int line_number)
 {
@@ -286,8 +302,11 @@ void write_line_piece(int line_number, int from, int to, const char* text, int l
     int mark_start[kMaxFields], mark_code[kMaxFields];
     int nmark = 0;
     // The fields of a line lie in the order of their columns (the loader finds
-    // them from left to right): none after the first one past the piece.
-    for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
+    // them from left to right): none after the first one past the piece. The
+    // fields a piece of the same row left of this one passed start before it.
+    int f = 0;
+    if (g_walk.active && g_walk.line == line_number && from > g_walk.to) f = g_walk.next;
+    for (; f < info.nfields && f < kMaxFields; ++f) {
         PlaceholderField& field = info.fields[f];
         if (field.first > to) break;
         if (field.first < from) continue;
@@ -298,6 +317,11 @@ void write_line_piece(int line_number, int from, int to, const char* text, int l
             ++nmark;
             field.colour = 0;
         }
+    }
+    if (g_walk.active) {
+        g_walk.line = line_number;
+        g_walk.to = to;
+        g_walk.next = f;
     }
     if (nfoot > 0 || nmark > 0) ++g_marked_pieces;
     // The value and then its footnotes. (Cutting the text at to - from, as the

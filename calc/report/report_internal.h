@@ -48,6 +48,19 @@ bool read_tail_number(const char* field, int length, int& value);
 // user values and are escaped, so that they show as written.
 void write_line_piece(int line_number, int from, int to, const char* text, int length, int mode, int first_text_column);
 
+// While it lives, the pieces of one table row are written: each piece that
+// lies right of the one before on the same line takes up the walk over the
+// line's fields where the piece before stopped (the fields it passed lie left
+// of it), instead of walking again from the first. The line's fields must not
+// change meanwhile.
+class RowPieces {
+public:
+    RowPieces();
+    ~RowPieces();
+    RowPieces(const RowPieces&) = delete;
+    RowPieces& operator=(const RowPieces&) = delete;
+};
+
 // ---------------------------------------------------------------- rows written again
 // A table row as the line writer handed it to the report library: its calls in
 // order (row definition, heading mark, frame, cells), kept so that a table whose

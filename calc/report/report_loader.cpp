@@ -3,7 +3,7 @@
 // into ZEILENINFO and turns their text parts into the line formats of
 // ZEILENPUFFER.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,9 +167,14 @@ void parse_tail(int k, int first_id)
 void append_literal(std::string& list, const char* text, int n)
 {
     list += '\'';
-    for (int i = 0; i < n; ++i) {
-        if (text[i] == '\'') list += '\'';
-        list += text[i];
+    // Stretch by stretch up to and with the next apostrophe, which goes in twice.
+    const char* const end = text + std::max(n, 0);
+    for (const char* p = text; p < end;) {
+        const auto* quote = static_cast<const char*>(std::memchr(p, '\'', static_cast<std::size_t>(end - p)));
+        const char* const stop = quote != nullptr ? quote + 1 : end;
+        list.append(p, static_cast<std::size_t>(stop - p));
+        if (quote != nullptr) list += '\'';
+        p = stop;
     }
     list += '\'';
 }
@@ -262,6 +267,24 @@ bool read_tail_number(const char* field, int length, int& value)
     return true;
 }
 
+namespace {
+
+// A placeholder's descriptor into its 16-byte slot: the letter, the width
+// (1 to 99) and, unless negative, the decimals (0 to 9): "F12.1", "I3", "A99".
+void put_descriptor(char* slot, char kind, int width, int decimals)
+{
+    char* p = slot;
+    *p++ = kind;
+    p = std::to_chars(p, slot + 15, width).ptr;
+    if (decimals >= 0) {
+        *p++ = '.';
+        p = std::to_chars(p, slot + 15, decimals).ptr;
+    }
+    *p = '\0';
+}
+
+}  // namespace
+
 int SUCHE_ANDERES_ZEICHEN(const char* line, char letter, int start, int line_len)
 {
     for (int c = start; c <= line_len; ++c) {
@@ -303,11 +326,11 @@ int SUCHE_FORMAT(const char* line, int line_len, char descriptors[][16], int* fi
             int d = w - dot;
             // Written straight into the 16-byte slot ("F99.9" at most).
             if (d > 9 || d < 0 || w > 99)
-                std::snprintf(descriptors[count], sizeof descriptors[count], "F?");
+                std::memcpy(descriptors[count], "F?", 3);
             else
-                std::snprintf(descriptors[count], sizeof descriptors[count], "F%d.%d", w, d);
+                put_descriptor(descriptors[count], 'F', w, d);
         } else {
-            std::snprintf(descriptors[count], sizeof descriptors[count], "%c%d", kind, w > 99 ? 99 : w);
+            put_descriptor(descriptors[count], kind, w > 99 ? 99 : w, -1);
         }
         ++count;
         col = end + 1;

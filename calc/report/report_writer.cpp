@@ -161,6 +161,7 @@ void write_table_row(int line_number)
     // Heading rows (directive 11) repeat at the top of every page the table runs on.
     if (info.vertical == 11) mark_header_row();
     IR_TFRM(info.args[0]);
+    const RowPieces pieces;
     for (int c = 1; c <= g_columns; ++c) {
         F_RTFALIGN(g_align[c - 1]);
         int s = g_starts[c - 1];

@@ -13,6 +13,7 @@
 #include "kvrdom.h"
 #include "model.h"
 #include "report.h"
+#include "textutil.h"
 #include "units.h"
 
 namespace {
@@ -50,15 +51,14 @@ void drop_sign_of_printed_zero(int line)
     const LineInfo& info = ZEILENINFO[line - 1];
     for (int f = 0; f < info.nfields && f < kMaxFields; ++f) {
         const PlaceholderField& field = info.fields[f];
-        if (field.kind != kFieldReal || field.first < 1 || field.last > kLineLength) continue;
-        char* minus = nullptr;
-        bool nonzero = false;
-        for (int c = field.first; c <= field.last; ++c) {
-            const char ch = ZEILE[c - 1];
-            if (ch == '-') minus = &ZEILE[c - 1];
-            nonzero = nonzero || (ch >= '1' && ch <= '9');
-        }
-        if (minus != nullptr && !nonzero) *minus = ' ';
+        if (field.kind != kFieldReal || field.first < 1 || field.last > kLineLength || field.last < field.first)
+            continue;
+        // Most values have no sign: a search for it answers those.
+        char* const first = &ZEILE[field.first - 1];
+        const auto width = static_cast<std::size_t>(field.last - field.first + 1);
+        auto* minus = static_cast<char*>(memrchr(first, '-', width));
+        if (minus == nullptr) continue;
+        if (std::none_of(first, first + width, [](char ch) { return ch >= '1' && ch <= '9'; })) *minus = ' ';
     }
 }
 
@@ -69,9 +69,10 @@ void keep_table_cells(int line, int cells)
     if (line < 1 || line > kBlockLines || cells < 1) return;
     const LineInfo& info = ZEILENINFO[line - 1];
     if (info.vertical < 11 || info.vertical > 14) return;  // only table lines have cells
-    // The text part ends before the line's own "#Z", the last one of the line.
+    // The text part ends before the line's own "#Z", the last one of the line;
+    // its "Z" is not blank, so the search starts at the last character that is not.
     int tail = 0;
-    for (int c = kLineLength - 1; c >= 1 && tail == 0; --c)
+    for (int c = std::min(kLineLength, trimmed_length(ZEILE, kLineLength)) - 1; c >= 1 && tail == 0; --c)
         if (ZEILE[c - 1] == '#' && ZEILE[c] == 'Z') tail = c;
     if (tail == 0) return;
     // A bar inside a value or after "{" separates no cells (as the line writer counts them).
@@ -81,8 +82,12 @@ void keep_table_cells(int line, int cells)
         for (int c = std::max<int>(field.first, 1); c <= field.last && c <= kLineLength; ++c) inField[c - 1] = true;
     }
     int bars = 0;
-    for (int c = 1; c < tail; ++c) {
-        if (ZEILE[c - 1] != '|' || inField[c - 1] || (c > 1 && ZEILE[c - 2] == '{')) continue;
+    const char* const end = ZEILE + tail - 1;  // column tail - 1 is the last one looked at
+    for (const char* bar = static_cast<const char*>(std::memchr(ZEILE, '|', static_cast<std::size_t>(end - ZEILE)));
+         bar != nullptr;
+         bar = static_cast<const char*>(std::memchr(bar + 1, '|', static_cast<std::size_t>(end - bar - 1)))) {
+        const int c = static_cast<int>(bar - ZEILE) + 1;
+        if (inField[c - 1] || (c > 1 && ZEILE[c - 2] == '{')) continue;
         if (++bars == cells) {
             std::memset(ZEILE + c - 1, ' ', static_cast<std::size_t>(tail - c));
             return;
@@ -168,14 +173,15 @@ void refit_overflowed_numbers(int line, const std::vector<ftn::FormatArg>& args)
     const LineInfo& info = ZEILENINFO[line - 1];
     for (int f = 0; f < info.nfields && f < kMaxFields && f < static_cast<int>(args.size()); ++f) {
         const PlaceholderField& field = info.fields[f];
-        if ((field.kind != kFieldReal && field.kind != kFieldInteger) || field.first < 1 || field.last > kLineLength)
+        if ((field.kind != kFieldReal && field.kind != kFieldInteger) || field.first < 1 || field.last > kLineLength ||
+            field.last < field.first)
             continue;
-        bool stars = false, other = false;
-        for (int c = field.first; c <= field.last; ++c) {
-            stars = stars || ZEILE[c - 1] == '*';
-            other = other || (ZEILE[c - 1] != '*' && ZEILE[c - 1] != ' ');
-        }
-        if (!stars || other) continue;
+        // Only a field of asterisks and blanks is refitted: most hold no asterisk.
+        const char* const first = &ZEILE[field.first - 1];
+        const char* const past = &ZEILE[field.last];
+        if (std::memchr(first, '*', static_cast<std::size_t>(past - first)) == nullptr ||
+            !std::all_of(first, past, [](char ch) { return ch == '*' || ch == ' '; }))
+            continue;
         const ftn::FormatArg& a = args[static_cast<std::size_t>(f)];
         double v = 0.0;
         if (a.kind() == ftn::FormatArg::Kind::Real)

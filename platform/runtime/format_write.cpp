@@ -1,9 +1,11 @@
 // Format texts: parsing, the edit descriptors I, F, E and A for output, and
 // the internal and external formatted writes.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -39,20 +41,21 @@ int Format::parse(std::string_view text)
     items_.clear();
     reversion_ = 0;
     // Blanks outside literals mean nothing in a format.
-    std::string compact;
-    compact.reserve(text.size());
+    std::string compact(text.size(), '\0');
+    std::size_t kept = 0;
     char quote = 0;
     for (char c : text) {
         if (quote != 0) {
-            compact.push_back(c);
+            compact[kept++] = c;
             if (c == quote) quote = 0;  // a doubled quote reopens at once
         } else if (c == '\'' || c == '"') {
             quote = c;
-            compact.push_back(c);
+            compact[kept++] = c;
         } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            compact.push_back(c);
+            compact[kept++] = c;
         }
     }
+    compact.resize(kept);
     auto fail = [this]() {
         items_.clear();
         reversion_ = 0;
@@ -109,17 +112,19 @@ int Format::parse(std::string_view text)
             item.type = FormatItem::Type::Literal;
             bool ended = false;
             while (p < compact.size()) {
-                if (compact[p] == q) {
-                    if (p + 1 < compact.size() && compact[p + 1] == q) {
-                        item.literal.push_back(q);
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    ended = true;
-                    break;
+                // Up to the next quote in one piece.
+                const std::size_t quote_at = std::min(compact.find(q, p), compact.size());
+                item.literal.append(compact, p, quote_at - p);
+                p = quote_at;
+                if (p >= compact.size()) break;
+                if (p + 1 < compact.size() && compact[p + 1] == q) {
+                    item.literal.push_back(q);
+                    p += 2;
+                    continue;
                 }
-                item.literal.push_back(compact[p++]);
+                ++p;
+                ended = true;
+                break;
             }
             if (!ended) return fail();
             items_.push_back(std::move(item));
@@ -210,24 +215,77 @@ struct TextHash {
 
 }  // namespace
 
-const Format* cached_format(std::string_view text)
+namespace {
+
+bool is_format_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Length of text[0, n) without the blanks at its end, eight at a time through
+// a padding of blanks.
+std::size_t length_without_blanks(std::string_view text, std::size_t n)
+{
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n - 8, sizeof word);
+        if (word != kBlankWord) break;
+        n -= 8;
+    }
+    while (n > 0 && is_format_blank(text[n - 1])) --n;
+    return n;
+}
+
+// The format's text without the blanks at its end and before a parenthesis
+// that ends it, which mean nothing to the parse: a literal ends at a quote, so
+// such blanks lie outside every closed literal, and a literal left open fails
+// with them or without. A report line's format fills a 512-character buffer,
+// its closing parenthesis in the last column. Answers `text` itself or its
+// shortened copy in `room`.
+std::string_view without_closing_blanks(std::string_view text, std::string& room)
+{
+    const std::size_t n = length_without_blanks(text, text.size());
+    if (n == 0 || text[n - 1] != ')') return text.substr(0, n);
+    const std::size_t body = length_without_blanks(text, n - 1);
+    if (body == n - 1) return text.substr(0, n);
+    room.assign(text.data(), body);
+    room.push_back(')');
+    return room;
+}
+
+}  // namespace
+
+const Format* cached_format(std::string_view full_text)
 {
     thread_local std::unordered_map<std::string, Format, TextHash, std::equal_to<>> cache;
-    // A report writes runs of lines with one format: the last one asked for is
-    // answered by comparing its text, without hashing.
-    thread_local std::string last_text;
-    thread_local const Format* last = nullptr;
-    if (last != nullptr && text == last_text) return last;
+    // The formats of the texts asked for lately, by where the text lies: a
+    // report asks again and again with the same few buffers, each the format of
+    // one template line. The place only picks the slot; the slot answers only
+    // when its whole text is the same as the one asked for now.
+    struct Recent {
+        const char* data = nullptr;
+        std::string text;
+        const Format* format = nullptr;
+    };
+    thread_local std::array<Recent, 64> recent;
+    const std::uint64_t place = reinterpret_cast<std::uintptr_t>(full_text.data());
+    Recent& slot = recent[(place * 0x9E3779B97F4A7C15ULL) >> 58];  // the top 6 bits: 64 slots
+    if (slot.format != nullptr && slot.data == full_text.data() && full_text == slot.text) return slot.format;
+
+    thread_local std::string room;
+    const std::string_view text = without_closing_blanks(full_text, room);
     auto it = cache.find(text);
     if (it == cache.end()) {
         Format format;
         if (format.parse(text) != kOk) return nullptr;
-        if (cache.size() >= 512) cache.clear();
+        if (cache.size() >= 512) {
+            cache.clear();
+            for (Recent& r : recent) r.format = nullptr;
+        }
         it = cache.emplace(std::string(text), std::move(format)).first;
     }
-    last_text.assign(text);
-    last = &it->second;
-    return last;
+    slot.data = full_text.data();
+    slot.text.assign(full_text);
+    slot.format = &it->second;
+    return slot.format;
 }
 
 // ---------------------------------------------------------------------------
@@ -283,6 +341,19 @@ void increment_digits(std::string& digits)
     digits.insert(digits.begin(), '1');
 }
 
+// Writes the two digits of n (< 100) leftwards ending before `end`; answers
+// the first.
+char* put_two_digits(char* end, std::uint64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * n, 2);
+    return end;
+}
+
 // |x| rounded to d decimals by integer arithmetic, for the usual sizes of a
 // report value, written leftwards ending before `end`; answers the first
 // character, or nullptr when the product |x| * 10^d lies too near a half (or
@@ -298,13 +369,22 @@ char* fixed_digits_fast(double ax, int d, char* end)
     const double margin = y * 0x1p-51 + 0x1p-60;
     if (std::fabs(fraction - 0.5) <= margin) return nullptr;
     auto r = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
-    // Digits from the right, the point after the d decimals, at least one digit before it.
+    // Digits from the right, two at a time: the d decimals, the point, the
+    // whole part with at least one digit.
     char* p = end;
-    for (int i = 0; i < d || r != 0 || i == d; ++i) {
-        if (i == d && d > 0) *--p = '.';
+    int decimals = d;
+    for (; decimals >= 2; decimals -= 2) {
+        p = put_two_digits(p, r % 100);
+        r /= 100;
+    }
+    if (decimals == 1) {
         *--p = static_cast<char>('0' + r % 10);
         r /= 10;
     }
+    if (d > 0) *--p = '.';
+    for (; r >= 100; r /= 100) p = put_two_digits(p, r % 100);
+    if (r >= 10) return put_two_digits(p, r);
+    *--p = static_cast<char>('0' + r);
     return p;
 }
 
@@ -365,6 +445,29 @@ std::string special_value(double x, int width)
     if (width >= 8 + static_cast<int>(sign.size())) return right_align(sign + "Infinity", width);
     if (width >= 3 + static_cast<int>(sign.size())) return right_align(sign + "Inf", width);
     return stars(width);
+}
+
+}  // namespace
+
+namespace {
+
+// The I edit's text made in place for the usual sizes, ending before `end`
+// (room: 48 characters): at least min_digits digits (none for a zero with
+// min_digits 0), the sign in front. Answers the first character, or nullptr
+// when min_digits asks for more room.
+const char* integer_in_place(long long value, int min_digits, char* end)
+{
+    if (min_digits > 40) return nullptr;
+    const bool negative = value < 0;
+    unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char* p = end;
+    for (int i = 0; magnitude != 0 || i < min_digits || (i == 0 && min_digits != 0); ++i) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative) *--p = '-';
+    return p;
 }
 
 }  // namespace
@@ -532,6 +635,22 @@ struct WriteSide {
         put(text);
     }
 
+    // A number's text of `length` characters at the end of `text` (48
+    // characters), right-aligned in `width` (length <= width <= 40): the
+    // blanks in front made in place, all put at once, as put_text puts them.
+    void put_right_aligned(char (&text)[48], std::ptrdiff_t length, int width)
+    {
+        char* const end = text + sizeof text;
+        const std::string_view digits(end - length, static_cast<std::size_t>(length));
+        if (pos + static_cast<std::size_t>(width) > kMaxRecord) {
+            put_text(digits, width);  // the record's end as put_text leaves it
+            return;
+        }
+        char* const start = end - width;
+        std::memset(start, ' ', static_cast<std::size_t>(width - length));
+        put(std::string_view(start, static_cast<std::size_t>(width)));
+    }
+
     // The usual case of the F edit (see edit_fixed) written without making its
     // text; false when edit_fixed must make it.
     bool put_fixed(double value, int width, int decimals)
@@ -542,7 +661,20 @@ struct WriteSide {
         int length = 0;
         const char* p = fixed_in_place(value, width, decimals, end, length);
         if (p == nullptr || length > width) return false;
-        put_text(std::string_view(p, static_cast<std::size_t>(length)), width);
+        put_right_aligned(text, end - p, width);
+        return true;
+    }
+
+    // The usual case of the I edit (see edit_integer) written without making
+    // its text; false when edit_integer must make it.
+    bool put_integer(long long value, int width, int min_digits)
+    {
+        if (width <= 0 || width > 40) return false;
+        char text[48];
+        char* const end = text + sizeof text;
+        const char* p = integer_in_place(value, min_digits, end);
+        if (p == nullptr || end - p > width) return false;
+        put_right_aligned(text, end - p, width);
         return true;
     }
 
@@ -552,7 +684,8 @@ struct WriteSide {
         switch (item.type) {
         case FormatItem::Type::Integer:
             if (arg.kind() != FormatArg::Kind::Integer) return kFormatError;
-            put(edit_integer(arg.integer(), item.width, item.digits));
+            if (!put_integer(arg.integer(), item.width, item.digits))
+                put(edit_integer(arg.integer(), item.width, item.digits));
             break;
         case FormatItem::Type::Fixed:
         case FormatItem::Type::Exponent: {

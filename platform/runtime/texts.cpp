@@ -1,6 +1,8 @@
 // Blank-padded fixed-length texts and the code page 1252 <-> UTF-8
 // conversion of the document binding.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "ftnrt.h"
@@ -31,6 +33,13 @@ int text_compare(std::string_view a, std::string_view b)
 std::size_t len_trim(std::string_view text)
 {
     std::size_t n = text.size();
+    constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;
+    while (n >= 8) {  // eight blanks at a time through the padding
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n - 8, sizeof word);
+        if (word != kBlankWord) break;
+        n -= 8;
+    }
     while (n > 0 && text[n - 1] == ' ') --n;
     return n;
 }
@@ -80,8 +89,17 @@ void text_adjustr(std::span<char> text)
 // '?' too: only the report library writes such a text's original.
 std::string cp1252_to_utf8(std::string_view text)
 {
+    // The marks looked up in a table of all 256 bytes taken once from
+    // sys::is_lost_character_mark, not by a call and a search per character.
+    static const std::array<bool, 256> kIsMark = [] {
+        std::array<bool, 256> marks{};
+        for (int c = 0; c < 256; ++c) marks[std::size_t(c)] = sys::is_lost_character_mark(static_cast<char>(c));
+        return marks;
+    }();
     std::string out = sys::cp1252_to_utf8(text, "?");
-    std::replace_if(out.begin(), out.end(), sys::is_lost_character_mark, '?');
+    for (char& c : out) {
+        if (kIsMark[static_cast<unsigned char>(c)]) c = '?';
+    }
     return out;
 }
 

@@ -62,6 +62,14 @@ TEST_F(LoaderTest, FormatListsFieldsOfOneLine)
     EXPECT_EQ(info.fields[4].last, 30);
 }
 
+TEST_F(LoaderTest, ApostrophesGoIntoTheFormatTwice)
+{
+    UseStrings({{1102, "it's @AAAAAAAAA 'q' @FFFFFFFF.F"}, {1103, "''@I''"}});
+    LIESFORMAT(1102, 2);
+    EXPECT_EQ(Format(1), "('it''s ',A10,' ''q'' ',F11.1,' ')");
+    EXPECT_EQ(Format(2), "('''''',I2,''''' ')");
+}
+
 struct TailCase {
     std::string line;
     int vertical;

@@ -1,5 +1,7 @@
 // Template line writer: paragraphs, table rows, table end, header and
 // footer delimiters, plain lines, and values that must stay values.
+#include <cstring>
+
 #include "report_fixture.h"
 #include "report_internal.h"
 
@@ -251,6 +253,27 @@ TEST_F(WriterTest, HostileValuesStayLiteralInCells)
     EXPECT_EQ(cells[1], "\\ql a|b\\{\\\\b x\\}#Z 9 #V15 |");
     EXPECT_TRUE(Calls("IR_TEND").empty());
     EXPECT_TRUE(stub::log().stops.empty());
+}
+
+TEST_F(WriterTest, MarksAndFootnotesGoWithTheirCellsAcrossTheRow)
+{
+    // Four cells with a value each: a bold mark on the first, a footnote on the
+    // third, a colour on the fourth; each goes with its own cell only.
+    UseStrings({{900, "@I |@I |@I |@I    #Z 1 #V11 001-10-10-10-10"}});
+    Load(900, 1);
+    ZEILENINFO[0].fields[0].colour = 6;
+    ZEILENINFO[0].fields[3].colour = 12;
+    std::memset(RTFZUSTAND.footnotes[2], ' ', kFootnoteLen);
+    std::memcpy(RTFZUSTAND.footnotes[2], "Fussnote", 8);
+    SetZeile(" 1 | 2 | 3 | 4    #Z 1 ");
+    WRILIN74(1);
+    const std::vector<std::string> expected{"\\ql \\b    1", "\\ql 2",
+                                            "\\ql \\cf2 3{\\ftnbj\\cs16\\super\\chftn{\\footnote{\\cs16\\super\\chftn}"
+                                            "\\fs20\\r\\n Fussnote}}\\r\\n",
+                                            "\\ql \\cf12 4"};
+    EXPECT_EQ(CellTexts(), expected);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(ZEILENINFO[0].fields[f].colour, 0) << f;
+    EXPECT_EQ(std::string(RTFZUSTAND.footnotes[2], 8), std::string(8, ' '));
 }
 
 TEST_F(WriterTest, HostileValuesStayLiteralInParagraphsAndPlainLines)

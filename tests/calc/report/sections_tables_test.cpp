@@ -9,6 +9,7 @@
 #include "driver.h"
 
 #include "report_sections.h"
+#include "sections_common.h"
 #include "sections_run_fixture.h"
 #include "sections_unit_fixture.h"
 
@@ -17,6 +18,27 @@ using namespace sectionstest;
 namespace {
 
 using SectionsTables = SectionsUnit;
+
+// A filled line's numbers: one that prints as zero loses its sign, one too wide
+// for its field is written again with fewer decimals or in exponent form.
+TEST_F(SectionsTables, FilledLineRefitsTooWideNumbersAndDropsTheSignOfZero)
+{
+    // The line "@FFF.FF|@FFF.FF|@II|@FF.F|@FF.F" as the loader leaves it.
+    const std::string format = "(F7.2,'|',F7.2,'|',I3,'|',F5.1,'|',F5.1,' ')";
+    std::memset(ZEILENPUFFER[0], ' ', kTemplateLen);
+    std::memcpy(ZEILENPUFFER[0], format.data(), format.size());
+    LineInfo& info = ZEILENINFO[0];
+    info = LineInfo{};
+    info.nfields = 5;
+    const int16_t columns[5][2] = {{1, 7}, {9, 15}, {17, 19}, {21, 25}, {27, 31}};
+    for (int f = 0; f < 5; ++f)
+        info.fields[f] = {columns[f][0], columns[f][1], 0, int16_t(f == 2 ? kFieldInteger : kFieldReal)};
+    // -0.001 and -0.04 print as zeros; 123456.78 goes without decimals, 1234
+    // in exponent form; -0.06 keeps its sign.
+    section_fill_line(1, {-0.001, 123456.78, 1234, -0.04, -0.06});
+    EXPECT_EQ(std::string(ZEILE, 32), "   0.00| 123457|1E3|  0.0| -0.1 ");
+    EXPECT_EQ(std::string(ZEILE + 32, kLineLength - 32), std::string(kLineLength - 32, ' '));
+}
 
 // Support texts of the spans table: width rounded to the decimal shown,
 // spring texts by value.

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,56 @@ void FormatReportLine(benchmark::State& state)
     }
 }
 BENCHMARK(FormatReportLine);
+
+// A report fills its lines from the formats of its template lines, each in a
+// 512-character buffer padded with blanks and closed in its last column, one
+// line after another: the eight formats of a block in turn.
+void FormatTemplateLines(benchmark::State& state)
+{
+    const char* lists[] = {
+        "F6.3,'  | ',F7.3,'|  ',I2,'  | ',F8.0,' |  ',F11.0,'                            #Z29 '",
+        "I2,' |',F7.3,' | ',F7.3,' | ',A1,' |',A6,'| |',A15,' |',A10,' |',A10,'   #Z 6 '",
+        "'   ',A1,'     | ',I3,' | ',F5.2,'|',F12.1,' | ',I3,'   |   ',F5.2,'|',F12.1,' | ',I3,'     #Z 6 '",
+        "'max M   |',F11.2,'| |kNm                                      #Z2  '",
+        "A8,' |',F9.2,' |',F9.2,' |',F9.2,' |',F9.2,' |',F9.2,'  #Z 4 '",
+        "I3,' |',I3,' |',F10.3,' |',F10.3,' |',F10.3,'   #Z 8 '",
+        "'Beton   ',A9,'      Elastizit',A1,'tsmodul ',F12.1,'   MN/m2                #Z 7 '",
+        "F8.2,F8.2,F8.2,F8.2,F8.2,F8.2,F8.2,F8.2,F8.2,F8.2,'  #Z12 '",
+    };
+    static char formats[8][512];
+    for (int i = 0; i < 8; ++i) {
+        std::memset(formats[i], ' ', sizeof formats[i]);
+        formats[i][0] = '(';
+        std::memcpy(formats[i] + 1, lists[i], std::strlen(lists[i]));
+        formats[i][511] = ')';
+    }
+    const std::vector<ftn::FormatArg> args[] = {
+        {1.25, -0.5, 3LL, 1234.0, 98765.0},
+        {3LL, 1.25, -0.5, std::string_view("x"), std::string_view("Feld"), std::string_view("Auflager"),
+         std::string_view("frei"), std::string_view("fest")},
+        {std::string_view("A"), 12LL, 0.35, 31900.0, 4LL, 0.2, 12000.5, 6LL},
+        {-123.456},
+        {std::string_view("1 G"), 10.0, -20.5, 30.25, -0.004, 12345.678},
+        {1LL, 17LL, 0.125, -0.25, 1.5},
+        {std::string_view("C30/37"), std::string_view("a"), 31900.0},
+        {1.0, -2.0, 3.5, -4.25, 5.125, 6.0, -7.75, 8.5, 9.0, 10.0},
+    };
+    char line[256];
+    for (int i = 0; i < 8; ++i) {
+        if (ftn::write_to_buffer(line, sizeof line, std::string_view(formats[i], 512), args[i]) != ftn::kOk) {
+            state.SkipWithError("a template line's format does not take its values");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i) {
+            ftn::write_to_buffer(line, sizeof line, std::string_view(formats[i], 512), args[i]);
+            benchmark::DoNotOptimize(line);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(FormatTemplateLines);
 
 void EditFixed(benchmark::State& state)
 {
@@ -118,6 +169,15 @@ void CodePageRoundTrip(benchmark::State& state)
     }
 }
 BENCHMARK(CodePageRoundTrip);
+
+// The texts a run writes into its document (names, units, descriptions): code
+// page 1252 turned into UTF-8, nearly all of it ASCII.
+void CodePageOfDocumentTexts(benchmark::State& state)
+{
+    const std::string text = "Auflager B: max Az [kN] aus Einwirkung 12 (Nutzlast, Kategorie B)";
+    for (auto _ : state) benchmark::DoNotOptimize(ftn::cp1252_to_utf8(text));
+}
+BENCHMARK(CodePageOfDocumentTexts);
 
 // Characters outside code page 1252 each become '?': the cost must grow
 // linearly with the text (compare the figures of 16k, 64k and 256k).

@@ -277,6 +277,59 @@ TEST(RuntimeEditFunctions, DirectCallsMatchTheDescriptors)
     EXPECT_EQ(ftn::edit_integer(std::numeric_limits<long long>::min(), 0), "-9223372036854775808");
 }
 
+TEST(RuntimeEditFunctions, NumbersWrittenInPlaceAreTheEditFunctionsTexts)
+{
+    // A formatted write makes the I and F edits in its record; edit_integer and
+    // edit_fixed make the same texts on their own: both must agree for every
+    // width, minimum or decimals and sign.
+    const long long values[] = {0,
+                                5,
+                                -5,
+                                9,
+                                10,
+                                -10,
+                                99999,
+                                -99999,
+                                100000,
+                                123456,
+                                -7000,
+                                1000000,
+                                -1000000,
+                                std::numeric_limits<long long>::min(),
+                                std::numeric_limits<long long>::max()};
+    for (const long long v : values) {
+        for (const int width : {0, 1, 2, 3, 5, 6, 7, 19, 20, 21, 40, 41}) {
+            for (const int min_digits : {-1, 0, 1, 2, 5, 7, 20, 40, 41}) {
+                if (width > 0 && min_digits > width) continue;  // refused by the parse
+                const std::string format = "(I" + std::to_string(width) +
+                                           (min_digits < 0 ? std::string() : "." + std::to_string(min_digits)) + ")";
+                std::string out;
+                ASSERT_EQ(ftn::write_to_string(out, format, std::vector<ftn::FormatArg>{v}), ftn::kOk) << format;
+                EXPECT_EQ(out, ftn::edit_integer(v, width, min_digits)) << format << " " << v;
+            }
+        }
+    }
+    // The F edit alike: its digits made two at a time, put with their blanks at once.
+    const double reals[] = {0.0,  -0.0,       0.125,   -0.5, 2.5,   99.995, 1e11 + .5, -1234.5678,
+                            1e-7, 123456.785, 9.99999, 0.05, -0.04, 1e13,   -1e-3,     4503599.125};
+    for (const double x : reals) {
+        for (const int width : {1, 2, 3, 4, 5, 8, 12, 20, 40}) {
+            for (const int decimals : {0, 1, 2, 3, 9}) {
+                const std::string format = "(F" + std::to_string(width) + "." + std::to_string(decimals) + ")";
+                std::string out;
+                ASSERT_EQ(ftn::write_to_string(out, format, std::vector<ftn::FormatArg>{x}), ftn::kOk) << format;
+                EXPECT_EQ(out, ftn::edit_fixed(x, width, decimals)) << format << " " << x;
+            }
+        }
+    }
+    // Hand values: the minimum's zeros, a zero with minimum 0, a number too wide.
+    EXPECT_EQ(ftn::format("(I6.4)", -42), " -0042");
+    EXPECT_EQ(ftn::format("(I3.0,'|')", 0), "   |");
+    EXPECT_EQ(ftn::format("(I3)", -1000), "***");
+    EXPECT_EQ(ftn::format("(F9.3,'|')", -12.3456), "  -12.346|");
+    EXPECT_EQ(ftn::format("(F5.1)", 99.96), "100.0");
+}
+
 // |x| rounded to d decimals, halves away from zero, from the exact decimal
 // expansion of the double that the C library prints: the reference for F.
 std::string ExactFixed(double x, int d)
@@ -379,6 +432,46 @@ TEST(RuntimeInternalWrite, FormatTextChangedInPlaceIsReadAgain)
     format[2] = '5';
     EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, format, std::vector<ftn::FormatArg>{7}), ftn::kOk);
     EXPECT_EQ(std::string(line, sizeof line), "    7 ");
+}
+
+TEST(RuntimeInternalWrite, BlanksAfterAFormatMeanNothing)
+{
+    // A report line's format stands in a buffer padded with blanks; a literal
+    // left open stays an error however many blanks follow it, and the blanks
+    // within a literal stay part of it.
+    const std::string padding(500, ' ');
+    for (const std::string format :
+         {"(I3,' | ',F6.2,' |')", "('a  ',I2,'  ')", "(I3)\t\r\n ", "('open", "('open''", "('x'' ',I2)", " (I2)",
+          "(I2,", "('open)", "(I2,')')", "(I2,'))", "(I2))", "(I2,(I1))", "()"}) {
+        std::vector<ftn::FormatArg> args{4, 1.25};
+        char plain[24];
+        char padded[24];
+        const int plain_status = ftn::write_to_buffer(plain, sizeof plain, format, args);
+        for (const std::string& tail : {std::string(" "), std::string(" \t"), std::string(7, ' '), padding}) {
+            // The blanks after the format, and before the parenthesis that ends it.
+            std::vector<std::string> padded_formats{format + tail};
+            if (format.back() == ')') padded_formats.push_back(format.substr(0, format.size() - 1) + tail + ")");
+            for (const std::string& padded_format : padded_formats) {
+                std::fill(std::begin(padded), std::end(padded), '#');
+                EXPECT_EQ(ftn::write_to_buffer(padded, sizeof padded, padded_format, args), plain_status) << format;
+                if (plain_status == ftn::kOk) {
+                    EXPECT_EQ(std::string(padded, sizeof padded), std::string(plain, sizeof plain)) << format;
+                }
+            }
+        }
+    }
+    char line[12];
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('a  ',I2,'  ')" + padding, std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "a   4       ");
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('open" + padding, std::vector<ftn::FormatArg>{4}),
+              ftn::kFormatError);
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "('a ',I2,T2" + padding + ")", std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), "a  4        ");
+    EXPECT_EQ(ftn::write_to_buffer(line, sizeof line, "(I2,') ' " + padding + ")", std::vector<ftn::FormatArg>{4}),
+              ftn::kOk);
+    EXPECT_EQ(std::string(line, sizeof line), " 4)         ");
 }
 
 TEST(RuntimeListOutput, ValuesSeparatedByBlanks)

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ftnrt.h"
+#include "marked_texts.h"
+#include "system.h"
 
 namespace {
 
@@ -52,6 +54,11 @@ TEST(RuntimeFixedTexts, LengthsIndexAndSubstrings)
     EXPECT_EQ(ftn::len_trim("    "), 0u);
     EXPECT_EQ(ftn::len_trim(""), 0u);
     EXPECT_EQ(ftn::len_trim(" a\t"), 3u);  // only blanks are trailing filler
+    // Long paddings, a tab or a zero byte among them ending the text there.
+    EXPECT_EQ(ftn::len_trim("a" + std::string(23, ' ')), 1u);
+    EXPECT_EQ(ftn::len_trim(std::string(17, ' ')), 0u);
+    EXPECT_EQ(ftn::len_trim("ab" + std::string(6, ' ') + '\t' + std::string(16, ' ')), 9u);
+    EXPECT_EQ(ftn::len_trim(std::string(1, '\0') + std::string(15, ' ')), 1u);
     EXPECT_EQ(ftn::trimmed("ab  "), "ab");
 
     EXPECT_EQ(ftn::text_index("/A=12/B=X/", "B="), 7u);
@@ -124,6 +131,22 @@ TEST(RuntimeCodePage, WhatCannotBeConvertedBecomesAQuestionMark)
     // A long text that grows while it is converted.
     const std::string many(5000, '\x80');
     EXPECT_EQ(ftn::cp1252_to_utf8(many).size(), 15000u);
+}
+
+TEST(RuntimeCodePage, EveryByteConvertsAloneAndAmongOthers)
+{
+    // Each of the 256 bytes alone and in a text: what the system's table makes
+    // of it, with '?' for the marks of characters beyond the code page.
+    std::string all;
+    std::string expected_all;
+    for (int c = 0; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        const std::string expected = sys::is_lost_character_mark(byte[0]) ? "?" : sys::cp1252_to_utf8(byte, "?");
+        EXPECT_EQ(ftn::cp1252_to_utf8(byte), expected) << "byte " << c;
+        all += byte;
+        expected_all += expected;
+    }
+    EXPECT_EQ(ftn::cp1252_to_utf8(all), expected_all);
 }
 
 TEST(RuntimeDateTime, KnownInstants)
