@@ -8,11 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check_verdicts.h"
 #include "c1exception.h"
 #include "run_switches.h"
+#include "kvdom.h"
 #include "kvrdom.h"
 #include "model.h"
 #include "report.h"
@@ -172,13 +174,9 @@ void BEWEHRUNG(int32_t outputFlag)
 
     if (include) {
         const int32_t rtfFiles = ID_FINDFIRSTCHILD(root, "rtfFiles");
-        const int32_t length = rtfFiles > 0 ? ID_GETBINDATALENGTH(rtfFiles, "RFData") : 0;
-        if (length > 0) {
-            // Included from the document as it stands, without an intermediate file.
-            const std::unique_ptr<char[]> part(new char[static_cast<std::size_t>(length)]);
-            ID_GETBINDATA(rtfFiles, "RFData", length, part.get());
-            include_report_text(std::string_view(part.get(), static_cast<std::size_t>(length)), "RFDataXX.tmp.rtf");
-        }
+        // Included from where the document holds it, without a copy or an intermediate file.
+        const std::string_view part = rtfFiles > 0 ? kvdom::bin_data_view(rtfFiles, "RFData") : std::string_view();
+        if (!part.empty()) include_report_text(part, "RFDataXX.tmp.rtf");
     }
 
     const int32_t result = ID_FINDFIRSTCHILD(root, "result");

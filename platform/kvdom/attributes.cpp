@@ -403,3 +403,14 @@ int32_t KVDOM_SetBinDataByHandle(int32_t attribute, int32_t count, const void* d
 }
 
 }  // extern "C"
+
+namespace kvdom {
+
+std::string_view bin_data_view(int32_t element, const char* name)
+{
+    clear_error();
+    const Attribute* a = lookup(element, name);
+    return a && a->type == KVDOM_TYPE_BINARY ? std::string_view(a->bytes) : std::string_view();
+}
+
+}  // namespace kvdom

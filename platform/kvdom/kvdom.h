@@ -264,6 +264,12 @@ KVDOM_API int32_t open_document_part(const char* file, const char* attribute,
 // for a handle that is no document.
 KVDOM_API int32_t keep_file_changed_by_others(int32_t document);
 
+// The binary block of the element's attribute where the document holds it,
+// without a copy: valid until the attribute or its element is changed or
+// removed or the document is closed. Empty for an absent attribute and for one
+// that is no block, as KVDOM_GetBinData tells -1 for them.
+KVDOM_API std::string_view bin_data_view(int32_t element, const char* name);
+
 // A whole text through its length and P functions: room for the text and
 // its terminator, "" for a text that is absent (-1) or empty.
 template <class Length, class Read>

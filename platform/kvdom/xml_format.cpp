@@ -893,7 +893,9 @@ private:
     void reserve(size_t size)
     {
         room_ = std::max<size_t>(size, 1);
-        void* pages = ::mmap(nullptr, room_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Every page of the room is written by the read: the system makes them
+        // ready in the one call instead of a fault for each.
+        void* pages = ::mmap(nullptr, room_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (pages == MAP_FAILED) {
             spilled_.reserve(size);  // no mapping: the heap holds it
             pages_ = nullptr;

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
+#include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -31,15 +34,35 @@ uintptr_t page_size()
     return size;
 }
 
+// The page map stays open for the life of the process: reading it is one
+// call, where opening and closing it for each table took two more and dearer
+// ones (some 13 µs a table). A child made by fork opens its own: the parent's
+// would tell the parent's pages.
+std::atomic<int> g_page_map{-1};
+
+void forget_page_map_in_child()
+{
+    const int fd = g_page_map.exchange(-1);
+    if (fd >= 0) close(fd);
+}
+
+int page_map_of_process()
+{
+    static std::once_flag child_handler;
+    std::call_once(child_handler, [] { pthread_atfork(nullptr, nullptr, forget_page_map_in_child); });
+    int fd = g_page_map.load();
+    if (fd >= 0) return fd;
+    fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int kept = -1;
+    if (g_page_map.compare_exchange_strong(kept, fd)) return fd;
+    close(fd);  // another thread opened it meanwhile
+    return kept;
+}
+
 class PageMap {
 public:
-    PageMap() : fd_(open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC)) {}
-    ~PageMap()
-    {
-        if (fd_ >= 0) close(fd_);
-    }
-    PageMap(const PageMap&) = delete;
-    PageMap& operator=(const PageMap&) = delete;
+    PageMap() : fd_(page_map_of_process()) {}
 
     // Calls touched(first, count) for each run of touched pages among the
     // `pages` pages from address `first`; false when the map cannot be read.

@@ -4,7 +4,9 @@
 // of it, and batches whose workers calculate several positions each. The
 // counter "peak_KiB" is the largest resident size of the process and of every
 // worker it waited for (wait4's rusage takes both), over all iterations; every
-// command is to stay within 20 MiB.
+// command is to stay within 20 MiB. The counter "page_faults" is the minor page
+// faults of one process (and its workers), the mean over the iterations: the
+// kernel's share of a run that its memory costs.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,9 +32,14 @@ constexpr long kLimitKiB = 20 * 1024;
 
 const std::string kLintra = std::string(LINTRA_BUILD_BIN_DIR) + "/lintra";
 
+struct ProcessUse {
+    long peak_kib = 0;  // 0 when the process did not end normally
+    long page_faults = 0;
+};
+
 // Runs lintra with `args` (no shell, output discarded); the peak resident
-// size in KiB of it and its waited-for workers, 0 when it did not end normally.
-long run_lintra(const std::vector<std::string>& args)
+// size in KiB of it and its waited-for workers and their page faults.
+ProcessUse run_lintra(const std::vector<std::string>& args)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -45,8 +52,36 @@ long run_lintra(const std::vector<std::string>& args)
     }
     int status = 0;
     rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 3) return 0;
-    return usage.ru_maxrss;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 3) return {};
+    return {usage.ru_maxrss, usage.ru_minflt};
+}
+
+// Sets the counters of the processes measured: the largest peak and the mean faults.
+void set_counters(benchmark::State& state, long peak, long faults, long runs)
+{
+    state.counters["peak_KiB"] = double(peak);
+    state.counters["limit_KiB"] = double(kLimitKiB);
+    state.counters["page_faults"] = runs > 0 ? double(faults) / double(runs) : 0.0;
+}
+
+// Runs `lintra WORD -- POSITION` once an iteration on a fresh copy of `original`
+// (a command that may refuse the position: `failing_allowed`).
+void measure_command_on_copies(benchmark::State& state, const fs::path& original, const fs::path& position,
+                               const char* word, bool failing_allowed)
+{
+    long peak = 0, faults = 0, runs = 0;
+    for (auto _ : state) {
+        fs::copy_file(original, position, fs::copy_options::overwrite_existing);
+        const ProcessUse use = run_lintra({word, "--", position.string()});
+        if (use.peak_kib == 0 && !failing_allowed) {
+            state.SkipWithError("the command failed");
+            break;
+        }
+        peak = std::max(peak, use.peak_kib);
+        faults += use.page_faults;
+        ++runs;
+    }
+    set_counters(state, peak, faults, runs);
 }
 
 enum class Command { Calc, Recalc, SilentCalc, Check };
@@ -64,30 +99,33 @@ void BM_LargestBeamProcess(benchmark::State& state)
         generated_beam::kMaxSpans, generated_beam::kMaxActions, generated_beam::kLargestBeamDivisions, false,
         generated_beam::kLoadLevels[2]);
     if (command == Command::Recalc || command == Command::SilentCalc) {
-        if (run_lintra({"calc", "--", original.string()}) == 0) {
+        if (run_lintra({"calc", "--", original.string()}).peak_kib == 0) {
             state.SkipWithError("the first calculation failed");
             return;
         }
     }
     const char* word = command == Command::Check ? "check" : command == Command::SilentCalc ? "silentcalc" : "calc";
-    long peak = 0;
-    for (auto _ : state) {
-        fs::copy_file(original, position, fs::copy_options::overwrite_existing);
-        const long kib = run_lintra({word, "--", position.string()});
-        if (kib == 0 && command != Command::Check) {
-            state.SkipWithError("the command failed");
-            break;
-        }
-        peak = std::max(peak, kib);
-    }
-    state.counters["peak_KiB"] = double(peak);
-    state.counters["limit_KiB"] = double(kLimitKiB);
+    measure_command_on_copies(state, original, position, word, command == Command::Check);
 }
 BENCHMARK(BM_LargestBeamProcess)
     ->ArgNames({"calc_recalc_silent_check"})
     ->DenseRange(0, 3)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// A whole `calc` of the 20-span beam with one action per load case (17), light
+// loads, one output division: the run the comparison with a frame analysis takes.
+void BM_GeneratedBeamCalc(benchmark::State& state)
+{
+    ScratchFolder dir;
+    setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
+    const fs::path original = dir.path() / "beam.kvx";
+    const fs::path position = dir.path() / "copy.kvx";
+    std::ofstream(original, std::ios::binary)
+        << generated_beam::generated_position(generated_beam::kMaxSpans, generated_beam::kMaxActions);
+    measure_command_on_copies(state, original, position, "calc", false);
+}
+BENCHMARK(BM_GeneratedBeamCalc)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A batch of eight copies of a shipped example on `jobs` workers (two or more
 // positions a worker), as `lintra calc -j N` of a project folder.
@@ -97,7 +135,7 @@ void BM_BatchWorkers(benchmark::State& state)
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     const fs::path example = fs::path(LINTRA_SOURCE_DIR) / "examples" / "pfette_schnee_wind.kvx";
-    long peak = 0;
+    long peak = 0, faults = 0, runs = 0;
     for (auto _ : state) {
         std::vector<std::string> args{"calc", "-j", std::to_string(jobs), "--"};
         for (int i = 0; i < 8; ++i) {
@@ -105,15 +143,16 @@ void BM_BatchWorkers(benchmark::State& state)
             fs::copy_file(example, copy, fs::copy_options::overwrite_existing);
             args.push_back(copy.string());
         }
-        const long kib = run_lintra(args);
-        if (kib == 0) {
+        const ProcessUse use = run_lintra(args);
+        if (use.peak_kib == 0) {
             state.SkipWithError("the batch failed");
             break;
         }
-        peak = std::max(peak, kib);
+        peak = std::max(peak, use.peak_kib);
+        faults += use.page_faults;
+        ++runs;
     }
-    state.counters["peak_KiB"] = double(peak);
-    state.counters["limit_KiB"] = double(kLimitKiB);
+    set_counters(state, peak, faults, runs);
 }
 BENCHMARK(BM_BatchWorkers)->ArgNames({"jobs"})->Arg(1)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -313,4 +313,27 @@ TEST_F(KvdomAttributes, BinaryBlocksAreCopiedWholeOrCut)
     EXPECT_EQ(KVDOM_GetBinDataLength(element, "data"), 2);
 }
 
+// The block in place reads as the copy does, for every kind of attribute.
+TEST_F(KvdomAttributes, ABlockInPlaceHoldsTheBytesACopyGets)
+{
+    const std::string with_zeros("a\0b\0\0c", 6);
+    KVDOM_SetBinData(element, "block", static_cast<int32_t>(with_zeros.size()), with_zeros.data(), 1);
+    KVDOM_SetBinData(element, "empty", 0, nullptr, 1);
+    KVDOM_SetString(element, "text", "abc");
+    KVDOM_SetInt(element, "number", 7);
+    struct Case {
+        const char* name;
+        int32_t copied;  // what KVDOM_GetBinData answers
+    };
+    for (const Case c : {Case{"block", 6}, Case{"empty", 0}, Case{"text", -1}, Case{"number", -1}, Case{"none", -1}}) {
+        std::string copy(8, '#');
+        const int32_t n = KVDOM_GetBinData(element, c.name, copy.data(), static_cast<int32_t>(copy.size()));
+        ASSERT_EQ(n, c.copied) << c.name;
+        copy.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        EXPECT_EQ(kvdom::bin_data_view(element, c.name), copy) << c.name;
+    }
+    EXPECT_EQ(kvdom::bin_data_view(element, "block"), with_zeros);
+    EXPECT_TRUE(kvdom::bin_data_view(0, "block").empty()) << "no element";
+}
+
 }  // namespace

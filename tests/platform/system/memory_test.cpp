@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +44,28 @@ private:
 bool all_zero(const unsigned char* begin, size_t size)
 {
     return std::all_of(begin, begin + size, [](unsigned char b) { return b == 0; });
+}
+
+// A batch worker is a forked copy of its parent: it zeroes by its own pages,
+// not by the parent's, which the page map the parent read would tell.
+TEST(ZeroTouchedPages, AForkedChildZeroesByItsOwnPages)
+{
+    FreshMemory memory(8);
+    ASSERT_TRUE(memory.ok());
+    memory.page(1)[0] = 1;
+    if (sys::touched_pages(memory.page(0), memory.size()) != 1) GTEST_SKIP() << "no page map here";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::fill_n(memory.page(5), 2 * kPage, 0x5a);  // pages the parent never touched
+        const bool counted = sys::touched_pages(memory.page(0), memory.size()) == 3;
+        sys::zero_touched_pages(memory.page(0), memory.size());
+        _exit(counted && all_zero(memory.page(0), memory.size()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child read its own page map";
+    EXPECT_EQ(sys::touched_pages(memory.page(0), memory.size()), 1) << "and the parent still reads its own";
 }
 
 TEST(ZeroTouchedPages, WritesOnlyThePagesARunUsed)
