@@ -217,7 +217,10 @@ private:
             // The design shear's and the face's extremes formed together.
             float shear[2] = {}, face[2] = {};
             if (face_ >= 0) walk.combination_extremes(k, shear_, face_, shear[0], shear[1], face[0], face[1]);
-            const Range r = range_from([&](int32_t n, float& lo, float& hi) {
+            // Formed in its place: a copy of the range just written would read it back
+            // before its stores have settled.
+            Range& r = ranges.emplace_back();
+            range_from(r, [&](int32_t n, float& lo, float& hi) {
                 if ((n == 0 && oneSign) || (n == 1 && noTorsion)) {
                     lo = n == 0 ? momentLow : torsionLow;
                     hi = n == 0 ? momentHigh : torsionHigh;
@@ -230,7 +233,6 @@ private:
             });
             if (!r.finite || r.torsion > 0.0099f) return false;
             largestEffective = std::max(largestEffective, r.effective);
-            ranges.push_back(r);
         }
         return true;
     }
@@ -474,16 +476,17 @@ private:
             const Range& r = ranges[k];
             const int32_t combination = walk.combination_number(k);
             factors_of(combination);
-            Joined& mine = joined[k];
-            mine = {
-                std::bit_cast<uint32_t>(gammaC_), std::bit_cast<uint32_t>(gammaS_), hogging(r), either_sign(r), {}, 0};
+            // The combination's own key compared from locals, written to its entry after
+            // (an entry just written and read back in wider pieces waits for its stores).
+            const uint32_t gammaC = std::bit_cast<uint32_t>(gammaC_), gammaS = std::bit_cast<uint32_t>(gammaS_);
+            const bool hogs = hogging(r), both = either_sign(r);
             const Joined* same = nullptr;
             for (std::size_t j = 0; j < k && same == nullptr; ++j) {
                 const Joined& q = joined[j];
-                if (q.gammaC == mine.gammaC && q.gammaS == mine.gammaS && q.hogging == mine.hogging &&
-                    q.both == mine.both)
-                    same = &q;
+                if (q.gammaC == gammaC && q.gammaS == gammaS && q.hogging == hogs && q.both == both) same = &q;
             }
+            Joined& mine = joined[k];
+            mine = {gammaC, gammaS, hogs, both, {}, 0};
             if (same != nullptr) {
                 mine = *same;
                 for (std::size_t m = 0; m < same->count; ++m) {
@@ -625,11 +628,11 @@ private:
         return (lo <= 0.0f && hi >= 0.0f) ? 0.0f : std::min(std::fabs(lo), std::fabs(hi));
     }
 
-    // The range of a block from extremes(n, lo, hi), the bounds of its sum n.
+    // The range r of a block from extremes(n, lo, hi), the bounds of its sum n.
     template <typename Extremes>
-    Range range_from(Extremes extremes) const
+    void range_from(Range& r, const Extremes& extremes) const
     {
-        Range r;
+        r = Range{};
         float lo = 0, hi = 0;
         const auto finite = [&r](float a, float b) { r.finite = r.finite && std::isfinite(a) && std::isfinite(b); };
         extremes(0, r.momentLow, r.momentHigh);
@@ -649,12 +652,13 @@ private:
             r.effective = std::max(r.effective, magnitude(lo, hi));
             r.effectiveLow = std::max(r.effectiveLow, smallest_magnitude(lo, hi));
         }
-        return r;
     }
 
     Range range_of(const PointArrangements& walk, int32_t fixed) const
     {
-        return range_from([&](int32_t n, float& lo, float& hi) { walk.block_range(fixed, n, lo, hi); });
+        Range r;
+        range_from(r, [&](int32_t n, float& lo, float& hi) { walk.block_range(fixed, n, lo, hi); });
+        return r;
     }
 
     // The moment-sign class of a range: below -0.001 the other edge is in tension. A range
@@ -681,10 +685,11 @@ private:
     void factors_of(int32_t combination)
     {
         if (combination == combination_) return;
-        gammaC_ = 1.5f;
-        gammaS_ = 1.15f;
+        float gammaC = 1.5f, gammaS = 1.15f;
         int32_t c = combination;
-        ERMITTLE_GAMMA(c, 2, gammaC_, gammaS_);
+        ERMITTLE_GAMMA(c, 2, gammaC, gammaS);
+        gammaC_ = gammaC;
+        gammaS_ = gammaS;
         combination_ = combination;
     }
 
