@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "shear_points.h"
@@ -342,7 +343,7 @@ private:
         factors_of(walk.combination_number(d.at));
         const uint32_t gammaCM = std::bit_cast<uint32_t>(gammaC_), gammaSM = std::bit_cast<uint32_t>(gammaS_);
         for (std::size_t n = 0; n < classes.count; ++n) {
-            TrialClass& c = classes.of[n];
+            TrialClass& c = classes[n];
             if (largestE && c.gammaC == gammaCM && c.gammaS == gammaSM && c.hogging == hog) {
                 // m's own search is the class's: the search reads nothing of the forces but
                 // the moment's sign (m's class).
@@ -358,7 +359,7 @@ private:
             }
         }
         for (std::size_t n = 0; n < classes.count; ++n)
-            if (!class_dominated(ranges, classes.of[n], m.asw)) return false;
+            if (!class_dominated(ranges, classes[n], m.asw)) return false;
         choice.take(m);
         std::memcpy(governingText, text, kArrangementLen);
         return true;
@@ -387,7 +388,7 @@ private:
         TrialClasses classes;
         if (!trial_classes(walk, ranges, classes)) return false;
         for (std::size_t n = 0; n < classes.count; ++n) {
-            TrialClass& c = classes.of[n];
+            TrialClass& c = classes[n];
             if (!(c.shear <= shearM)) return false;
             QBEM_ERGEBNIS top{};
             design_class_at(c, c.shear, top);
@@ -453,8 +454,17 @@ private:
     static constexpr std::size_t kMostClasses = 4;
     static constexpr std::size_t kMostCombinations = 64;
     struct TrialClasses {
-        std::array<TrialClass, kMostClasses> of{};
+        // A class is formed (value-initialized) when it is added; the slots not used are
+        // never written (the whole array zeroed cost more than the one or two classes a
+        // point has).
+        union Slot {
+            Slot() {}
+            TrialClass c;
+        };
+        std::array<Slot, kMostClasses> slots;
         std::size_t count = 0;
+        TrialClass& operator[](std::size_t n) { return slots[n].c; }
+        TrialClass& add() { return *new (&slots[count++].c) TrialClass{}; }
     };
 
     // The classes of the trials of every combination, each with its strut search (without a
@@ -490,7 +500,7 @@ private:
             if (same != nullptr) {
                 mine = *same;
                 for (std::size_t m = 0; m < same->count; ++m) {
-                    TrialClass& c = classes.of[same->of[m]];
+                    TrialClass& c = classes[same->of[m]];
                     c.combinations |= uint64_t{1} << k;
                     c.shear = std::max(c.shear, r.shear);
                     c.effective = std::max(c.effective, r.effective);
@@ -500,19 +510,19 @@ private:
             for (const bool hog : {false, true}) {
                 if (hog ? !(mine.hogging || mine.both) : mine.hogging) continue;
                 std::size_t n = 0;
-                while (n < classes.count && !(classes.of[n].gammaC == mine.gammaC &&
-                                              classes.of[n].gammaS == mine.gammaS && classes.of[n].hogging == hog))
+                while (n < classes.count && !(classes[n].gammaC == mine.gammaC && classes[n].gammaS == mine.gammaS &&
+                                              classes[n].hogging == hog))
                     ++n;
                 if (n == classes.count) {
                     if (n == kMostClasses) return false;
-                    TrialClass& added = classes.of[classes.count++];
+                    TrialClass& added = classes.add();
                     added.gammaC = mine.gammaC;
                     added.gammaS = mine.gammaS;
                     added.hogging = hog;
                     added.combination = combination;
                 }
                 mine.of[mine.count++] = n;
-                TrialClass& c = classes.of[n];
+                TrialClass& c = classes[n];
                 c.combinations |= uint64_t{1} << k;
                 c.shear = std::max(c.shear, r.shear);
                 c.effective = std::max(c.effective, r.effective);
