@@ -390,8 +390,7 @@ private:
         for (std::size_t n = 0; n < classes.count; ++n) {
             TrialClass& c = classes[n];
             if (!(c.shear <= shearM)) return false;
-            QBEM_ERGEBNIS top{};
-            design_class_at(c, c.shear, top);
+            const QBEM_ERGEBNIS top = design_class_at(c, c.shear);
             if (!failed_status(top)) {
                 if (!search_of(c) || !bound_by_class_top(c, top, m.asw) || !class_dominated(ranges, c, m.asw))
                     return false;
@@ -403,8 +402,7 @@ private:
                 if (!(aswTop < m.asw)) return false;
                 continue;
             }
-            QBEM_ERGEBNIS below{};
-            design_class_at(c, std::nextafter(shearM, 0.0f), below);
+            const QBEM_ERGEBNIS below = design_class_at(c, std::nextafter(shearM, 0.0f));
             if (!(aswTop <= m.asw) || below.status != 2 || below.fehler != 0 ||
                 !(std::max(below.aswErf, below.aswMin) < m.asw))
                 return false;
@@ -561,13 +559,14 @@ private:
 
     // A design of the class with the design shear `shear` and its largest E (the class's
     // partial factors and moment sign).
-    void design_class_at(const TrialClass& c, float shear, QBEM_ERGEBNIS& out)
+    QBEM_ERGEBNIS design_class_at(const TrialClass& c, float shear)
     {
         factors_of(c.combination);
         QBEM_EINGABE in = class_input(c.hogging, shear);
         in.vEdAuflager = c.effective;
-        out = QBEM_ERGEBNIS{};
+        QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
+        return out;
     }
 
     // The class designed at its largest design shear and E (each at most m's); false where
@@ -575,8 +574,7 @@ private:
     bool design_class_top(TrialClass& c, float aswM)
     {
         if (!search_of(c)) return false;
-        QBEM_ERGEBNIS out{};
-        design_class_at(c, c.shear, out);
+        const QBEM_ERGEBNIS out = design_class_at(c, c.shear);
         return bound_by_class_top(c, out, aswM);
     }
     // The same from the class's design at its largest V and E, out.
