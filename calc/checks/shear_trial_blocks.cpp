@@ -59,7 +59,7 @@ bool dominated_over(const ShearStrutSearch& s, double eLow, double eHigh, double
     if (s.fixedCot > 0.0) return steps >= 0 || bounded(vHigh, s.fixedCot * (1.0 - kStepMargin));
     struct Piece {
         double a, b;
-        int32_t depth;
+        int64_t depth;  // no padding: a piece is read back whole right after it is written
     };
     // The pieces still to decide, the last one first: each halving puts two of one more
     // depth in the place of one, so at most one a depth and the first wait.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "shear_points.h"
@@ -217,7 +218,10 @@ private:
             // The design shear's and the face's extremes formed together.
             float shear[2] = {}, face[2] = {};
             if (face_ >= 0) walk.combination_extremes(k, shear_, face_, shear[0], shear[1], face[0], face[1]);
-            const Range r = range_from([&](int32_t n, float& lo, float& hi) {
+            // Formed in its place: a copy of the range just written would read it back
+            // before its stores have settled.
+            Range& r = ranges.emplace_back();
+            range_from(r, [&](int32_t n, float& lo, float& hi) {
                 if ((n == 0 && oneSign) || (n == 1 && noTorsion)) {
                     lo = n == 0 ? momentLow : torsionLow;
                     hi = n == 0 ? momentHigh : torsionHigh;
@@ -230,7 +234,6 @@ private:
             });
             if (!r.finite || r.torsion > 0.0099f) return false;
             largestEffective = std::max(largestEffective, r.effective);
-            ranges.push_back(r);
         }
         return true;
     }
@@ -340,7 +343,7 @@ private:
         factors_of(walk.combination_number(d.at));
         const uint32_t gammaCM = std::bit_cast<uint32_t>(gammaC_), gammaSM = std::bit_cast<uint32_t>(gammaS_);
         for (std::size_t n = 0; n < classes.count; ++n) {
-            TrialClass& c = classes.of[n];
+            TrialClass& c = classes[n];
             if (largestE && c.gammaC == gammaCM && c.gammaS == gammaSM && c.hogging == hog) {
                 // m's own search is the class's: the search reads nothing of the forces but
                 // the moment's sign (m's class).
@@ -356,7 +359,7 @@ private:
             }
         }
         for (std::size_t n = 0; n < classes.count; ++n)
-            if (!class_dominated(ranges, classes.of[n], m.asw)) return false;
+            if (!class_dominated(ranges, classes[n], m.asw)) return false;
         choice.take(m);
         std::memcpy(governingText, text, kArrangementLen);
         return true;
@@ -385,10 +388,9 @@ private:
         TrialClasses classes;
         if (!trial_classes(walk, ranges, classes)) return false;
         for (std::size_t n = 0; n < classes.count; ++n) {
-            TrialClass& c = classes.of[n];
+            TrialClass& c = classes[n];
             if (!(c.shear <= shearM)) return false;
-            QBEM_ERGEBNIS top{};
-            design_class_at(c, c.shear, top);
+            const QBEM_ERGEBNIS top = design_class_at(c, c.shear);
             if (!failed_status(top)) {
                 if (!search_of(c) || !bound_by_class_top(c, top, m.asw) || !class_dominated(ranges, c, m.asw))
                     return false;
@@ -400,8 +402,7 @@ private:
                 if (!(aswTop < m.asw)) return false;
                 continue;
             }
-            QBEM_ERGEBNIS below{};
-            design_class_at(c, std::nextafter(shearM, 0.0f), below);
+            const QBEM_ERGEBNIS below = design_class_at(c, std::nextafter(shearM, 0.0f));
             if (!(aswTop <= m.asw) || below.status != 2 || below.fehler != 0 ||
                 !(std::max(below.aswErf, below.aswMin) < m.asw))
                 return false;
@@ -451,8 +452,17 @@ private:
     static constexpr std::size_t kMostClasses = 4;
     static constexpr std::size_t kMostCombinations = 64;
     struct TrialClasses {
-        std::array<TrialClass, kMostClasses> of{};
+        // A class is formed (value-initialized) when it is added; the slots not used are
+        // never written (the whole array zeroed cost more than the one or two classes a
+        // point has).
+        union Slot {
+            Slot() {}
+            TrialClass c;
+        };
+        std::array<Slot, kMostClasses> slots;
         std::size_t count = 0;
+        TrialClass& operator[](std::size_t n) { return slots[n].c; }
+        TrialClass& add() { return *new (&slots[count++].c) TrialClass{}; }
     };
 
     // The classes of the trials of every combination, each with its strut search (without a
@@ -474,20 +484,21 @@ private:
             const Range& r = ranges[k];
             const int32_t combination = walk.combination_number(k);
             factors_of(combination);
-            Joined& mine = joined[k];
-            mine = {
-                std::bit_cast<uint32_t>(gammaC_), std::bit_cast<uint32_t>(gammaS_), hogging(r), either_sign(r), {}, 0};
+            // The combination's own key compared from locals, written to its entry after
+            // (an entry just written and read back in wider pieces waits for its stores).
+            const uint32_t gammaC = std::bit_cast<uint32_t>(gammaC_), gammaS = std::bit_cast<uint32_t>(gammaS_);
+            const bool hogs = hogging(r), both = either_sign(r);
             const Joined* same = nullptr;
             for (std::size_t j = 0; j < k && same == nullptr; ++j) {
                 const Joined& q = joined[j];
-                if (q.gammaC == mine.gammaC && q.gammaS == mine.gammaS && q.hogging == mine.hogging &&
-                    q.both == mine.both)
-                    same = &q;
+                if (q.gammaC == gammaC && q.gammaS == gammaS && q.hogging == hogs && q.both == both) same = &q;
             }
+            Joined& mine = joined[k];
+            mine = {gammaC, gammaS, hogs, both, {}, 0};
             if (same != nullptr) {
                 mine = *same;
                 for (std::size_t m = 0; m < same->count; ++m) {
-                    TrialClass& c = classes.of[same->of[m]];
+                    TrialClass& c = classes[same->of[m]];
                     c.combinations |= uint64_t{1} << k;
                     c.shear = std::max(c.shear, r.shear);
                     c.effective = std::max(c.effective, r.effective);
@@ -497,19 +508,19 @@ private:
             for (const bool hog : {false, true}) {
                 if (hog ? !(mine.hogging || mine.both) : mine.hogging) continue;
                 std::size_t n = 0;
-                while (n < classes.count && !(classes.of[n].gammaC == mine.gammaC &&
-                                              classes.of[n].gammaS == mine.gammaS && classes.of[n].hogging == hog))
+                while (n < classes.count && !(classes[n].gammaC == mine.gammaC && classes[n].gammaS == mine.gammaS &&
+                                              classes[n].hogging == hog))
                     ++n;
                 if (n == classes.count) {
                     if (n == kMostClasses) return false;
-                    TrialClass& added = classes.of[classes.count++];
+                    TrialClass& added = classes.add();
                     added.gammaC = mine.gammaC;
                     added.gammaS = mine.gammaS;
                     added.hogging = hog;
                     added.combination = combination;
                 }
                 mine.of[mine.count++] = n;
-                TrialClass& c = classes.of[n];
+                TrialClass& c = classes[n];
                 c.combinations |= uint64_t{1} << k;
                 c.shear = std::max(c.shear, r.shear);
                 c.effective = std::max(c.effective, r.effective);
@@ -548,13 +559,14 @@ private:
 
     // A design of the class with the design shear `shear` and its largest E (the class's
     // partial factors and moment sign).
-    void design_class_at(const TrialClass& c, float shear, QBEM_ERGEBNIS& out)
+    QBEM_ERGEBNIS design_class_at(const TrialClass& c, float shear)
     {
         factors_of(c.combination);
         QBEM_EINGABE in = class_input(c.hogging, shear);
         in.vEdAuflager = c.effective;
-        out = QBEM_ERGEBNIS{};
+        QBEM_ERGEBNIS out{};
         BEMEQBEMX(&in, &out);
+        return out;
     }
 
     // The class designed at its largest design shear and E (each at most m's); false where
@@ -562,8 +574,7 @@ private:
     bool design_class_top(TrialClass& c, float aswM)
     {
         if (!search_of(c)) return false;
-        QBEM_ERGEBNIS out{};
-        design_class_at(c, c.shear, out);
+        const QBEM_ERGEBNIS out = design_class_at(c, c.shear);
         return bound_by_class_top(c, out, aswM);
     }
     // The same from the class's design at its largest V and E, out.
@@ -625,11 +636,11 @@ private:
         return (lo <= 0.0f && hi >= 0.0f) ? 0.0f : std::min(std::fabs(lo), std::fabs(hi));
     }
 
-    // The range of a block from extremes(n, lo, hi), the bounds of its sum n.
+    // The range r of a block from extremes(n, lo, hi), the bounds of its sum n.
     template <typename Extremes>
-    Range range_from(Extremes extremes) const
+    void range_from(Range& r, const Extremes& extremes) const
     {
-        Range r;
+        r = Range{};
         float lo = 0, hi = 0;
         const auto finite = [&r](float a, float b) { r.finite = r.finite && std::isfinite(a) && std::isfinite(b); };
         extremes(0, r.momentLow, r.momentHigh);
@@ -649,12 +660,13 @@ private:
             r.effective = std::max(r.effective, magnitude(lo, hi));
             r.effectiveLow = std::max(r.effectiveLow, smallest_magnitude(lo, hi));
         }
-        return r;
     }
 
     Range range_of(const PointArrangements& walk, int32_t fixed) const
     {
-        return range_from([&](int32_t n, float& lo, float& hi) { walk.block_range(fixed, n, lo, hi); });
+        Range r;
+        range_from(r, [&](int32_t n, float& lo, float& hi) { walk.block_range(fixed, n, lo, hi); });
+        return r;
     }
 
     // The moment-sign class of a range: below -0.001 the other edge is in tension. A range
@@ -681,10 +693,11 @@ private:
     void factors_of(int32_t combination)
     {
         if (combination == combination_) return;
-        gammaC_ = 1.5f;
-        gammaS_ = 1.15f;
+        float gammaC = 1.5f, gammaS = 1.15f;
         int32_t c = combination;
-        ERMITTLE_GAMMA(c, 2, gammaC_, gammaS_);
+        ERMITTLE_GAMMA(c, 2, gammaC, gammaS);
+        gammaC_ = gammaC;
+        gammaS_ = gammaS;
         combination_ = combination;
     }
 

@@ -6,6 +6,7 @@
 #include "shear_strut_bounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -162,6 +163,10 @@ float mean_tensile_strength(float fck)
 float high_strength_reduction(float fck) { return std::min(1.0f, 1.1f - fck / 500.0f); }
 
 // Every strut flatter than 18.44 degrees (cot 3) is taken at that angle.
+// Flattest strut: cot theta <= 3.0 (18.43 degrees), lightweight concrete 2.0 (26.57 degrees): DIN
+// 1045-1:2008-08, 10.3.4 (3); DIN EN 1992-1-1/NA:2013-04, NDP 6.2.3 (2) and 11.6.4.
+constexpr float kFlattestAngle = 18.44f;
+constexpr float kFlattestAngleLightweight = 26.56f;
 constexpr float kFlattestStrutCotangent = 10.0f;
 
 // D4 / E7: a given strut angle or the search from cot0 down to 1.0, the
@@ -185,9 +190,7 @@ bool strut_angle(const QBEM_EINGABE& in, const Work& w, float cot0, bool lightwe
         if (status != 0) status = (w.VEd <= s.vRdMax && w.v0 <= s.vRdMax) ? 3 : 2;
         return true;
     }
-    // Flattest strut: cot theta <= 3.0 (18.43 degrees), lightweight concrete 2.0 (26.57 degrees): DIN
-    // 1045-1:2008-08, 10.3.4 (3); DIN EN 1992-1-1/NA:2013-04, NDP 6.2.3 (2) and 11.6.4.
-    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
+    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? kFlattestAngleLightweight : kFlattestAngle;
     const float minusOne = -1.0f;
     float c = CIRCA(in.theta, minusOne) ? 1.0f : cot0;
     // A start that is not a number (a section or material value out of range
@@ -592,11 +595,11 @@ void strut_search_values(const QBEM_EINGABE& in, const Work& w, bool eurocode, S
     float density = in.rohdichte;
     const float eta1 = BEME_ETA1(&lightweight, &density);
     const bool lightweightLimit = eurocode ? annex : true;
-    // Flattest strut: cot theta <= 3.0 (18.43 degrees), lightweight concrete 2.0 (26.57 degrees): DIN
-    // 1045-1:2008-08, 10.3.4 (3); DIN EN 1992-1-1/NA:2013-04, NDP 6.2.3 (2) and 11.6.4.
-    const float minAngle = (w.betonArt == 'L' && lightweightLimit) ? 26.56f : 18.44f;
     constexpr double kPi = 3.14159265358979323846;
-    s.flattestCot = 1.0 / std::tan(double(minAngle) * kPi / 180.0);
+    // The flattest strut's cotangent in double, formed once for each of the two angles.
+    static const std::array<double, 2> flattestCot = {1.0 / std::tan(double(kFlattestAngle) * kPi / 180.0),
+                                                      1.0 / std::tan(double(kFlattestAngleLightweight) * kPi / 180.0)};
+    s.flattestCot = flattestCot[(w.betonArt == 'L' && lightweightLimit) ? 1 : 0];
     s.stirrupFactor = 1000.0 / (double(w.fyd) * double(w.z));
     s.noStrength = w.fcd <= 0.001f;
     if (eurocode) {

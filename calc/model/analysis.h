@@ -442,6 +442,9 @@ private:
     // whole combination) or for every t.
     double restLow_[kMaxTerms + 1][kSums] = {}, restHigh_[kMaxTerms + 1][kSums] = {};
     double restMagnitude_[kMaxTerms + 1][kSums] = {};
+    // Whether the torsion's rows (sum 1) of partial_ and the rest ranges are all +0: only
+    // a point with torsion forms them.
+    bool torsionRowsZero_ = true;
     enum RestRows { kRestNone, kRestWhole, kRestEvery };
     RestRows restRows_ = kRestNone;
     void fill_rest_ranges(bool every);

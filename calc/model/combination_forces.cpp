@@ -488,11 +488,13 @@ void PointArrangements::start(const Forces& at, const Forces* momentAt, const Fo
     formedCount_ = 0;
     for (int32_t n = 0; n < sums_; ++n)
         if (n != 1 || !at.noTorsion) formed_[formedCount_++] = n;
-    if (at.noTorsion) {
-        // Every arrangement's torsion is +0, as its sums from +0 would give.
+    if (at.noTorsion && !torsionRowsZero_) {
+        // Every arrangement's torsion is +0, as its sums from +0 would give (rows left
+        // +0 since the last point with torsion are not written again).
         for (int32_t t = 0; t <= kMaxTerms; ++t)
             partial_[t][1] = 0.0f, restLow_[t][1] = restHigh_[t][1] = restMagnitude_[t][1] = 0.0;
     }
+    torsionRowsZero_ = at.noTorsion;
     k_ = 0;
     variant_ = 0;
     valid_ = 0;
@@ -702,7 +704,9 @@ void PointArrangements::extremes_after(const Combination& k, int32_t after, int3
                                        float& hi) const
 {
     const Term* terms = terms_.data() + k.first;
-    lo = hi = s;
+    // The sums are kept in locals and stored once: lo and hi might alias the values for
+    // the compiler, which would store and load them again at every term.
+    float low = s, high = s;
     for (int32_t t = after + 1; t <= k.terms; ++t) {
         const Term& term = terms[t - 1];
         if (term.lc == 0) continue;
@@ -710,9 +714,11 @@ void PointArrangements::extremes_after(const Combination& k, int32_t after, int3
         const std::size_t a = std::size_t(term.lc);
         const float upper = term.gs * values_[n][a] * term.psi;
         const float lower = term.gi * values_[n][a] * term.psi;
-        lo = lo + std::min(upper, lower);
-        hi = hi + std::max(upper, lower);
+        low = low + std::min(upper, lower);
+        high = high + std::max(upper, lower);
     }
+    lo = low;
+    hi = high;
 }
 
 void PointArrangements::block_extremes(int32_t fixed, int32_t n, float& lo, float& hi) const
@@ -731,10 +737,15 @@ int64_t PointArrangements::last_after(const Combination& k, int32_t fixed, float
 {
     const Term* terms = terms_.data() + k.first;
     // Each free term's products, as the walk forms them.
-    float upper[kMaxTerms + 1] = {}, lower[kMaxTerms + 1] = {};
+    // Only the free terms' entries are set and read (an array zeroed whole costs more
+    // than the products).
+    float upper[kMaxTerms + 1], lower[kMaxTerms + 1];
     for (int32_t t = fixed + 1; t <= k.terms; ++t) {
         const Term& term = terms[t - 1];
-        if (term.lc == 0) continue;
+        if (term.lc == 0) {
+            upper[t] = lower[t] = 0.0f;
+            continue;
+        }
         const std::size_t a = std::size_t(term.lc);
         upper[t] = term.gs * values_[n][a] * term.psi;
         lower[t] = term.gi * values_[n][a] * term.psi;
@@ -819,7 +830,8 @@ void PointArrangements::combination_extremes(std::size_t k, int32_t n, int32_t n
     // same order.
     const Combination& c = combinations_[k];
     const Term* terms = terms_.data() + c.first;
-    lo = hi = lo2 = hi2 = 0.0f;
+    // In locals, stored once (as extremes_after).
+    float low = 0.0f, high = 0.0f, low2 = 0.0f, high2 = 0.0f;
     for (int32_t t = 1; t <= c.terms; ++t) {
         const Term& term = terms[t - 1];
         if (term.lc == 0) continue;
@@ -828,11 +840,15 @@ void PointArrangements::combination_extremes(std::size_t k, int32_t n, int32_t n
         const float lower = term.gi * values_[n][a] * term.psi;
         const float upper2 = term.gs * values_[n2][a] * term.psi;
         const float lower2 = term.gi * values_[n2][a] * term.psi;
-        lo = lo + std::min(upper, lower);
-        hi = hi + std::max(upper, lower);
-        lo2 = lo2 + std::min(upper2, lower2);
-        hi2 = hi2 + std::max(upper2, lower2);
+        low = low + std::min(upper, lower);
+        high = high + std::max(upper, lower);
+        low2 = low2 + std::min(upper2, lower2);
+        high2 = high2 + std::max(upper2, lower2);
     }
+    lo = low;
+    hi = high;
+    lo2 = low2;
+    hi2 = high2;
 }
 
 int64_t PointArrangements::last_in_combination(std::size_t k, int32_t n, float lo, float hi, bool wantLow,

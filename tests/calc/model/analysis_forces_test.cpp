@@ -391,6 +391,47 @@ TEST_F(TwoSpanBeam, BoundsOverEveryCombinationHoldEveryArrangement)
     EXPECT_GT(sums, 100);
 }
 
+// A point without torsion after one with it, in the same walk: every arrangement's torsion
+// is +0 again and the bounds of its blocks hold nothing but 0, though the point before
+// formed sums and rest ranges of its torsion in the same rows.
+TEST_F(TwoSpanBeam, TorsionOfAPointBeforeLeavesNoTraceAtAPointWithout)
+{
+    build(true);
+    walk_combinations();
+    PointArrangements walk(2);
+    PointLoadCaseForces forces(1, 2);
+    PointArrangements::Forces plain, twisted;
+    walk.read(1, 2, forces, plain);
+    ASSERT_TRUE(plain.noTorsion);
+    twisted = plain;
+    twisted.noTorsion = false;
+    for (std::size_t a = 1; a <= 4; ++a) twisted.torsion[a] = 3.0f + float(a);
+    const auto walk_point = [&](const PointArrangements::Forces& at) {
+        walk.start(at);
+        float largest = 0.0f, bound = 0.0f;
+        int32_t c = 0;
+        while (walk.advance(c)) {
+            float M = 0, Q = 0, T = 0;
+            walk.sums(M, Q, T);
+            largest = std::max(largest, std::fabs(T));
+            const int32_t terms = walk.block_terms();
+            for (int32_t fixed = walk.first_block_fixed(); fixed >= 0 && fixed < terms; ++fixed) {
+                walk.prepare_block(fixed);
+                float lo = 0, hi = 0;
+                walk.block_range(fixed, 1, lo, hi);
+                bound = std::max({bound, std::fabs(lo), std::fabs(hi)});
+            }
+        }
+        return std::pair{largest, bound};
+    };
+    const auto [twistedTorsion, twistedBound] = walk_point(twisted);
+    EXPECT_GT(twistedTorsion, 1.0f);
+    EXPECT_GT(twistedBound, 1.0f);
+    const auto [torsion, bound] = walk_point(plain);
+    EXPECT_EQ(std::bit_cast<uint32_t>(torsion), 0u);
+    EXPECT_LT(bound, 1.0e-20f);
+}
+
 // Deflections at the points: a simple span walked in ten segments gives 5 q L^4 / (384 EI)
 // at mid-span; the rare combination of the deflection range enters only the deflections.
 TEST_F(AnalysisTest, DeflectionsOfTheDeflectionCombinations)
