@@ -331,6 +331,22 @@ double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending)
     return found ? best : 0.0;
 }
 
+std::size_t curve_first_near(const AreaCurve& curve, std::size_t from, std::size_t to, double x, bool ascending)
+{
+    const auto near = [x](double at) { return !(std::fabs(at - x) > kCurveTolerance); };
+    if (!ascending) {
+        while (from < to && !near(curve[2 * from])) ++from;
+        return from;
+    }
+    // Rounding keeps the order of the differences x_k - x along ascending
+    // x_k: the points below the tolerance come first, then those within it;
+    // the first not below is the one sought if it is within (a difference
+    // that is not a number is within, as in the scan, and at the first point).
+    const std::size_t first =
+        curve_first_passing(curve, from, to, [x](double at) { return !(at - x < -kCurveTolerance); });
+    return first < to && near(curve[2 * first]) ? first : to;
+}
+
 bool curve_ascending(const AreaCurve& curve)
 {
     for (std::size_t k = 0; k + 3 < curve.size(); k += 2)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "kvdom.h"
@@ -223,6 +224,40 @@ TEST(AreaCurves, RegionRoutinesTakeThePointsWithinTheToleranceOfTheRegion)
                 EXPECT_EQ(added[2 * i + 1], curve[2 * i + 1] + (over ? 0.5 : 0.0)) << "point " << i;
                 EXPECT_EQ(set[2 * i + 1], over ? -1.0 : curve[2 * i + 1]) << "point " << i;
             }
+        }
+}
+
+TEST(AreaCurves, FirstPointNearXIsTheSameScannedAndBisected)
+{
+    // A jump at 1 (points 1 and 2), points at 2, 3, 3.00005 (within the tolerance of 3), 4.
+    const AreaCurve curve = {0.0, 4.0, 1.0, 2.0, 1.0, 5.0, 2.0, 1.0, 3.0, 7.0, 3.00005, 6.0, 4.0, 3.0};
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double x;
+        std::size_t from, to, first;
+    };
+    const Case cases[] = {
+        {"the first point", 0.0, 0, 7, 0},
+        {"the first side of the jump", 1.0, 0, 7, 1},
+        {"the second side of the jump, from it on", 1.0, 2, 7, 2},
+        {"within the tolerance behind a point", 2.00009, 0, 7, 3},
+        {"within the tolerance of two points: the first", 3.00003, 0, 7, 4},
+        {"just beyond the tolerance of 3, within that of 3.00005", 3.00012, 0, 7, 5},
+        {"between two points", 2.5, 0, 7, 7},
+        {"just beyond the tolerance of the last point", 4.0002, 0, 7, 7},
+        {"before the curve", -1.0, 0, 7, 7},
+        {"the point at x left out by the range's end", 4.0, 0, 6, 6},
+        {"an empty range", 1.0, 3, 3, 3},
+        {"x not a number: the range's first point", std::nan(""), 2, 7, 2},
+        {"x infinite", inf, 0, 7, 7},
+        {"x infinite below", -inf, 0, 7, 7},
+    };
+    ASSERT_TRUE(curve_ascending(curve));
+    for (const Case& c : cases)
+        for (const bool ascending : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ascending ? ", bisected" : ", scanned"));
+            EXPECT_EQ(curve_first_near(curve, c.from, c.to, c.x, ascending), c.first);
         }
 }
 
