@@ -317,6 +317,14 @@ CurveSpan curve_span_over(const AreaCurve& curve, double a, double b, bool ascen
     return {first, curve_first_passing(curve, first, n, [b](double x) { return !(x - b < kCurveTolerance); })};
 }
 
+CurveSpan curve_span_between(const AreaCurve& curve, double lo, double hi, bool ascending)
+{
+    const std::size_t n = curve.size() / 2;
+    if (!ascending) return {0, n};
+    const std::size_t first = curve_first_passing(curve, 0, n, [lo](double x) { return !(x < lo); });
+    return {first, curve_first_passing(curve, first, n, [hi](double x) { return x > hi; })};
+}
+
 double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending)
 {
     const CurveSpan span = curve_span_over(curve, a, b, ascending);

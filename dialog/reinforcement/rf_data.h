@@ -56,6 +56,11 @@ struct CurveSpan {
     std::size_t last = 0;  // one past
 };
 CurveSpan curve_span_over(const AreaCurve& curve, double a, double b, bool ascending);
+// The points neither before lo nor beyond hi (no tolerance): along a curve in
+// ascending x the run of them, found by bisection (those before lo come
+// first, those beyond hi last), else the whole curve. A bound that is not a
+// number lets every point pass its test.
+CurveSpan curve_span_between(const AreaCurve& curve, double lo, double hi, bool ascending);
 // The largest value at the points over a to b, 0 where there is none.
 double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending = false);
 void CurveSetOver(AreaCurve& curve, double value, double a, double b, bool ascending = false);
