@@ -79,6 +79,63 @@ TEST(RtfTable, FormattedTextsOfEveryLength)
     }
 }
 
+// Every text the formatting writes without printf is printf's to the byte:
+// whole numbers at their limits, ties of the binary value, negative zero and
+// what rounds to it, the largest value written without printf and the first
+// beyond, many decimals; patterns with conversions it leaves to printf.
+TEST(RtfTable, FormattedTextsAreThoseOfPrintf)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             0.125,
+                             2.5,
+                             -2.5,
+                             1.005,
+                             2.675,
+                             -0.004,
+                             -0.006,
+                             0.0045,
+                             1e-300,
+                             5e-324,
+                             999999999999999.9,
+                             1e15,
+                             -1e15,
+                             123456.785,
+                             1e300,
+                             std::nan(""),
+                             HUGE_VAL,
+                             -HUGE_VAL};
+    const char* const doublePatterns[] = {"%.0f",   "%.1lf", "x = %.2f m", "%.2f - %.2f m", "%.17f", "%.18f", "%.3lf%%",
+                                          "a%.10f", "%5.2f", "%f",         "%.2e",          "%+.2f"};
+    for (const double value : values)
+        for (const char* pattern : doublePatterns) {
+            char expected[2048];  // 1e300 twice with 18 decimals
+            std::snprintf(expected, sizeof expected, pattern, value, value);
+            EXPECT_EQ(format_text(pattern, value, value), expected) << pattern << " " << value;
+        }
+    const int ints[] = {0, -1, 7, 2147483647, -2147483647 - 1};
+    for (const int value : ints)
+        for (const char* pattern : {"%d",
+                                    "Pos. %d: %d St\xc3\xa4"
+                                    "be",
+                                    "%5d", "%x"}) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, pattern, value, value);
+            EXPECT_EQ(format_text(pattern, value, value), expected) << pattern << " " << value;
+        }
+    for (const long value : {0L, -7L, 9223372036854775807L, -9223372036854775807L - 1L}) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%ld\xc3\x98%ld", value, value);
+        EXPECT_EQ(format_text("%ld\xc3\x98%ld", value, value), expected) << value;
+    }
+    // A text that is no text goes to printf, which names it (the C library's word).
+    const char* nothing = nullptr;
+    EXPECT_EQ(format_text("%s|%s|%d", "Aussparung", nothing, 3), "Aussparung|(null)|3");
+    EXPECT_EQ(format_text("%s (%s %s)", "", "EN", "9.2.1.3"), " (EN 9.2.1.3)");
+    EXPECT_EQ(format_text("100 %%"), "100 %");
+    EXPECT_EQ(format_text(""), "");
+}
+
 // A number cell's digits are printf's "%.*f" to the byte: ties of the binary
 // value round as printf rounds them, and values it writes itself (not finite,
 // very large, many decimals) go through it.
