@@ -144,6 +144,12 @@ std::string format_text(const char* pattern, ...)
     return text;
 }
 
+std::string clipped(std::string text, std::size_t room)
+{
+    if (room > 0 && text.size() >= room) text.resize(room - 1);
+    return text;
+}
+
 RtfTableSink& report_table_sink()
 {
     static ReportSink sink;

@@ -7,6 +7,8 @@
 
 // printf-style formatting into a string of any length.
 std::string format_text(const char* pattern, ...);
+// The text as snprintf leaves it in room of `room` bytes: its first room - 1.
+std::string clipped(std::string text, std::size_t room);
 
 // The report calls a table is written through: define the columns, open a
 // row (header or not), write one cell's text, end the table. The report

@@ -133,6 +133,19 @@ TEST(RtfTable, FormattedTextsAreThoseOfPrintf)
     EXPECT_EQ(format_text("%s|%s|%d", "Aussparung", nothing, 3), "Aussparung|(null)|3");
     EXPECT_EQ(format_text("%s (%s %s)", "", "EN", "9.2.1.3"), " (EN 9.2.1.3)");
     EXPECT_EQ(format_text("100 %%"), "100 %");
+    // Clipped as snprintf clips into room of its size, whatever the room.
+    const std::string label = format_text(
+        "Pos. %d: %d B\xc3\xbc"
+        "gel, l = %.2f m",
+        12, 40, 1e40);
+    for (const std::size_t room : {1, 2, 9, 10, 64, 160}) {
+        char cut[160];
+        std::snprintf(cut, room,
+                      "Pos. %d: %d B\xc3\xbc"
+                      "gel, l = %.2f m",
+                      12, 40, 1e40);
+        EXPECT_EQ(clipped(label, room), cut) << room;
+    }
     EXPECT_EQ(format_text(""), "");
 }
 
