@@ -289,15 +289,16 @@ void RFData::DrawDiagram(int kind)
 
     g.Clear();
     if (length > 0.0) {
-        const double maxBottom = layer_maximum(reqBot, exBot, length);
-        const double maxTop = layer_maximum(reqTop, exTop, length);
-        const double maxShear = layer_maximum(reqShear, exShear, length);
-        if (kind == kDiagramTop)
+        // The largest value of the layer drawn, by which it is scaled.
+        if (kind == kDiagramTop) {
+            const double maxTop = layer_maximum(reqTop, exTop, length);
             draw_bending(*this, g, top, reqTop, length, maxTop, kLayerHeight * length / maxTop);
-        else if (kind == kDiagramBottom)
+        } else if (kind == kDiagramBottom) {
+            const double maxBottom = layer_maximum(reqBot, exBot, length);
             draw_bending(*this, g, bot, reqBot, length, maxBottom, -kLayerHeight * length / maxBottom);
-        else if (kind == kDiagramShear)
-            draw_shear(*this, g, length, maxShear);
+        } else if (kind == kDiagramShear) {
+            draw_shear(*this, g, length, layer_maximum(reqShear, exShear, length));
+        }
     }
 
     take_picture_size(g);
