@@ -1,12 +1,14 @@
 // The table writer of the reinforcement report.
 #include "rtf_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "kvrrtfx_report.h"
+#include "system.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ void append_integer(std::string& text, Int value)
 }
 
 // The conversions the texts of the report use, written without printf:
-// "%d", "%ld", "%s", "%.Nf" and "%.Nlf" (the digits by the standard library's
+// "%c", "%d", "%ld", "%s", "%.Nf" and "%.Nlf" (the digits by the standard library's
 // exact conversion, correctly rounded as printf rounds them) and "%%". False
 // at anything else (another conversion, a text that is no text, a value
 // printf writes itself: not finite, 10^15 and beyond, more than 17
@@ -80,6 +82,8 @@ bool format_plain(std::string& text, const char* p, std::va_list args)
         ++p;
         if (*p == '%') {
             text += '%';
+        } else if (*p == 'c') {
+            text += static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
         } else if (*p == 'd') {
             append_integer(text, va_arg(args, int));
         } else if (p[0] == 'l' && p[1] == 'd') {
@@ -141,6 +145,23 @@ std::string format_text(const char* pattern, ...)
         text.resize(static_cast<std::size_t>(n));
     }
     va_end(args);
+    return text;
+}
+
+std::string cp1252_text(std::string_view utf8)
+{
+    // An ASCII byte is a character of its own in UTF-8 and stays as it is in
+    // the conversion, whatever comes before or after it: a sequence an ASCII
+    // byte cuts off is refused as one the text's end cuts off.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    std::string text;
+    text.reserve(utf8.size());
+    for (auto p = utf8.begin(); p != utf8.end();) {
+        const auto run = std::find_if_not(p, utf8.end(), ascii);
+        text.append(p, run);
+        p = std::find_if(run, utf8.end(), ascii);
+        if (p != run) text += sys::utf8_to_cp1252(std::string_view(run, p));
+    }
     return text;
 }
 
