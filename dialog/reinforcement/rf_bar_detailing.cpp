@@ -470,7 +470,9 @@ private:
         // what the bars kept carry, and the crossing on the line beyond it.
         const double inner = atStart ? e.laid_end() : e.laid_start();
         double needed = inner;
-        for (std::size_t k = 0; k + 1 < required_.size(); k += 2) {
+        const CurveSpan span = atStart ? curve_span_between(required_, x, inner, requiredAscending_)
+                                       : curve_span_between(required_, inner, x, requiredAscending_);
+        for (std::size_t k = 2 * span.first; k < 2 * span.last; k += 2) {
             const double px = required_[k];
             if ((atStart && (px < x || px > inner)) || (!atStart && (px > x || px < inner))) continue;
             if (required_[k + 1] > carries + kTolerance && std::fabs(px - x) < std::fabs(needed - x)) needed = px;

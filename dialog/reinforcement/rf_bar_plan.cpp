@@ -4,7 +4,6 @@
 // labelled with its mark, count, diameter and cut length.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "delineo.h"
@@ -12,6 +11,7 @@
 #include "pictor.h"
 #include "reg_settings.h"
 #include "rf_data.h"
+#include "rtf_table.h"
 
 namespace {
 
@@ -25,23 +25,23 @@ constexpr int kMostStirrupTicks = 200;
 constexpr int kPictureWidth = 800, kPictureHeight = 500, kPictureKind = 3;
 const char* const kDiameterSign = "\xc3\x98";  // Ø in UTF-8
 
+// As written into room of 160 bytes.
 std::string bar_label(const RFBarMark& m)
 {
-    char text[160];
+    constexpr std::size_t kRoom = 160;
     if (m.distributed)
-        std::snprintf(text, sizeof text, "Pos. %d: %d %s%d quer, l = %.2f m", m.mark, m.count, kDiameterSign, m.ds,
-                      m.length);
-    else if (m.shape == RFBarShape::Stirrup)
-        std::snprintf(text, sizeof text, "Pos. %d: %d B\xc3\xbcgel %s%d, l = %.2f m", m.mark, m.count, kDiameterSign,
-                      m.ds, m.length);
-    else
-        std::snprintf(text, sizeof text, "Pos. %d: %d %s%d, l = %.2f m%s%s", m.mark, m.count, kDiameterSign, m.ds,
-                      m.length,
-                      m.legStart > 0.0 || m.legEnd > 0.0 ? " (abgebogen)"
-                      : m.shape == RFBarShape::Straight  ? ""
-                                                         : " (Haken)",
-                      m.added ? " (Zulage)" : "");
-    return text;
+        return clipped(format_text("Pos. %d: %d %s%d quer, l = %.2f m", m.mark, m.count, kDiameterSign, m.ds, m.length),
+                       kRoom);
+    if (m.shape == RFBarShape::Stirrup)
+        return clipped(
+            format_text("Pos. %d: %d B\xc3\xbcgel %s%d, l = %.2f m", m.mark, m.count, kDiameterSign, m.ds, m.length),
+            kRoom);
+    return clipped(format_text("Pos. %d: %d %s%d, l = %.2f m%s%s", m.mark, m.count, kDiameterSign, m.ds, m.length,
+                               m.legStart > 0.0 || m.legEnd > 0.0 ? " (abgebogen)"
+                               : m.shape == RFBarShape::Straight  ? ""
+                                                                  : " (Haken)",
+                               m.added ? " (Zulage)" : ""),
+                   kRoom);
 }
 
 }  // namespace

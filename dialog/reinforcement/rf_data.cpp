@@ -317,6 +317,14 @@ CurveSpan curve_span_over(const AreaCurve& curve, double a, double b, bool ascen
     return {first, curve_first_passing(curve, first, n, [b](double x) { return !(x - b < kCurveTolerance); })};
 }
 
+CurveSpan curve_span_between(const AreaCurve& curve, double lo, double hi, bool ascending)
+{
+    const std::size_t n = curve.size() / 2;
+    if (!ascending) return {0, n};
+    const std::size_t first = curve_first_passing(curve, 0, n, [lo](double x) { return !(x < lo); });
+    return {first, curve_first_passing(curve, first, n, [hi](double x) { return x > hi; })};
+}
+
 double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending)
 {
     const CurveSpan span = curve_span_over(curve, a, b, ascending);
@@ -329,6 +337,22 @@ double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending)
         }
     }
     return found ? best : 0.0;
+}
+
+std::size_t curve_first_near(const AreaCurve& curve, std::size_t from, std::size_t to, double x, bool ascending)
+{
+    const auto near = [x](double at) { return !(std::fabs(at - x) > kCurveTolerance); };
+    if (!ascending) {
+        while (from < to && !near(curve[2 * from])) ++from;
+        return from;
+    }
+    // Rounding keeps the order of the differences x_k - x along ascending
+    // x_k: the points below the tolerance come first, then those within it;
+    // the first not below is the one sought if it is within (a difference
+    // that is not a number is within, as in the scan, and at the first point).
+    const std::size_t first =
+        curve_first_passing(curve, from, to, [x](double at) { return !(at - x < -kCurveTolerance); });
+    return first < to && near(curve[2 * first]) ? first : to;
 }
 
 bool curve_ascending(const AreaCurve& curve)

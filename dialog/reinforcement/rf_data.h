@@ -39,6 +39,13 @@ std::size_t curve_first_passing(const AreaCurve& curve, std::size_t from, std::s
     return from;
 }
 
+// The first of the points from ... to - 1 whose x lies within the tolerance
+// of x (not |x_k - x| > tolerance), to where none does. Along a curve in
+// ascending x (ascending: found by curve_ascending) the points before x - tol
+// come first and those beyond x + tol last, so bisection finds it; else a
+// scan.
+std::size_t curve_first_near(const AreaCurve& curve, std::size_t from, std::size_t to, double x, bool ascending);
+
 void CurveCopy(AreaCurve& destination, const AreaCurve& source);
 // The points a routine "over a to b" takes: those whose x lies within the
 // tolerance of [a, b]. As index range of points (pair k at curve[2 k]): the
@@ -49,6 +56,11 @@ struct CurveSpan {
     std::size_t last = 0;  // one past
 };
 CurveSpan curve_span_over(const AreaCurve& curve, double a, double b, bool ascending);
+// The points neither before lo nor beyond hi (no tolerance): along a curve in
+// ascending x the run of them, found by bisection (those before lo come
+// first, those beyond hi last), else the whole curve. A bound that is not a
+// number lets every point pass its test.
+CurveSpan curve_span_between(const AreaCurve& curve, double lo, double hi, bool ascending);
 // The largest value at the points over a to b, 0 where there is none.
 double CurveMaxOver(const AreaCurve& curve, double a, double b, bool ascending = false);
 void CurveSetOver(AreaCurve& curve, double value, double a, double b, bool ascending = false);

@@ -354,7 +354,7 @@ std::vector<double> shift_tension_line(const std::vector<double>& curve, const s
     const double first = curve[0], last = curve[2 * (n - 1)];
     std::vector<double> xs;
     double largestShift = 0.0;
-    bool sorted = true;
+    bool sorted = true, finite = true;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = curve[2 * i], a = std::max(shiftAt[i], 0.0);
         xs.push_back(x);
@@ -362,6 +362,7 @@ std::vector<double> shift_tension_line(const std::vector<double>& curve, const s
         xs.push_back(std::clamp(x + a, first, last));
         largestShift = std::max(largestShift, a);
         if (i > 0 && x < curve[2 * i - 2]) sorted = false;
+        if (!std::isfinite(x) || !std::isfinite(shiftAt[i])) finite = false;
     }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }), xs.end());
@@ -370,20 +371,33 @@ std::vector<double> shift_tension_line(const std::vector<double>& curve, const s
     // else all. The values below are the largest over the points that pass
     // their tests, so skipping the others changes nothing.
     constexpr double kMargin = 1e-6;
+    struct Window {
+        std::size_t lo = 0, end = 0;
+    };
     auto points_near = [&](double x, double reach) {
-        if (!sorted) return std::pair<std::size_t, std::size_t>{0, n};
+        if (!sorted) return Window{0, n};
         // the first point at or beyond x - reach
         const std::size_t lo = curve_first_passing(curve, 0, n, [&](double at) { return !(at < x - reach - kMargin); });
         std::size_t end = lo;
         while (end < n && curve[2 * end] <= x + reach + kMargin) ++end;
-        return std::pair<std::size_t, std::size_t>{lo, end};
+        return Window{lo, end};
+    };
+    // Along a sorted curve of finite points and shifts, the xs ascend and so
+    // do both bounds of a window: each is walked on from where it stood for
+    // the x before (the same first point at or beyond x - reach, the same
+    // first beyond x + reach, as the bisection finds).
+    const bool walk = sorted && finite;
+    auto walk_to = [&](Window& w, double x, double reach) {
+        while (w.lo < n && curve[2 * w.lo] < x - reach - kMargin) ++w.lo;
+        w.end = std::max(w.end, w.lo);
+        while (w.end < n && curve[2 * w.end] <= x + reach + kMargin) ++w.end;
+        return w;
     };
     // The value on the straight line between the curve's points (the larger
     // side of a jump).
-    auto on_line = [&](double x) {
+    auto on_line = [&](double x, Window near) {
         double value = 0.0;
-        const auto [lo, end] = points_near(x, 0.0);
-        for (std::size_t i = lo > 0 ? lo - 1 : 0; i + 1 < n && i < end; ++i) {
+        for (std::size_t i = near.lo > 0 ? near.lo - 1 : 0; i + 1 < n && i < near.end; ++i) {
             const double x0 = curve[2 * i], x1 = curve[2 * i + 2];
             if (x < x0 - 1e-9 || x > x1 + 1e-9) continue;
             const double v0 = curve[2 * i + 1], v1 = curve[2 * i + 3];
@@ -393,11 +407,13 @@ std::vector<double> shift_tension_line(const std::vector<double>& curve, const s
         return value;
     };
     std::vector<double> shifted;
+    shifted.reserve(2 * xs.size());
+    Window atX, withinShift;
     for (double x : xs) {
         // EN 1992-1-1:2004, 9.2.1.3 (2); DIN 1045-1:2008, 13.2.2: the tensile
         // force line moved by a_l in the unfavourable direction.
-        double value = on_line(x);
-        const auto [lo, end] = points_near(x, largestShift);
+        double value = on_line(x, walk ? walk_to(atX, x, 0.0) : points_near(x, 0.0));
+        const auto [lo, end] = walk ? walk_to(withinShift, x, largestShift) : points_near(x, largestShift);
         for (std::size_t i = lo; i < end; ++i)
             if (std::fabs(x - curve[2 * i]) <= std::max(shiftAt[i], 0.0) + 1e-9)
                 value = std::max(value, curve[2 * i + 1]);

@@ -5,7 +5,6 @@
 // enhanced metafiles.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "delineo.h"
@@ -15,6 +14,7 @@
 #include "reg_settings.h"
 #include "result_curve.h"
 #include "rf_data.h"
+#include "rtf_table.h"
 #include "system.h"
 #include "textlator.h"
 
@@ -46,11 +46,10 @@ const char* const kDiameterSign = "\xc3\x98";  // Ø in UTF-8
 
 void set_style(delineo::CDelineo2D& g, const Style& s) { g.SetStyle(s.color, s.width, s.mode, s.flag); }
 
+// As written into room of 64 bytes.
 std::string format_double(const char* format, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value + 0.0);  // no "-0.00"
-    return text;
+    return clipped(format_text(format, value + 0.0), 64);  // no "-0.00"
 }
 
 // A text of the report's translation, as UTF-8 for the drawing control.
@@ -161,15 +160,14 @@ void draw_shear(RFData& data, delineo::CDelineo2D& g, double length, double maxi
     for (RFStirrup& e : data.stirrups) {
         const double x = (e.xa.GetValue() + e.xe.GetValue()) / 2 - 2 * h;
         const std::string first = kDiameterSign + std::to_string(e.dia) + format_double(" a=%.1lf", e.dist.GetValue());
-        char legs[96];
-        std::snprintf(legs, sizeof legs, legsFormat.c_str(), static_cast<long>(e.multiplicity));
-        const double width = std::max(g.TextWidth(h, first.c_str()), g.TextWidth(h, legs));
+        const std::string legs = clipped(format_text(legsFormat.c_str(), static_cast<long>(e.multiplicity)), 96);
+        const double width = std::max(g.TextWidth(h, first.c_str()), g.TextWidth(h, legs.c_str()));
         // Both lines move together: the box runs from the second line's foot
         // to the first line's top.
         double y = e.provided * scale / 2 - h / 2;
         y += spacer.Place(x, x + width, y - h, 2 * h);
         g.Text(x, y, 0.0, h, first.c_str());
-        g.Text(x, y - h, 0.0, h, legs);
+        g.Text(x, y - h, 0.0, h, legs.c_str());
     }
 }
 
@@ -291,15 +289,16 @@ void RFData::DrawDiagram(int kind)
 
     g.Clear();
     if (length > 0.0) {
-        const double maxBottom = layer_maximum(reqBot, exBot, length);
-        const double maxTop = layer_maximum(reqTop, exTop, length);
-        const double maxShear = layer_maximum(reqShear, exShear, length);
-        if (kind == kDiagramTop)
+        // The largest value of the layer drawn, by which it is scaled.
+        if (kind == kDiagramTop) {
+            const double maxTop = layer_maximum(reqTop, exTop, length);
             draw_bending(*this, g, top, reqTop, length, maxTop, kLayerHeight * length / maxTop);
-        else if (kind == kDiagramBottom)
+        } else if (kind == kDiagramBottom) {
+            const double maxBottom = layer_maximum(reqBot, exBot, length);
             draw_bending(*this, g, bot, reqBot, length, maxBottom, -kLayerHeight * length / maxBottom);
-        else if (kind == kDiagramShear)
-            draw_shear(*this, g, length, maxShear);
+        } else if (kind == kDiagramShear) {
+            draw_shear(*this, g, length, layer_maximum(reqShear, exShear, length));
+        }
     }
 
     take_picture_size(g);

@@ -318,18 +318,20 @@ AreaCurve uncovered_requirement(const AreaCurve& required, std::vector<RFRebar>&
 // only between its outer point and the next one; there, on the straight line
 // between them. So the bars end where the requirement does, whatever points
 // the output divisions gave the curve.
-double threshold_crossing(const AreaCurve& left, double x, bool atStart)
+double threshold_crossing(const AreaCurve& left, double x, bool atStart, bool ascending)
 {
     const std::size_t n = left.size() / 2;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::size_t outer = atStart ? i : i + 1, inner = atStart ? i + 1 : i;
-        if (std::fabs(left[2 * outer] - x) > kCurveTolerance) continue;
-        const double v0 = left[2 * outer + 1], v1 = left[2 * inner + 1];
-        if (v0 > kShortTolerance || !(v1 > kShortTolerance)) return x;
-        const double x0 = left[2 * outer], x1 = left[2 * inner];
-        return x0 + (kShortTolerance - v0) / (v1 - v0) * (x1 - x0);
-    }
-    return x;
+    if (n < 2) return x;
+    // The outer point of the first segment whose outer end lies at x: its
+    // first point at a start, its second at an end.
+    const std::size_t from = atStart ? 0 : 1, to = atStart ? n - 1 : n;
+    const std::size_t outer = curve_first_near(left, from, to, x, ascending);
+    if (outer == to) return x;
+    const std::size_t inner = atStart ? outer + 1 : outer - 1;
+    const double v0 = left[2 * outer + 1], v1 = left[2 * inner + 1];
+    if (v0 > kShortTolerance || !(v1 > kShortTolerance)) return x;
+    const double x0 = left[2 * outer], x1 = left[2 * inner];
+    return x0 + (kShortTolerance - v0) / (v1 - v0) * (x1 - x0);
 }
 
 // True when extending e over the stretch u would carry its bars across the
@@ -354,9 +356,10 @@ bool extension_passes_a_short_entry(std::vector<RFRebar>& list, RFRebar& e, cons
 bool extend_over(std::vector<RFRebar>& list, const std::vector<RFUncovered>& stretches, const AreaCurve& left)
 {
     bool extended = false;
+    const bool ascending = curve_ascending(left);
     for (RFUncovered u : stretches) {
-        u.xa = threshold_crossing(left, u.xa, true);
-        u.xe = threshold_crossing(left, u.xe, false);
+        u.xa = threshold_crossing(left, u.xa, true, ascending);
+        u.xe = threshold_crossing(left, u.xe, false, ascending);
         RFRebar* nearest = nullptr;
         double distance = 0.0;
         for (RFRebar& e : list) {

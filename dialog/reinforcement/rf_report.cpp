@@ -158,7 +158,7 @@ const char* shape_name(RFBarShape shape)
     return "gerade";
 }
 
-std::string cell_text(const std::string& utf8) { return kvr_rtf_escape(sys::utf8_to_cp1252(utf8)); }
+std::string cell_text(const std::string& utf8) { return kvr_rtf_escape(cp1252_text(utf8)); }
 
 // The checks of anchorage, laps and curtailment, one row each with its verdict.
 void write_detailing_section(RFData& data)
@@ -316,13 +316,13 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const 
         table.AddNumberCell(row, 1, e.laid_end(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte ? sys::utf8_to_cp1252(e.sMatte)
+                          e.bMatte ? cp1252_text(e.sMatte)
                           : e.bNotLaid || (e.num == 0 && !e.bShort)
                               ? std::string("-")
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),
                           kCellRight | kCellBold);
         table.AddNumberCell(row, 4, e.provided, "", 0, 2, kCellRight);
-        table.AddTextCell(row, 5, kvr_rtf_escape(sys::utf8_to_cp1252(bar_remark(e))), kCellRight);
+        table.AddTextCell(row, 5, cell_text(bar_remark(e)), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);
@@ -351,7 +351,7 @@ int RFData::WriteStirrupTable(CRtfTable& table, std::vector<RFStirrup>& list, co
         std::string desc = e.desc;
         if (e.legsRaised)
             desc += std::string(desc.empty() ? "" : ", ") + "Schenkel nach dem gr\u00f6\u00dften Querabstand";
-        table.AddTextCell(row, 5, kvr_rtf_escape(sys::utf8_to_cp1252(remark(desc, e.bShort))), kCellRight);
+        table.AddTextCell(row, 5, cell_text(remark(desc, e.bShort)), kCellRight);
         anyShort |= e.bShort;
     }
     uncovered_rows(table, n + 2, left);

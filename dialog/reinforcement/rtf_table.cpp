@@ -1,12 +1,14 @@
 // The table writer of the reinforcement report.
 #include "rtf_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "kvrrtfx_report.h"
+#include "system.h"
 
 namespace {
 
@@ -46,18 +48,95 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The largest number of decimals and the largest magnitude a "%.Nf" takes
+// from the standard library's exact conversion; beyond them printf writes.
+constexpr int kMostPlainDecimals = 17;
+constexpr double kLargestPlainValue = 1e15;
+
+// A whole number by the exact conversion: "%d" and "%ld" to the byte.
+template <typename Int>
+void append_integer(std::string& text, Int value)
+{
+    char digits[24];
+    const std::to_chars_result made = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, made.ptr);
+}
+
+// The conversions the texts of the report use, written without printf:
+// "%c", "%d", "%ld", "%s", "%.Nf" and "%.Nlf" (the digits by the standard library's
+// exact conversion, correctly rounded as printf rounds them) and "%%". False
+// at anything else (another conversion, a text that is no text, a value
+// printf writes itself: not finite, 10^15 and beyond, more than 17
+// decimals); the caller then formats the whole pattern with vsnprintf.
+bool format_plain(std::string& text, const char* p, std::va_list args)
+{
+    for (; *p != '\0'; ++p) {
+        if (*p != '%') {
+            const char* run = p;
+            while (p[1] != '\0' && p[1] != '%') ++p;
+            text.append(run, p + 1);
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            text += '%';
+        } else if (*p == 'c') {
+            text += static_cast<char>(static_cast<unsigned char>(va_arg(args, int)));
+        } else if (*p == 'd') {
+            append_integer(text, va_arg(args, int));
+        } else if (p[0] == 'l' && p[1] == 'd') {
+            ++p;
+            append_integer(text, va_arg(args, long));
+        } else if (*p == 's') {
+            const char* s = va_arg(args, const char*);
+            if (s == nullptr) return false;
+            text += s;
+        } else if (*p == '.' && p[1] >= '0' && p[1] <= '9') {
+            int decimals = 0;
+            while (p[1] >= '0' && p[1] <= '9' && decimals <= kMostPlainDecimals)
+                decimals = 10 * decimals + (*++p - '0');
+            if (p[1] == 'l') ++p;
+            if (p[1] != 'f' || decimals > kMostPlainDecimals) return false;
+            ++p;
+            const double value = va_arg(args, double);
+            if (!std::isfinite(value) || !(std::fabs(value) < kLargestPlainValue)) return false;
+            char digits[64];
+            const std::to_chars_result made =
+                std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+            if (made.ec != std::errc()) return false;
+            text.append(digits, made.ptr);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string format_text(const char* pattern, ...)
 {
+    std::va_list args;
+    va_start(args, pattern);
+    std::string text;
+    std::va_list plain;
+    va_copy(plain, args);
+    const bool written = format_plain(text, pattern, plain);
+    va_end(plain);
+    if (written) {
+        va_end(args);
+        return text;
+    }
+    text.clear();
     // Formatted once into room at hand, which holds every short text of the
     // tables; only a longer text is formatted again into room of its length.
     char room[256];
-    std::va_list args;
-    va_start(args, pattern);
     std::va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(room, sizeof room, pattern, copy);
     va_end(copy);
-    std::string text;
     if (n > 0 && static_cast<std::size_t>(n) < sizeof room) {
         text.assign(room, static_cast<std::size_t>(n));
     } else if (n > 0) {
@@ -66,6 +145,29 @@ std::string format_text(const char* pattern, ...)
         text.resize(static_cast<std::size_t>(n));
     }
     va_end(args);
+    return text;
+}
+
+std::string cp1252_text(std::string_view utf8)
+{
+    // An ASCII byte is a character of its own in UTF-8 and stays as it is in
+    // the conversion, whatever comes before or after it: a sequence an ASCII
+    // byte cuts off is refused as one the text's end cuts off.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    std::string text;
+    text.reserve(utf8.size());
+    for (auto p = utf8.begin(); p != utf8.end();) {
+        const auto run = std::find_if_not(p, utf8.end(), ascii);
+        text.append(p, run);
+        p = std::find_if(run, utf8.end(), ascii);
+        if (p != run) text += sys::utf8_to_cp1252(std::string_view(run, p));
+    }
+    return text;
+}
+
+std::string clipped(std::string text, std::size_t room)
+{
+    if (room > 0 && text.size() >= room) text.resize(room - 1);
     return text;
 }
 

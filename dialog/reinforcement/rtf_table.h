@@ -3,10 +3,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // printf-style formatting into a string of any length.
 std::string format_text(const char* pattern, ...);
+// UTF-8 text in code page 1252 as sys::utf8_to_cp1252 makes it (what has
+// no code there as '?'): runs of ASCII, the same in both, are copied and only
+// the runs between them converted.
+std::string cp1252_text(std::string_view utf8);
+// The text as snprintf leaves it in room of `room` bytes: its first room - 1.
+std::string clipped(std::string text, std::size_t room);
 
 // The report calls a table is written through: define the columns, open a
 // row (header or not), write one cell's text, end the table. The report

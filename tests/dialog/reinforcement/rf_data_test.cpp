@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "kvdom.h"
@@ -224,6 +225,79 @@ TEST(AreaCurves, RegionRoutinesTakeThePointsWithinTheToleranceOfTheRegion)
                 EXPECT_EQ(set[2 * i + 1], over ? -1.0 : curve[2 * i + 1]) << "point " << i;
             }
         }
+}
+
+TEST(AreaCurves, FirstPointNearXIsTheSameScannedAndBisected)
+{
+    // A jump at 1 (points 1 and 2), points at 2, 3, 3.00005 (within the tolerance of 3), 4.
+    const AreaCurve curve = {0.0, 4.0, 1.0, 2.0, 1.0, 5.0, 2.0, 1.0, 3.0, 7.0, 3.00005, 6.0, 4.0, 3.0};
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double x;
+        std::size_t from, to, first;
+    };
+    const Case cases[] = {
+        {"the first point", 0.0, 0, 7, 0},
+        {"the first side of the jump", 1.0, 0, 7, 1},
+        {"the second side of the jump, from it on", 1.0, 2, 7, 2},
+        {"within the tolerance behind a point", 2.00009, 0, 7, 3},
+        {"within the tolerance of two points: the first", 3.00003, 0, 7, 4},
+        {"just beyond the tolerance of 3, within that of 3.00005", 3.00012, 0, 7, 5},
+        {"between two points", 2.5, 0, 7, 7},
+        {"just beyond the tolerance of the last point", 4.0002, 0, 7, 7},
+        {"before the curve", -1.0, 0, 7, 7},
+        {"the point at x left out by the range's end", 4.0, 0, 6, 6},
+        {"an empty range", 1.0, 3, 3, 3},
+        {"x not a number: the range's first point", std::nan(""), 2, 7, 2},
+        {"x infinite", inf, 0, 7, 7},
+        {"x infinite below", -inf, 0, 7, 7},
+    };
+    ASSERT_TRUE(curve_ascending(curve));
+    for (const Case& c : cases)
+        for (const bool ascending : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ascending ? ", bisected" : ", scanned"));
+            EXPECT_EQ(curve_first_near(curve, c.from, c.to, c.x, ascending), c.first);
+        }
+}
+
+TEST(AreaCurves, SpanBetweenHoldsThePointsNeitherBeforeLoNorBeyondHi)
+{
+    // A jump at 1 (points 1 and 2), points at 2, 3, 3.00005, 4.
+    const AreaCurve curve = {0.0, 4.0, 1.0, 2.0, 1.0, 5.0, 2.0, 1.0, 3.0, 7.0, 3.00005, 6.0, 4.0, 3.0};
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double lo, hi;
+        std::size_t first, last;
+    };
+    const Case cases[] = {
+        {"the whole curve", 0.0, 4.0, 0, 7},
+        {"both sides of the jump, the bounds themselves in", 1.0, 2.0, 1, 4},
+        {"no tolerance: just beyond 3", 3.00001, 4.0, 5, 7},
+        {"no tolerance: just before 3", 1.5, 2.99999, 3, 4},
+        {"between two points", 2.2, 2.8, 4, 4},
+        {"lo beyond hi", 3.0, 1.0, 4, 4},
+        {"before the curve", -5.0, -1.0, 0, 0},
+        {"beyond the curve", 4.5, 9.0, 7, 7},
+        {"lo not a number: from the first point", nan, 2.0, 0, 4},
+        {"hi not a number: to the last point", 2.0, nan, 3, 7},
+    };
+    ASSERT_TRUE(curve_ascending(curve));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CurveSpan span = curve_span_between(curve, c.lo, c.hi, true);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.last, c.last);
+        // Every point the scan's test lets pass lies in the run, every other outside.
+        for (std::size_t i = 0; i < curve.size() / 2; ++i) {
+            const bool passes = !(curve[2 * i] < c.lo) && !(curve[2 * i] > c.hi);
+            EXPECT_EQ(passes, i >= span.first && i < span.last) << "point " << i;
+        }
+        const CurveSpan whole = curve_span_between(curve, c.lo, c.hi, false);
+        EXPECT_EQ(whole.first, 0u);
+        EXPECT_EQ(whole.last, 7u);
+    }
 }
 
 TEST(AreaCurves, LineLooksUpTheValueOnTheStraightLineBetweenThePoints)

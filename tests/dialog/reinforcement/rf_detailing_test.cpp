@@ -149,6 +149,50 @@ TEST(DetailingShift, TensionLineHoldsAlOnEitherSide)
     EXPECT_EQ(shift_tension_line(curve, {}), curve);
 }
 
+// Every point of the shifted line against the line's definition evaluated
+// over the whole curve: the larger of the value on the straight line (the
+// larger side of a jump) and of every point whose own shift reaches x. The
+// curve has jumps, points closer than the tolerance, shifts of 0, negative
+// ones (taken as 0) and one far larger than the others.
+TEST(DetailingShift, EveryPointAsTheWholeCurveDefinesIt)
+{
+    std::vector<double> curve, shifts;
+    for (int i = 0; i <= 60; ++i) {
+        const double x = 0.25 * i;
+        const double value = 10.0 + 8.0 * std::sin(0.7 * i) + (i % 7 == 3 ? 5.0 : 0.0);
+        curve.insert(curve.end(), {x, value});
+        shifts.push_back(i % 5 == 0 ? 0.0 : i % 11 == 0 ? -0.3 : i == 30 ? 2.1 : 0.1 * (i % 4) + 0.05);
+        if (i % 9 == 4) {  // a jump at x
+            curve.insert(curve.end(), {x, value + 3.0});
+            shifts.push_back(0.4);
+        }
+        if (i == 17) {  // a point within 1e-9 of the one before
+            curve.insert(curve.end(), {x + 5e-10, value - 1.0});
+            shifts.push_back(0.2);
+        }
+    }
+    const std::vector<double> shifted = shift_tension_line(curve, shifts);
+    const std::size_t n = curve.size() / 2;
+    ASSERT_GT(shifted.size(), curve.size());
+    for (std::size_t k = 0; k + 1 < shifted.size(); k += 2) {
+        const double x = shifted[k];
+        if (k > 0) {
+            EXPECT_GT(x, shifted[k - 2]);
+        }
+        double value = 0.0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const double x0 = curve[2 * i], x1 = curve[2 * i + 2];
+            if (x < x0 - 1e-9 || x > x1 + 1e-9) continue;
+            const double v0 = curve[2 * i + 1], v1 = curve[2 * i + 3];
+            value = std::max(value, x1 - x0 > 1e-9 ? v0 + (v1 - v0) * (x - x0) / (x1 - x0) : std::max(v0, v1));
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::fabs(x - curve[2 * i]) <= std::max(shifts[i], 0.0) + 1e-9)
+                value = std::max(value, curve[2 * i + 1]);
+        EXPECT_EQ(shifted[k + 1], value) << "x = " << x;
+    }
+}
+
 TEST(DetailingMass, SteelPerMetre)
 {
     // 7850 kg/m3 * pi / 4 * 0.020^2 m2 = 2.466 kg/m (DIN 488 table: 2.47).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rtf_table.h"
+#include "system.h"
 
 namespace {
 
@@ -77,6 +78,116 @@ TEST(RtfTable, FormattedTextsOfEveryLength)
         EXPECT_EQ(format_text("%s", filler.c_str()), filler);
         EXPECT_EQ(format_text("%s|%.2lf|%ld", filler.c_str(), 2.345, -7L), filler + "|2.35|-7") << length;
     }
+}
+
+// Every text the formatting writes without printf is printf's to the byte:
+// whole numbers at their limits, ties of the binary value, negative zero and
+// what rounds to it, the largest value written without printf and the first
+// beyond, many decimals; patterns with conversions it leaves to printf.
+TEST(RtfTable, FormattedTextsAreThoseOfPrintf)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             0.125,
+                             2.5,
+                             -2.5,
+                             1.005,
+                             2.675,
+                             -0.004,
+                             -0.006,
+                             0.0045,
+                             1e-300,
+                             5e-324,
+                             999999999999999.9,
+                             1e15,
+                             -1e15,
+                             123456.785,
+                             1e300,
+                             std::nan(""),
+                             HUGE_VAL,
+                             -HUGE_VAL};
+    const char* const doublePatterns[] = {"%.0f",   "%.1lf", "x = %.2f m", "%.2f - %.2f m", "%.17f", "%.18f", "%.3lf%%",
+                                          "a%.10f", "%5.2f", "%f",         "%.2e",          "%+.2f"};
+    for (const double value : values)
+        for (const char* pattern : doublePatterns) {
+            char expected[2048];  // 1e300 twice with 18 decimals
+            std::snprintf(expected, sizeof expected, pattern, value, value);
+            EXPECT_EQ(format_text(pattern, value, value), expected) << pattern << " " << value;
+        }
+    const int ints[] = {0, -1, 7, 2147483647, -2147483647 - 1};
+    for (const int value : ints)
+        for (const char* pattern : {"%d",
+                                    "Pos. %d: %d St\xc3\xa4"
+                                    "be",
+                                    "%5d", "%x"}) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, pattern, value, value);
+            EXPECT_EQ(format_text(pattern, value, value), expected) << pattern << " " << value;
+        }
+    for (const long value : {0L, -7L, 9223372036854775807L, -9223372036854775807L - 1L}) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%ld\xc3\x98%ld", value, value);
+        EXPECT_EQ(format_text("%ld\xc3\x98%ld", value, value), expected) << value;
+    }
+    // A text that is no text goes to printf, which names it (the C library's word).
+    const char* nothing = nullptr;
+    EXPECT_EQ(format_text("%s|%s|%d", "Aussparung", nothing, 3), "Aussparung|(null)|3");
+    EXPECT_EQ(format_text("%s (%s %s)", "", "EN", "9.2.1.3"), " (EN 9.2.1.3)");
+    EXPECT_EQ(format_text("100 %%"), "100 %");
+    EXPECT_EQ(format_text("%ld%c%ld", 4L, '\xd8', 16L),
+              "4\xd8"
+              "16");
+    EXPECT_EQ(format_text("%c|%c", 'a', 0x1d8), "a|\xd8");
+    // Clipped as snprintf clips into room of its size, whatever the room.
+    const std::string label = format_text(
+        "Pos. %d: %d B\xc3\xbc"
+        "gel, l = %.2f m",
+        12, 40, 1e40);
+    for (const std::size_t room : {1, 2, 9, 10, 64, 160}) {
+        char cut[160];
+        std::snprintf(cut, room,
+                      "Pos. %d: %d B\xc3\xbc"
+                      "gel, l = %.2f m",
+                      12, 40, 1e40);
+        EXPECT_EQ(clipped(label, room), cut) << room;
+    }
+    EXPECT_EQ(format_text(""), "");
+}
+
+// The conversion to code page 1252 by runs is the whole text's conversion to
+// the byte: characters with and without a code, sequences that ASCII or the
+// end cuts off, stray continuation bytes, overlong and old long forms,
+// surrogates, the language's tag characters.
+TEST(RtfTable, Cp1252TextIsTheWholeTextsConversion)
+{
+    const std::string texts[] = {
+        "",
+        "x = 12.34 m",
+        "St\xc3\xa4"
+        "be im Schnitt, erf\xc3\xbc"
+        "llt",
+        "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f",  // a text without ASCII
+        "\xe2\x82\xac 5 \xe2\x80\x93 6",     // the euro sign and a dash of 0x80 to 0x9F
+        "\xe2\x88\x85 \xf0\x9f\x98\x80",     // characters without a code
+        "a\xc3"
+        "b",  // a lead byte that ASCII cuts off
+        "a\xe2\x82"
+        "b",           // a sequence that ASCII cuts off after two bytes
+        "ab\xe2\x82",  // one that the end cuts off
+        "\x80\xbf"
+        "c\xbf",                                          // stray continuation bytes
+        "\xc0\xaf \xe0\x80\xaf",                          // overlong forms
+        "\xed\xa0\x80 x",                                 // a surrogate
+        "\xf8\x88\x80\x80\x80 \xfc\x84\x80\x80\x80\x80",  // five- and six-byte forms
+        "\xf3\xa0\x81\x84"
+        "de\xf3\xa0\x81\xbf",            // tag characters
+        std::string("a\0b\xc3\xa4", 5),  // a NUL byte
+    };
+    for (const std::string& text : texts) EXPECT_EQ(cp1252_text(text), sys::utf8_to_cp1252(text)) << text;
+    EXPECT_EQ(cp1252_text("St\xc3\xa4"
+                          "be \xe2\x82\xac"),
+              "St\xe4"
+              "be \x80");
 }
 
 // A number cell's digits are printf's "%.*f" to the byte: ties of the binary
