@@ -147,8 +147,14 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     const char* const text = handed.data();
     const size_t n = handed.size();
     for (size_t i = 0; i < n;) {
-        // Characters that stand for themselves go over as they come.
+        // Characters that stand for themselves go over as they come, a stretch
+        // at a time where no symbol font stands.
         if (is_plain(text[i])) {
+            if (!symbol_font_) {
+                do *out++ = text[i++];
+                while (i < n && is_plain(text[i]));
+                continue;
+            }
             if (symbol_font_ && kSymbolCharacters[static_cast<unsigned char>(text[i])] != 0) {
                 out = write_symbol_character(out, kSymbolCharacters[static_cast<unsigned char>(text[i++])]);
                 continue;

@@ -222,6 +222,28 @@ TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"1.35", "ab", "", ""}));
 }
 
+// The blanks in front of a cell are skipped eight at a time: any count of
+// them, a cell of blanks alone and a zero byte among them.
+TEST_F(ReportLibraryTest, BlanksInFrontOfACellAreLayoutWhateverTheirCount)
+{
+    ASSERT_EQ(Open(), 1);
+    const std::size_t counts[] = {0, 1, 7, 8, 9, 15, 16, 17, 24, 33};
+    const std::vector<double> widths(3 * std::size(counts), 0.5);
+    const std::string start = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ", end = "\\cell\n";
+    kvrrtfx_table_row(static_cast<int>(widths.size()), widths.data());
+    kvrrtfx_table_frame(0);
+    std::string expected;
+    for (const std::size_t n : counts) {
+        for (const std::string& cell : {std::string(n, ' ') + "-12.5 kN", std::string(n, ' '),
+                                        std::string(n, ' ') + std::string("\0x", 2) + "  ab"})
+            kvrrtfx_table_cell_text(cell.data(), static_cast<int>(cell.size()));
+        expected += start + "-12.5 kN" + end + start + end + start + end;
+    }
+    kvrrtfx_table_end();
+    CloseAndCheck();
+    EXPECT_NE(rtf.find(expected + "\\row\n"), std::string::npos);
+}
+
 // A cell is written in one piece into room for its longest form: cells of
 // nothing but the characters that grow most (a tab becomes five, a byte from
 // 128 up four) and a long cell of every kind arrive whole and as the rules say.
