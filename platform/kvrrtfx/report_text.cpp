@@ -126,17 +126,23 @@ std::string escape_text(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        // Printable ASCII goes over a stretch at a time.
+        const char* const stretch = p;
+        while (p != end && is_plain(*p)) ++p;
+        out.append(stretch, p);
+        if (p == end) break;
+        const char ch = *p++;
+        const auto c = static_cast<unsigned char>(ch);
         if (ch == '\\' || ch == '{' || ch == '}') {
             out += '\\';
             out += ch;
         } else if (c >= 0x80) {
             append_hex_byte(out, c);
-        } else if (c < 0x20 || c == 0x7F) {
-            out += blank_for(ch);
         } else {
-            out += ch;
+            out += blank_for(ch);  // the control characters and DEL
         }
     }
     return out;

@@ -244,6 +244,31 @@ TEST_F(ReportLibraryTest, BlanksInFrontOfACellAreLayoutWhateverTheirCount)
     EXPECT_NE(rtf.find(expected + "\\row\n"), std::string::npos);
 }
 
+// Escaped text: printable ASCII as it stands, a stretch of it before and after
+// each other byte.
+TEST_F(ReportLibraryTest, EscapedTextKeepsPrintableStretchesAndEscapesEveryOtherByte)
+{
+    std::string text, expected;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const std::string stretch(static_cast<std::size_t>(b % 19), 'a' + static_cast<char>(b % 26));
+        text += stretch + c;
+        expected += stretch;
+        if (c == '\\' || c == '{' || c == '}') {
+            expected += std::string("\\") + c;
+        } else if (b >= 0x80) {
+            static const char digits[] = "0123456789abcdef";
+            expected += std::string("\\'") + digits[b >> 4] + digits[b & 15];
+        } else if (b < 0x20 || b == 0x7F) {
+            expected += sys::is_lost_character_mark(c) ? '?' : ' ';
+        } else {
+            expected += c;
+        }
+    }
+    EXPECT_EQ(kvr_rtf_escape(text + "tail"), expected + "tail");
+    EXPECT_EQ(kvr_rtf_escape(""), "");
+}
+
 // A cell is written in one piece into room for its longest form: cells of
 // nothing but the characters that grow most (a tab becomes five, a byte from
 // 128 up four) and a long cell of every kind arrive whole and as the rules say.
