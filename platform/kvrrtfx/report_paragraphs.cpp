@@ -2,6 +2,7 @@
 // report's styles (headings keeping with what follows them), table rows with
 // their cells, and rows written again.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -210,6 +211,12 @@ int Document::table_cell(std::string_view text)
     static constexpr std::string_view kRowEnd = "\\row\n";
     const char* first = text.data();
     const char* end = first + text.size();
+    // Eight blanks a step: the template's fields put numbers at their right end.
+    constexpr std::uint64_t kEightBlanks = 0x2020'2020'2020'2020ULL;
+    for (std::uint64_t word; end - first >= 8; first += 8) {
+        std::memcpy(&word, first, sizeof word);
+        if (word != kEightBlanks) break;
+    }
     while (first != end && *first == ' ') ++first;
     // The text ends at its first zero byte, as a handed C string would (an
     // empty cell may come without any text at all).
@@ -221,7 +228,8 @@ int Document::table_cell(std::string_view text)
     // A cell holding a noted text of the position is written from its UTF-8
     // form with the text's original characters.
     std::string restored;
-    const bool utf8 = restore_originals(std::string_view(first, static_cast<size_t>(end - first)), restored);
+    const bool utf8 =
+        !originals_.empty() && restore_originals(std::string_view(first, static_cast<size_t>(end - first)), restored);
     const std::string_view cell = utf8 ? std::string_view(restored) : std::string_view(first, end - first);
     const size_t at = body_.size();
     body_.resize(at + kCellStart.size() + kMostPerCharacter * cell.size() + kCellEnd.size() + kRowEnd.size());

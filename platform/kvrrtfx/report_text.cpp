@@ -126,17 +126,23 @@ std::string escape_text(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        // Printable ASCII goes over a stretch at a time.
+        const char* const stretch = p;
+        while (p != end && is_plain(*p)) ++p;
+        out.append(stretch, p);
+        if (p == end) break;
+        const char ch = *p++;
+        const auto c = static_cast<unsigned char>(ch);
         if (ch == '\\' || ch == '{' || ch == '}') {
             out += '\\';
             out += ch;
         } else if (c >= 0x80) {
             append_hex_byte(out, c);
-        } else if (c < 0x20 || c == 0x7F) {
-            out += blank_for(ch);
         } else {
-            out += ch;
+            out += blank_for(ch);  // the control characters and DEL
         }
     }
     return out;
@@ -147,8 +153,14 @@ char* Document::process_into(char* out, std::string_view handed, int floor)
     const char* const text = handed.data();
     const size_t n = handed.size();
     for (size_t i = 0; i < n;) {
-        // Characters that stand for themselves go over as they come.
+        // Characters that stand for themselves go over as they come, a stretch
+        // at a time where no symbol font stands.
         if (is_plain(text[i])) {
+            if (!symbol_font_) {
+                do *out++ = text[i++];
+                while (i < n && is_plain(text[i]));
+                continue;
+            }
             if (symbol_font_ && kSymbolCharacters[static_cast<unsigned char>(text[i])] != 0) {
                 out = write_symbol_character(out, kSymbolCharacters[static_cast<unsigned char>(text[i++])]);
                 continue;

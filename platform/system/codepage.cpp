@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "system.h"
 
@@ -53,6 +54,21 @@ void append_utf8(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// How many bytes at the start of a text are ASCII (below 0x80): they are the
+// same in code page 1252 and in UTF-8 and go over as a stretch. Eight bytes a
+// step: most texts are ASCII throughout.
+std::size_t ascii_length(std::string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080ULL;
+    std::size_t n = 0;
+    for (std::uint64_t word; n + sizeof word <= text.size(); n += sizeof word) {
+        std::memcpy(&word, text.data() + n, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
 }
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -139,12 +155,17 @@ std::string cp1252_to_utf8(std::string_view text, std::string_view undefined)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (char byte : text) {
-        const char32_t c = character_of(static_cast<unsigned char>(byte));
+    while (!text.empty()) {
+        const std::size_t ascii = ascii_length(text);
+        out.append(text.data(), ascii);
+        text.remove_prefix(ascii);
+        if (text.empty()) break;
+        const char32_t c = character_of(static_cast<unsigned char>(text[0]));
         if (c == kNoCharacter)
             out += undefined;
         else
             append_utf8(out, c);
+        text.remove_prefix(1);
     }
     return out;
 }
@@ -154,6 +175,10 @@ std::string utf8_to_cp1252(std::string_view text, char replacement, Utf8Refusal 
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
+        const std::size_t ascii = ascii_length(text);
+        out.append(text.data(), ascii);
+        text.remove_prefix(ascii);
+        if (text.empty()) break;
         const Utf8Sequence seq = read_utf8(text);
         if (seq.valid && is_language_tag(seq.character)) {
             text.remove_prefix(seq.length);

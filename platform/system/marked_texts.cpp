@@ -12,11 +12,8 @@
 namespace sys {
 namespace {
 
-// The mark bytes: control characters that no text of a position needs, apart
-// from tab, line feed, vertical tab, form feed, carriage return, SUB and ESC.
-constexpr std::array<char, 24> kMarks = {'\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x08',
-                                         '\x0e', '\x0f', '\x10', '\x11', '\x12', '\x13', '\x14', '\x15',
-                                         '\x16', '\x17', '\x18', '\x19', '\x1c', '\x1d', '\x1e', '\x1f'};
+// The mark bytes (marked_texts.h).
+constexpr const auto& kMarks = kLostCharacterMarks;
 // How many choices of marks a text tries before it keeps "?", and how many
 // texts a run keeps apart (a position has far fewer; a hostile document's
 // further texts keep "?" at once instead of being compared with all others).
@@ -66,8 +63,6 @@ std::string placeholder_form(std::string_view utf8, std::vector<std::size_t>& lo
 }
 
 }  // namespace
-
-bool is_lost_character_mark(char c) { return std::find(kMarks.begin(), kMarks.end(), c) != kMarks.end(); }
 
 MarkedTexts::Form MarkedTexts::form_of(std::string_view utf8)
 {

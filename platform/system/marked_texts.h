@@ -2,7 +2,9 @@
 // characters the code page lacks.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +24,23 @@ namespace sys {
 // texts of one character beyond the code page) the text keeps the code page's
 // form with "?", as does every text beyond the first 1024 of a run.
 inline constexpr std::size_t kMarkedTextKeyLength = 3;
-bool is_lost_character_mark(char c);
+// The mark bytes: control characters that no text of a position needs, apart
+// from tab, line feed, vertical tab, form feed, carriage return, SUB and ESC.
+inline constexpr std::array<char, 24> kLostCharacterMarks = {
+    '\x01', '\x02', '\x03', '\x04', '\x05', '\x06', '\x07', '\x08', '\x0e', '\x0f', '\x10', '\x11',
+    '\x12', '\x13', '\x14', '\x15', '\x16', '\x17', '\x18', '\x19', '\x1c', '\x1d', '\x1e', '\x1f'};
+// The marks as bits of the bytes below 32: a test of a character is a shift,
+// not a search of the list (the report's texts and fields ask it of every byte).
+inline constexpr std::uint32_t kLostCharacterMarkBits = [] {
+    std::uint32_t bits = 0;
+    for (const char mark : kLostCharacterMarks) bits |= std::uint32_t{1} << static_cast<unsigned char>(mark);
+    return bits;
+}();
+constexpr bool is_lost_character_mark(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 32 && ((kLostCharacterMarkBits >> u) & 1u) != 0;
+}
 class MarkedTexts {
 public:
     struct Form {

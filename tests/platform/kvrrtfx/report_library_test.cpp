@@ -222,6 +222,53 @@ TEST_F(ReportLibraryTest, CellTextWithItsLengthEndsAtItsLengthOrItsZeroByte)
     EXPECT_EQ(r.rows[0].cells, (std::vector<std::string>{"1.35", "ab", "", ""}));
 }
 
+// The blanks in front of a cell are skipped eight at a time: any count of
+// them, a cell of blanks alone and a zero byte among them.
+TEST_F(ReportLibraryTest, BlanksInFrontOfACellAreLayoutWhateverTheirCount)
+{
+    ASSERT_EQ(Open(), 1);
+    const std::size_t counts[] = {0, 1, 7, 8, 9, 15, 16, 17, 24, 33};
+    const std::vector<double> widths(3 * std::size(counts), 0.5);
+    const std::string start = "\\pard\\plain\\intbl\\s0\\qc\\f1\\fs16 ", end = "\\cell\n";
+    kvrrtfx_table_row(static_cast<int>(widths.size()), widths.data());
+    kvrrtfx_table_frame(0);
+    std::string expected;
+    for (const std::size_t n : counts) {
+        for (const std::string& cell : {std::string(n, ' ') + "-12.5 kN", std::string(n, ' '),
+                                        std::string(n, ' ') + std::string("\0x", 2) + "  ab"})
+            kvrrtfx_table_cell_text(cell.data(), static_cast<int>(cell.size()));
+        expected += start + "-12.5 kN" + end + start + end + start + end;
+    }
+    kvrrtfx_table_end();
+    CloseAndCheck();
+    EXPECT_NE(rtf.find(expected + "\\row\n"), std::string::npos);
+}
+
+// Escaped text: printable ASCII as it stands, a stretch of it before and after
+// each other byte.
+TEST_F(ReportLibraryTest, EscapedTextKeepsPrintableStretchesAndEscapesEveryOtherByte)
+{
+    std::string text, expected;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const std::string stretch(static_cast<std::size_t>(b % 19), 'a' + static_cast<char>(b % 26));
+        text += stretch + c;
+        expected += stretch;
+        if (c == '\\' || c == '{' || c == '}') {
+            expected += std::string("\\") + c;
+        } else if (b >= 0x80) {
+            static const char digits[] = "0123456789abcdef";
+            expected += std::string("\\'") + digits[b >> 4] + digits[b & 15];
+        } else if (b < 0x20 || b == 0x7F) {
+            expected += sys::is_lost_character_mark(c) ? '?' : ' ';
+        } else {
+            expected += c;
+        }
+    }
+    EXPECT_EQ(kvr_rtf_escape(text + "tail"), expected + "tail");
+    EXPECT_EQ(kvr_rtf_escape(""), "");
+}
+
 // A cell is written in one piece into room for its longest form: cells of
 // nothing but the characters that grow most (a tab becomes five, a byte from
 // 128 up four) and a long cell of every kind arrive whole and as the rules say.

@@ -129,6 +129,35 @@ TEST(CodePage, WhatOneReplacementStandsFor)
     EXPECT_EQ(sys::utf8_to_cp1252("a\xE2\x86\x92z\x80", '#'), "a#z#");  // arrow U+2192
 }
 
+// ASCII goes over a stretch at a time (eight bytes a step): what stands
+// behind a stretch of any length converts as it does alone, and a stretch
+// behind it stays as it is.
+TEST(CodePage, AsciiStretchesOfEveryLengthAroundOtherBytes)
+{
+    const std::string refused[] = {
+        "\x80",     "\xE2\x82y", "\xC4\x80",      "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xC0\xAF",     "\xF5\x80",
+        "\xE2\x82", "\xC3",      "z\xF8\x88\x80", "\xF3\xA0\x80\x81", "\xC3\xA4",     "\xE2\x82\xAC", "\xFE\x80"};
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 40u}) {
+        std::string ascii;
+        for (std::size_t i = 0; i < length; ++i) ascii += static_cast<char>(0x01 + (i * 37) % 0x7F);
+        SCOPED_TRACE(length);
+        for (const std::string& r : refused) {
+            for (const auto refusal : {sys::Utf8Refusal::ByCharacter, sys::Utf8Refusal::BySequence})
+                EXPECT_EQ(sys::utf8_to_cp1252(ascii + r, '?', refusal), ascii + sys::utf8_to_cp1252(r, '?', refusal));
+            EXPECT_EQ(sys::cp1252_to_utf8(ascii + r, "?"), ascii + sys::cp1252_to_utf8(r, "?"));
+            EXPECT_EQ(sys::cp1252_to_utf8(r + ascii, "?"), sys::cp1252_to_utf8(r, "?") + ascii);
+        }
+        EXPECT_EQ(sys::utf8_to_cp1252(ascii + "\xC3\xA4" + ascii), ascii + "\xE4" + ascii);
+        EXPECT_EQ(sys::utf8_to_cp1252(ascii + "\x80" + ascii), ascii + "?" + ascii);
+        if (length > 0) {  // a sequence cut off inside the text, not by its end
+            EXPECT_EQ(sys::utf8_to_cp1252(ascii + "\xE2\x82" + ascii, '?', sys::Utf8Refusal::BySequence),
+                      ascii + "??" + ascii);
+        }
+        EXPECT_EQ(sys::cp1252_to_utf8(ascii), ascii);
+        EXPECT_EQ(sys::utf8_to_cp1252(ascii), ascii);
+    }
+}
+
 TEST(CodePage, LongTextsConvertWhole)
 {
     std::string utf8;
@@ -154,6 +183,20 @@ TEST(CodePage, ValidUtf8)
 }
 
 }  // namespace
+
+TEST(MarkedTexts, TheMarksAreTheControlCharactersNoTextKeeps)
+{
+    // Every control character but NUL, tab, line feed, vertical tab, form
+    // feed, carriage return, SUB and ESC; no other byte.
+    const std::string kept("\x00\t\n\x0b\x0c\r\x1a\x1b", 8);
+    int marks = 0;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(sys::is_lost_character_mark(c), b < 0x20 && kept.find(c) == std::string::npos) << b;
+        marks += sys::is_lost_character_mark(c);
+    }
+    EXPECT_EQ(marks, 24);
+}
 
 // Texts beyond the code page keep apart in their code page forms: each lost
 // character one mark (the form as long as the code page's), the same text the
