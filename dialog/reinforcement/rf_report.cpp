@@ -158,7 +158,7 @@ const char* shape_name(RFBarShape shape)
     return "gerade";
 }
 
-std::string cell_text(const std::string& utf8) { return kvr_rtf_escape(cp1252_text(utf8)); }
+std::string cell_text(const std::string& utf8) { return kvr_rtf_escape(sys::utf8_to_cp1252(utf8)); }
 
 // The checks of anchorage, laps and curtailment, one row each with its verdict.
 void write_detailing_section(RFData& data)
@@ -316,7 +316,7 @@ int RFData::WriteRebarTable(CRtfTable& table, std::vector<RFRebar>& list, const 
         table.AddNumberCell(row, 1, e.laid_end(), "", 0, 2, kCellRight | kCellBold);
         table.AddNumberCell(row, 2, e.greatest, "", 0, 2, kCellRight);
         table.AddTextCell(row, 3,
-                          e.bMatte ? cp1252_text(e.sMatte)
+                          e.bMatte ? sys::utf8_to_cp1252(e.sMatte)
                           : e.bNotLaid || (e.num == 0 && !e.bShort)
                               ? std::string("-")
                               : format_text("%ld%c%ld", static_cast<long>(e.num), kBarSign, static_cast<long>(e.dia)),

@@ -148,23 +148,6 @@ std::string format_text(const char* pattern, ...)
     return text;
 }
 
-std::string cp1252_text(std::string_view utf8)
-{
-    // An ASCII byte is a character of its own in UTF-8 and stays as it is in
-    // the conversion, whatever comes before or after it: a sequence an ASCII
-    // byte cuts off is refused as one the text's end cuts off.
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    std::string text;
-    text.reserve(utf8.size());
-    for (auto p = utf8.begin(); p != utf8.end();) {
-        const auto run = std::find_if_not(p, utf8.end(), ascii);
-        text.append(p, run);
-        p = std::find_if(run, utf8.end(), ascii);
-        if (p != run) text += sys::utf8_to_cp1252(std::string_view(run, p));
-    }
-    return text;
-}
-
 std::string clipped(std::string text, std::size_t room)
 {
     if (room > 0 && text.size() >= room) text.resize(room - 1);

@@ -8,10 +8,6 @@
 
 // printf-style formatting into a string of any length.
 std::string format_text(const char* pattern, ...);
-// UTF-8 text in code page 1252 as sys::utf8_to_cp1252 makes it (what has
-// no code there as '?'): runs of ASCII, the same in both, are copied and only
-// the runs between them converted.
-std::string cp1252_text(std::string_view utf8);
 // The text as snprintf leaves it in room of `room` bytes: its first room - 1.
 std::string clipped(std::string text, std::size_t room);
 

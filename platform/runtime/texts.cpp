@@ -1,7 +1,6 @@
 // Blank-padded fixed-length texts and the code page 1252 <-> UTF-8
 // conversion of the document binding.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -89,16 +88,9 @@ void text_adjustr(std::span<char> text)
 // '?' too: only the report library writes such a text's original.
 std::string cp1252_to_utf8(std::string_view text)
 {
-    // The marks looked up in a table of all 256 bytes taken once from
-    // sys::is_lost_character_mark, not by a call and a search per character.
-    static const std::array<bool, 256> kIsMark = [] {
-        std::array<bool, 256> marks{};
-        for (int c = 0; c < 256; ++c) marks[std::size_t(c)] = sys::is_lost_character_mark(static_cast<char>(c));
-        return marks;
-    }();
     std::string out = sys::cp1252_to_utf8(text, "?");
     for (char& c : out) {
-        if (kIsMark[static_cast<unsigned char>(c)]) c = '?';
+        if (sys::is_lost_character_mark(c)) c = '?';
     }
     return out;
 }

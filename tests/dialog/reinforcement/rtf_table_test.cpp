@@ -154,42 +154,6 @@ TEST(RtfTable, FormattedTextsAreThoseOfPrintf)
     EXPECT_EQ(format_text(""), "");
 }
 
-// The conversion to code page 1252 by runs is the whole text's conversion to
-// the byte: characters with and without a code, sequences that ASCII or the
-// end cuts off, stray continuation bytes, overlong and old long forms,
-// surrogates, the language's tag characters.
-TEST(RtfTable, Cp1252TextIsTheWholeTextsConversion)
-{
-    const std::string texts[] = {
-        "",
-        "x = 12.34 m",
-        "St\xc3\xa4"
-        "be im Schnitt, erf\xc3\xbc"
-        "llt",
-        "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f",  // a text without ASCII
-        "\xe2\x82\xac 5 \xe2\x80\x93 6",     // the euro sign and a dash of 0x80 to 0x9F
-        "\xe2\x88\x85 \xf0\x9f\x98\x80",     // characters without a code
-        "a\xc3"
-        "b",  // a lead byte that ASCII cuts off
-        "a\xe2\x82"
-        "b",           // a sequence that ASCII cuts off after two bytes
-        "ab\xe2\x82",  // one that the end cuts off
-        "\x80\xbf"
-        "c\xbf",                                          // stray continuation bytes
-        "\xc0\xaf \xe0\x80\xaf",                          // overlong forms
-        "\xed\xa0\x80 x",                                 // a surrogate
-        "\xf8\x88\x80\x80\x80 \xfc\x84\x80\x80\x80\x80",  // five- and six-byte forms
-        "\xf3\xa0\x81\x84"
-        "de\xf3\xa0\x81\xbf",            // tag characters
-        std::string("a\0b\xc3\xa4", 5),  // a NUL byte
-    };
-    for (const std::string& text : texts) EXPECT_EQ(cp1252_text(text), sys::utf8_to_cp1252(text)) << text;
-    EXPECT_EQ(cp1252_text("St\xc3\xa4"
-                          "be \xe2\x82\xac"),
-              "St\xe4"
-              "be \x80");
-}
-
 // A number cell's digits are printf's "%.*f" to the byte: ties of the binary
 // value round as printf rounds them, and values it writes itself (not finite,
 // very large, many decimals) go through it.
