@@ -221,6 +221,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
         }
     };
     select_style();
+    std::vector<gdi::Point> points;  // a polygon's corners on the surface, reused
     for (const Op& op : m_ops) {
         switch (op.kind) {
         case OpKind::SetColor:
@@ -228,7 +229,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             select_style();
             break;
         case OpKind::Polygon: {
-            std::vector<gdi::Point> points;
+            points.clear();
             for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i)
                 points.push_back({view.X(op.x[i]), view.Y(op.y[i])});
             if (points.size() < 2) break;

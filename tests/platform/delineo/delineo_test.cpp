@@ -81,6 +81,41 @@ TEST(Delineo, StyleAndRectangleAreRecordedAsColourAndPolygon)
     EXPECT_EQ(box.y, (std::vector<double>{2, 2, -1, -1}));
 }
 
+// A polygon's corners are kept in place up to four and on the heap beyond:
+// every count on both sides of that keeps its values through a copy of the
+// list, a move of the object and points added one by one.
+TEST(Delineo, PolygonCornersKeepTheirValuesInPlaceAndBeyond)
+{
+    for (const int count : {1, 2, 3, 4, 5, 9}) {
+        std::vector<double> x, y;
+        for (int i = 0; i < count; ++i) {
+            x.push_back(0.5 * i - 1.0);
+            y.push_back(3.0 - 0.25 * i * i);
+        }
+        delineo::CDelineo2D g;
+        g.BeginObject(7, 0);
+        g.Polygon(count, x.data(), y.data());
+        g.Line(1, 2, 3, 4);
+        const std::vector<delineo::Op> copy = g.operations();
+        g.MoveObject(7, 10.0, -1.0);
+        const delineo::Op& moved = g.operations()[0];
+        ASSERT_EQ(moved.x.size(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(copy[0].x, x) << count;
+        EXPECT_EQ(copy[0].y, y) << count;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(moved.x[i], x[i] + 10.0) << count << " " << i;
+            EXPECT_EQ(moved.y[i], y[i] - 1.0) << count << " " << i;
+        }
+        EXPECT_EQ(g.operations()[1].x, (std::vector<double>{11, 13})) << count;
+        delineo::Coords added;
+        for (double v : x) added.push_back(v);
+        EXPECT_EQ(added, x) << count;
+        delineo::Coords taken = std::move(added);
+        EXPECT_EQ(taken, x) << count;
+        EXPECT_TRUE(added.empty()) << count;
+    }
+}
+
 TEST(Delineo, TextWidthsScaleWithHeightAndFollowTheFace)
 {
     delineo::CDelineo2D g;
