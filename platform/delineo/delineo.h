@@ -291,6 +291,15 @@ private:
     std::vector<Op> m_ops;
     Op m_current;  // colour and styles in force
     double m_frame[4] = {0.0, 0.0, 0.0, 0.0};
+    // The box of everything drawn, without the frame, kept from its last
+    // measuring until the list changes (the texts' widths are measured for it).
+    struct DrawnBox {
+        bool known = false;  // false: to be measured again
+        bool any = false;    // false: nothing drawn
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    };
+    mutable DrawnBox m_drawn;
+    const DrawnBox& drawn_box() const;
     int m_windowWidth = 800, m_windowHeight = 500;
 };
 

@@ -127,6 +127,7 @@ void CDelineo2D::MoveObject(int identifier, double dx, double dy)
 {
     record_call("MoveObject", {static_cast<double>(identifier), dx, dy});
     if (identifier == 0) return;
+    m_drawn.known = false;
     for (Op& op : m_ops) {
         if (op.object != identifier) continue;
         for (double& x : op.x) x += dx;

@@ -141,20 +141,21 @@ void CDelineo2D::SetFrame(double left, double bottom, double right, double top)
     m_frame[3] = top;
 }
 
-void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) const
+const CDelineo2D::DrawnBox& CDelineo2D::drawn_box() const
 {
-    bool any = false;
-    auto include = [&](double x, double y) {
+    if (m_drawn.known) return m_drawn;
+    DrawnBox box;
+    auto include = [&box](double x, double y) {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
-        if (!any) {
-            x0 = x1 = x;
-            y0 = y1 = y;
-            any = true;
+        if (!box.any) {
+            box.x0 = box.x1 = x;
+            box.y0 = box.y1 = y;
+            box.any = true;
         }
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+        box.x0 = std::min(box.x0, x);
+        box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y);
     };
     for (const Op& op : m_ops) {
         if (is_text(op) && !op.x.empty() && !op.y.empty()) {
@@ -165,14 +166,22 @@ void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) cons
         }
         for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i) include(op.x[i], op.y[i]);
     }
-    if (!any) {
+    box.known = true;
+    m_drawn = box;
+    return m_drawn;
+}
+
+void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) const
+{
+    const DrawnBox& box = drawn_box();
+    if (!box.any) {
         x0 = y0 = x1 = y1 = 0.0;
         return;
     }
-    x0 -= m_frame[0];
-    y0 -= m_frame[1];
-    x1 += m_frame[2];
-    y1 += m_frame[3];
+    x0 = box.x0 - m_frame[0];
+    y0 = box.y0 - m_frame[1];
+    x1 = box.x1 + m_frame[2];
+    y1 = box.y1 + m_frame[3];
 }
 
 void CDelineo2D::set_window_size(int width, int height)

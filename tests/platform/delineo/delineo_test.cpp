@@ -153,6 +153,42 @@ TEST(Delineo, ExtentsHoldWholeTextBoxesAndTheFrame)
     EXPECT_NEAR(g1, y1 + 2, 1e-12);
 }
 
+// The extents are measured once and kept: each way the list changes (a call
+// that adds, a polygon, a text, a move of an object, a clear) gives the new
+// extents on the next asking.
+TEST(Delineo, ExtentsFollowEveryChangeOfTheList)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(delineo::CDelineo2D&);
+        double x0, y0, x1, y1;
+    };
+    static constexpr double kX[3] = {-3, 0, 0}, kY[3] = {0, 5, 0};
+    const Case cases[] = {
+        {"line", [](delineo::CDelineo2D& g) { g.Line(2, 2, 12, -1); }, 0, -1, 12, 2},
+        {"polygon", [](delineo::CDelineo2D& g) { g.Polygon(3, kX, kY); }, -3, 0, 2, 5},
+        {"rectangle", [](delineo::CDelineo2D& g) { g.Rectangle(1, 1, 4, 7); }, 0, 0, 4, 7},
+        {"text", [](delineo::CDelineo2D& g) { g.Text(0, 0, 0, 2.0, "M"); }, 0, 0, 2, 2},
+        {"moved object", [](delineo::CDelineo2D& g) { g.MoveObject(5, 1.0, -4.0); }, 1, -4, 3, -2},
+        {"cleared", [](delineo::CDelineo2D& g) { g.Clear(); }, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        delineo::CDelineo2D g;
+        g.BeginObject(5, 0);
+        g.Line(0, 0, 2, 2);
+        double x0, y0, x1, y1;
+        g.GetExtents(x0, y0, x1, y1);
+        ASSERT_EQ(x1, 2.0) << c.change;
+        c.apply(g);
+        g.GetExtents(x0, y0, x1, y1);
+        const double text = std::string(c.change) == "text" ? g.TextWidth(2.0, "M") : 0.0;
+        EXPECT_EQ(x0, c.x0) << c.change;
+        EXPECT_EQ(y0, c.y0) << c.change;
+        EXPECT_NEAR(x1, std::max(c.x1, text), 1e-12) << c.change;
+        EXPECT_EQ(y1, c.y1) << c.change;
+    }
+}
+
 TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
 {
     delineo::CDelineo2D g;
