@@ -48,10 +48,11 @@ std::string to_cp1252(std::string_view text)
         for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += length;
         char byte = '?';
-        if (code < 0x80) {
-            byte = static_cast<char>(code);
-        } else {
-            for (int b = 0x80; b <= 0xFF; ++b)
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            byte = static_cast<char>(code);  // the same code in both
+        } else if (code > 0xFF) {
+            // Only the bytes 0x80 to 0x9F stand for characters beyond Latin-1.
+            for (int b = 0x80; b < 0xA0; ++b)
                 if (gdi::cp1252_to_unicode(static_cast<unsigned char>(b)) == code) {
                     byte = static_cast<char>(b);
                     break;
@@ -60,6 +61,15 @@ std::string to_cp1252(std::string_view text)
         out += byte;
     }
     return out;
+}
+
+// The text in code page 1252: itself when it is ASCII (the same bytes in
+// both), otherwise converted into `scratch`.
+std::string_view as_cp1252(std::string_view text, std::string& scratch)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return text;
+    scratch = to_cp1252(text);
+    return scratch;
 }
 
 // The four corners of a text's box: anchored at its bottom-left corner,
@@ -125,7 +135,8 @@ double CDelineo2D::TextWidth(double height, const char* text) const
     if (text == nullptr || !(height > 0.0)) return 0.0;
     gdi::LogFont font;
     font.height = kMeasureHeight;
-    return gdi::MeasureText(font, to_cp1252(text)).width * height / kMeasureHeight;
+    std::string scratch;
+    return gdi::MeasureText(font, as_cp1252(text, scratch)).width * height / kMeasureHeight;
 }
 
 void CDelineo2D::Update()
@@ -231,6 +242,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
     };
     select_style();
     std::vector<gdi::Point> points;  // a polygon's corners on the surface, reused
+    std::string scratch;             // a text in code page 1252, reused
     for (const Op& op : m_ops) {
         switch (op.kind) {
         case OpKind::SetColor:
@@ -271,7 +283,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             const gdi::Handle f = dc.CreateFont(font);
             const gdi::Handle before = dc.select_object(f);
             // The surface places a text by its top-left corner.
-            dc.TextOut(view.X(xs[3]), view.Y(ys[3]), to_cp1252(op.text));
+            dc.TextOut(view.X(xs[3]), view.Y(ys[3]), as_cp1252(op.text, scratch));
             dc.select_object(before);
             dc.DeleteObject(f);
             break;

@@ -209,6 +209,43 @@ TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
     EXPECT_NE(svg.find("#C04040"), std::string::npos);  // the red line
 }
 
+// Texts reach the metafile and are measured in code page 1252: ASCII as it
+// is, other characters converted, those the code page lacks as '?'.
+TEST(Delineo, TextsAreWrittenAndMeasuredInTheReportsCodePage)
+{
+    struct Case {
+        const char* utf8;
+        const char* cp1252;
+        std::u16string written;
+    };
+    const Case cases[] = {
+        {"Mz 3", "Mz 3", u"Mz 3"},
+        {"3\xc3\x98"
+         "16",
+         "3\xd8"
+         "16",
+         u"3\u00d816"},
+        {"\xe2\x82\xac 5", "\x80 5", u"\u20ac 5"},                               // the euro sign, 0x80 in the code page
+        {"a\xce\xa9", "a?", u"a?"},                                              // omega: not in the code page
+        {"\x7f~", "\x7f~", u"\u007f~"},                                          // the last ASCII bytes
+        {"\xc2\xb2 \xc2\xa0\xc3\xbf", "\xb2 \xa0\xff", u"\u00b2 \u00a0\u00ff"},  // Latin-1: the same codes
+        {"\xc5\xb8", "\x9f", u"\u0178"},                                         // the last of 0x80 to 0x9F
+        {"\xc2\x85", "?", u"?"},  // a control of 0x80 to 0x9F: not in the code page
+    };
+    for (const Case& c : cases) {
+        delineo::CDelineo2D g;
+        g.Line(0, 0, 10, 2);
+        g.Text(1, 1, 0, 1.0, c.utf8);
+        const metafile_check::Contents read = metafile_check::Read(g.metafile());
+        ASSERT_TRUE(read.valid) << c.cp1252;
+        ASSERT_EQ(read.texts.size(), 1u) << c.cp1252;
+        EXPECT_EQ(read.texts[0], c.written) << c.cp1252;
+        gdi::LogFont font;
+        font.height = 1000;
+        EXPECT_EQ(g.TextWidth(2.0, c.utf8), gdi::MeasureText(font, c.cp1252).width * 2.0 / 1000) << c.cp1252;
+    }
+}
+
 TEST(Delineo, TextsKeepTheirPlaceOnTheSurface)
 {
     // y upwards in the drawing, downwards on the surface: a text above the
