@@ -10,12 +10,14 @@ void CDelineo2D::Add(Op op)
     op.object = m_object;
     op.pickable = m_pickable;
     m_ops.push_back(std::move(op));
+    m_drawn.known = false;
     if (onChanged) onChanged();
 }
 
 void CDelineo2D::Clear()
 {
     m_ops.clear();
+    m_drawn.known = false;
     m_current = Op{};
     m_calls.clear();
     m_object = 0;
@@ -60,6 +62,7 @@ void CDelineo2D::Polygon(int count, const double* x, const double* y)
 Op& CDelineo2D::record_op(OpKind kind)
 {
     Op& op = m_ops.emplace_back(m_current);
+    m_drawn.known = false;
     op.kind = kind;
     op.object = m_object;
     op.pickable = m_pickable;

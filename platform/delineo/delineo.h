@@ -4,8 +4,11 @@
 // the owner installed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,13 +27,96 @@ constexpr std::uint32_t rgb(int r, int g, int b)
 
 enum class OpKind { SetColor, Polygon, Line, Text, LongText, Clear };
 
+// The coordinates of an operation along one axis. Up to four (a line's two
+// ends, a text's anchor, a rectangle's corners) are kept in place, so that
+// recording such an operation takes nothing from the heap; more go there.
+class Coords {
+public:
+    Coords() = default;
+    Coords(std::initializer_list<double> values) { assign(values.begin(), values.end()); }
+    Coords(const std::vector<double>& values) { assign(values.data(), values.data() + values.size()); }
+    Coords(const Coords& other) { assign(other.begin(), other.end()); }
+    Coords(Coords&& other) noexcept { take(other); }
+    Coords& operator=(const Coords& other)
+    {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    Coords& operator=(Coords&& other) noexcept
+    {
+        if (this != &other) take(other);
+        return *this;
+    }
+    Coords& operator=(std::initializer_list<double> values)
+    {
+        assign(values.begin(), values.end());
+        return *this;
+    }
+
+    void assign(const double* first, const double* last)
+    {
+        const auto count = static_cast<std::size_t>(last - first);
+        if (count <= kInPlace) {
+            std::copy(first, last, m_inPlace);
+            m_heap.clear();
+        } else {
+            m_heap.assign(first, last);
+        }
+        m_size = count;
+    }
+    void push_back(double value)
+    {
+        if (m_size < kInPlace) {
+            m_inPlace[m_size++] = value;
+            return;
+        }
+        if (m_size == kInPlace) m_heap.assign(m_inPlace, m_inPlace + kInPlace);
+        m_heap.push_back(value);
+        ++m_size;
+    }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    double* data() { return m_size > kInPlace ? m_heap.data() : m_inPlace; }
+    const double* data() const { return m_size > kInPlace ? m_heap.data() : m_inPlace; }
+    double& operator[](std::size_t i) { return data()[i]; }
+    double operator[](std::size_t i) const { return data()[i]; }
+    double* begin() { return data(); }
+    double* end() { return data() + m_size; }
+    const double* begin() const { return data(); }
+    const double* end() const { return data() + m_size; }
+
+    friend bool operator==(const Coords& a, const Coords& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const Coords& a, const std::vector<double>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 4;
+    void take(Coords& other)
+    {
+        std::copy(other.m_inPlace, other.m_inPlace + kInPlace, m_inPlace);
+        m_heap = std::move(other.m_heap);
+        m_size = other.m_size;
+        other.m_heap.clear();
+        other.m_size = 0;
+    }
+    double m_inPlace[kInPlace] = {};
+    std::size_t m_size = 0;
+    std::vector<double> m_heap;  // the coordinates when there are more than kInPlace
+};
+
 struct Op {
     OpKind kind = OpKind::Clear;
     std::uint32_t color = 0;
     int lineStyle = 0;  // 0 solid, 1 thick, 2 thin/dotted
     int fillStyle = 0;  // 0 filled, 3 outline only
     int flag = 0;
-    std::vector<double> x, y;  // polygon points; a line's two ends
+    Coords x, y;  // polygon points; a line's two ends
     double angle = 0.0, height = 0.0;
     double dx = 0.0, dy = 0.0;  // offsets of a long text from its anchor
     std::string text;           // UTF-8
@@ -185,7 +271,7 @@ private:
     void Add(Op op);
     void record_call(const char* name, std::initializer_list<double> numbers,
                      std::initializer_list<const char*> texts = {});
-    void add_polygon(std::vector<double> x, std::vector<double> y, bool filled);
+    void add_polygon(Coords x, Coords y, bool filled);
     void add_line(double x1, double y1, double x2, double y2);
     void add_text(double x, double y, double height, const std::string& text);
     void add_arc(double cx, double cy, double r, double a0, double a1, bool closed);
@@ -205,6 +291,15 @@ private:
     std::vector<Op> m_ops;
     Op m_current;  // colour and styles in force
     double m_frame[4] = {0.0, 0.0, 0.0, 0.0};
+    // The box of everything drawn, without the frame, kept from its last
+    // measuring until the list changes (the texts' widths are measured for it).
+    struct DrawnBox {
+        bool known = false;  // false: to be measured again
+        bool any = false;    // false: nothing drawn
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    };
+    mutable DrawnBox m_drawn;
+    const DrawnBox& drawn_box() const;
     int m_windowWidth = 800, m_windowHeight = 500;
 };
 

@@ -37,7 +37,7 @@ double distance_to_segment(double px, double py, double ax, double ay, double bx
     return length_of(px - (ax + t * vx), py - (ay + t * vy));
 }
 
-bool inside_polygon(double px, double py, const std::vector<double>& x, const std::vector<double>& y)
+bool inside_polygon(double px, double py, const Coords& x, const Coords& y)
 {
     bool in = false;
     const std::size_t n = std::min(x.size(), y.size());
@@ -58,7 +58,7 @@ void CDelineo2D::record_call(const char* name, std::initializer_list<double> num
     call.object = m_object;
 }
 
-void CDelineo2D::add_polygon(std::vector<double> x, std::vector<double> y, bool filled)
+void CDelineo2D::add_polygon(Coords x, Coords y, bool filled)
 {
     Op& op = record_op(OpKind::Polygon);
     op.x = std::move(x);
@@ -127,6 +127,7 @@ void CDelineo2D::MoveObject(int identifier, double dx, double dy)
 {
     record_call("MoveObject", {static_cast<double>(identifier), dx, dy});
     if (identifier == 0) return;
+    m_drawn.known = false;
     for (Op& op : m_ops) {
         if (op.object != identifier) continue;
         for (double& x : op.x) x += dx;

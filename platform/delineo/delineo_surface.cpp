@@ -48,10 +48,11 @@ std::string to_cp1252(std::string_view text)
         for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += length;
         char byte = '?';
-        if (code < 0x80) {
-            byte = static_cast<char>(code);
-        } else {
-            for (int b = 0x80; b <= 0xFF; ++b)
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            byte = static_cast<char>(code);  // the same code in both
+        } else if (code > 0xFF) {
+            // Only the bytes 0x80 to 0x9F stand for characters beyond Latin-1.
+            for (int b = 0x80; b < 0xA0; ++b)
                 if (gdi::cp1252_to_unicode(static_cast<unsigned char>(b)) == code) {
                     byte = static_cast<char>(b);
                     break;
@@ -60,6 +61,15 @@ std::string to_cp1252(std::string_view text)
         out += byte;
     }
     return out;
+}
+
+// The text in code page 1252: itself when it is ASCII (the same bytes in
+// both), otherwise converted into `scratch`.
+std::string_view as_cp1252(std::string_view text, std::string& scratch)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return text;
+    scratch = to_cp1252(text);
+    return scratch;
 }
 
 // The four corners of a text's box: anchored at its bottom-left corner,
@@ -125,7 +135,8 @@ double CDelineo2D::TextWidth(double height, const char* text) const
     if (text == nullptr || !(height > 0.0)) return 0.0;
     gdi::LogFont font;
     font.height = kMeasureHeight;
-    return gdi::MeasureText(font, to_cp1252(text)).width * height / kMeasureHeight;
+    std::string scratch;
+    return gdi::MeasureText(font, as_cp1252(text, scratch)).width * height / kMeasureHeight;
 }
 
 void CDelineo2D::Update()
@@ -141,20 +152,21 @@ void CDelineo2D::SetFrame(double left, double bottom, double right, double top)
     m_frame[3] = top;
 }
 
-void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) const
+const CDelineo2D::DrawnBox& CDelineo2D::drawn_box() const
 {
-    bool any = false;
-    auto include = [&](double x, double y) {
+    if (m_drawn.known) return m_drawn;
+    DrawnBox box;
+    auto include = [&box](double x, double y) {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
-        if (!any) {
-            x0 = x1 = x;
-            y0 = y1 = y;
-            any = true;
+        if (!box.any) {
+            box.x0 = box.x1 = x;
+            box.y0 = box.y1 = y;
+            box.any = true;
         }
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+        box.x0 = std::min(box.x0, x);
+        box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y);
     };
     for (const Op& op : m_ops) {
         if (is_text(op) && !op.x.empty() && !op.y.empty()) {
@@ -165,14 +177,22 @@ void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) cons
         }
         for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i) include(op.x[i], op.y[i]);
     }
-    if (!any) {
+    box.known = true;
+    m_drawn = box;
+    return m_drawn;
+}
+
+void CDelineo2D::GetExtents(double& x0, double& y0, double& x1, double& y1) const
+{
+    const DrawnBox& box = drawn_box();
+    if (!box.any) {
         x0 = y0 = x1 = y1 = 0.0;
         return;
     }
-    x0 -= m_frame[0];
-    y0 -= m_frame[1];
-    x1 += m_frame[2];
-    y1 += m_frame[3];
+    x0 = box.x0 - m_frame[0];
+    y0 = box.y0 - m_frame[1];
+    x1 = box.x1 + m_frame[2];
+    y1 = box.y1 + m_frame[3];
 }
 
 void CDelineo2D::set_window_size(int width, int height)
@@ -221,6 +241,8 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
         }
     };
     select_style();
+    std::vector<gdi::Point> points;  // a polygon's corners on the surface, reused
+    std::string scratch;             // a text in code page 1252, reused
     for (const Op& op : m_ops) {
         switch (op.kind) {
         case OpKind::SetColor:
@@ -228,7 +250,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             select_style();
             break;
         case OpKind::Polygon: {
-            std::vector<gdi::Point> points;
+            points.clear();
             for (std::size_t i = 0; i < op.x.size() && i < op.y.size(); ++i)
                 points.push_back({view.X(op.x[i]), view.Y(op.y[i])});
             if (points.size() < 2) break;
@@ -261,7 +283,7 @@ void CDelineo2D::render_to(gdi::DeviceContext& dc) const
             const gdi::Handle f = dc.CreateFont(font);
             const gdi::Handle before = dc.select_object(f);
             // The surface places a text by its top-left corner.
-            dc.TextOut(view.X(xs[3]), view.Y(ys[3]), to_cp1252(op.text));
+            dc.TextOut(view.X(xs[3]), view.Y(ys[3]), as_cp1252(op.text, scratch));
             dc.select_object(before);
             dc.DeleteObject(f);
             break;

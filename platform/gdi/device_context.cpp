@@ -378,7 +378,8 @@ void DeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
     std::memcpy(record, &head, sizeof head);
     std::memset(record + sizeof head + 2 * n, 0, text_bytes - 2 * n);  // the padding after the text
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t u = cp1252_to_unicode(static_cast<unsigned char>(text[i]));
+        const auto c = static_cast<unsigned char>(text[i]);
+        const char16_t u = c < 0x80 ? char16_t{c} : cp1252_to_unicode(c);  // ASCII is itself
         const char16_t w = u != 0 ? u : u'?';
         std::memcpy(record + sizeof head + 2 * i, &w, 2);
     }

@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -95,27 +94,31 @@ bool load_face(const FreeType& ft, FT_Library library, const std::string& path, 
     return face.loaded;
 }
 
+Faces read_faces()
+{
+    // Without the library the texts take the average advance, as without the font files.
+    Faces faces;
+    const FreeType ft;
+    FT_Library library = nullptr;
+    if (ft.handle == nullptr || ft.init(&library) != 0) return faces;
+    std::vector<std::string> folders;
+    if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') folders.push_back(dir);
+    folders.push_back("/usr/share/fonts/truetype/liberation2");
+    folders.push_back("/usr/share/fonts/truetype/liberation");
+    for (const std::string& folder : folders)
+        if (load_face(ft, library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
+            if (!load_face(ft, library, folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
+            break;
+        }
+    ft.done(library);
+    return faces;
+}
+
+// Read on the first use, by one thread; every later call only reads the
+// static's guard (a call_once would enter the thread library on each text).
 const Faces& the_faces()
 {
-    static Faces faces;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Without the library the texts take the average advance, as without the font files.
-        const FreeType ft;
-        FT_Library library = nullptr;
-        if (ft.handle == nullptr || ft.init(&library) != 0) return;
-        std::vector<std::string> folders;
-        if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') folders.push_back(dir);
-        folders.push_back("/usr/share/fonts/truetype/liberation2");
-        folders.push_back("/usr/share/fonts/truetype/liberation");
-        for (const std::string& folder : folders)
-            if (load_face(ft, library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
-                if (!load_face(ft, library, folder + "/LiberationSans-Bold.ttf", faces.bold))
-                    faces.bold = faces.regular;
-                break;
-            }
-        ft.done(library);
-    });
+    static const Faces faces = read_faces();
     return faces;
 }
 

@@ -81,6 +81,41 @@ TEST(Delineo, StyleAndRectangleAreRecordedAsColourAndPolygon)
     EXPECT_EQ(box.y, (std::vector<double>{2, 2, -1, -1}));
 }
 
+// A polygon's corners are kept in place up to four and on the heap beyond:
+// every count on both sides of that keeps its values through a copy of the
+// list, a move of the object and points added one by one.
+TEST(Delineo, PolygonCornersKeepTheirValuesInPlaceAndBeyond)
+{
+    for (const int count : {1, 2, 3, 4, 5, 9}) {
+        std::vector<double> x, y;
+        for (int i = 0; i < count; ++i) {
+            x.push_back(0.5 * i - 1.0);
+            y.push_back(3.0 - 0.25 * i * i);
+        }
+        delineo::CDelineo2D g;
+        g.BeginObject(7, 0);
+        g.Polygon(count, x.data(), y.data());
+        g.Line(1, 2, 3, 4);
+        const std::vector<delineo::Op> copy = g.operations();
+        g.MoveObject(7, 10.0, -1.0);
+        const delineo::Op& moved = g.operations()[0];
+        ASSERT_EQ(moved.x.size(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(copy[0].x, x) << count;
+        EXPECT_EQ(copy[0].y, y) << count;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(moved.x[i], x[i] + 10.0) << count << " " << i;
+            EXPECT_EQ(moved.y[i], y[i] - 1.0) << count << " " << i;
+        }
+        EXPECT_EQ(g.operations()[1].x, (std::vector<double>{11, 13})) << count;
+        delineo::Coords added;
+        for (double v : x) added.push_back(v);
+        EXPECT_EQ(added, x) << count;
+        delineo::Coords taken = std::move(added);
+        EXPECT_EQ(taken, x) << count;
+        EXPECT_TRUE(added.empty()) << count;
+    }
+}
+
 TEST(Delineo, TextWidthsScaleWithHeightAndFollowTheFace)
 {
     delineo::CDelineo2D g;
@@ -118,6 +153,42 @@ TEST(Delineo, ExtentsHoldWholeTextBoxesAndTheFrame)
     EXPECT_NEAR(g1, y1 + 2, 1e-12);
 }
 
+// The extents are measured once and kept: each way the list changes (a call
+// that adds, a polygon, a text, a move of an object, a clear) gives the new
+// extents on the next asking.
+TEST(Delineo, ExtentsFollowEveryChangeOfTheList)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(delineo::CDelineo2D&);
+        double x0, y0, x1, y1;
+    };
+    static constexpr double kX[3] = {-3, 0, 0}, kY[3] = {0, 5, 0};
+    const Case cases[] = {
+        {"line", [](delineo::CDelineo2D& g) { g.Line(2, 2, 12, -1); }, 0, -1, 12, 2},
+        {"polygon", [](delineo::CDelineo2D& g) { g.Polygon(3, kX, kY); }, -3, 0, 2, 5},
+        {"rectangle", [](delineo::CDelineo2D& g) { g.Rectangle(1, 1, 4, 7); }, 0, 0, 4, 7},
+        {"text", [](delineo::CDelineo2D& g) { g.Text(0, 0, 0, 2.0, "M"); }, 0, 0, 2, 2},
+        {"moved object", [](delineo::CDelineo2D& g) { g.MoveObject(5, 1.0, -4.0); }, 1, -4, 3, -2},
+        {"cleared", [](delineo::CDelineo2D& g) { g.Clear(); }, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        delineo::CDelineo2D g;
+        g.BeginObject(5, 0);
+        g.Line(0, 0, 2, 2);
+        double x0, y0, x1, y1;
+        g.GetExtents(x0, y0, x1, y1);
+        ASSERT_EQ(x1, 2.0) << c.change;
+        c.apply(g);
+        g.GetExtents(x0, y0, x1, y1);
+        const double text = std::string(c.change) == "text" ? g.TextWidth(2.0, "M") : 0.0;
+        EXPECT_EQ(x0, c.x0) << c.change;
+        EXPECT_EQ(y0, c.y0) << c.change;
+        EXPECT_NEAR(x1, std::max(c.x1, text), 1e-12) << c.change;
+        EXPECT_EQ(y1, c.y1) << c.change;
+    }
+}
+
 TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
 {
     delineo::CDelineo2D g;
@@ -136,6 +207,43 @@ TEST(Delineo, MetafileFitsTheWindowAndReadsBack)
     ASSERT_FALSE(svg.empty());
     EXPECT_NE(svg.find("#ECECEC"), std::string::npos);  // the grey fill
     EXPECT_NE(svg.find("#C04040"), std::string::npos);  // the red line
+}
+
+// Texts reach the metafile and are measured in code page 1252: ASCII as it
+// is, other characters converted, those the code page lacks as '?'.
+TEST(Delineo, TextsAreWrittenAndMeasuredInTheReportsCodePage)
+{
+    struct Case {
+        const char* utf8;
+        const char* cp1252;
+        std::u16string written;
+    };
+    const Case cases[] = {
+        {"Mz 3", "Mz 3", u"Mz 3"},
+        {"3\xc3\x98"
+         "16",
+         "3\xd8"
+         "16",
+         u"3\u00d816"},
+        {"\xe2\x82\xac 5", "\x80 5", u"\u20ac 5"},                               // the euro sign, 0x80 in the code page
+        {"a\xce\xa9", "a?", u"a?"},                                              // omega: not in the code page
+        {"\x7f~", "\x7f~", u"\u007f~"},                                          // the last ASCII bytes
+        {"\xc2\xb2 \xc2\xa0\xc3\xbf", "\xb2 \xa0\xff", u"\u00b2 \u00a0\u00ff"},  // Latin-1: the same codes
+        {"\xc5\xb8", "\x9f", u"\u0178"},                                         // the last of 0x80 to 0x9F
+        {"\xc2\x85", "?", u"?"},  // a control of 0x80 to 0x9F: not in the code page
+    };
+    for (const Case& c : cases) {
+        delineo::CDelineo2D g;
+        g.Line(0, 0, 10, 2);
+        g.Text(1, 1, 0, 1.0, c.utf8);
+        const metafile_check::Contents read = metafile_check::Read(g.metafile());
+        ASSERT_TRUE(read.valid) << c.cp1252;
+        ASSERT_EQ(read.texts.size(), 1u) << c.cp1252;
+        EXPECT_EQ(read.texts[0], c.written) << c.cp1252;
+        gdi::LogFont font;
+        font.height = 1000;
+        EXPECT_EQ(g.TextWidth(2.0, c.utf8), gdi::MeasureText(font, c.cp1252).width * 2.0 / 1000) << c.cp1252;
+    }
 }
 
 TEST(Delineo, TextsKeepTheirPlaceOnTheSurface)
