@@ -56,32 +56,44 @@ ProcessUse run_lintra(const std::vector<std::string>& args)
     return {usage.ru_maxrss, usage.ru_minflt};
 }
 
-// Sets the counters of the processes measured: the largest peak and the mean faults.
-void set_counters(benchmark::State& state, long peak, long faults, long runs)
-{
-    state.counters["peak_KiB"] = double(peak);
-    state.counters["limit_KiB"] = double(kLimitKiB);
-    state.counters["page_faults"] = runs > 0 ? double(faults) / double(runs) : 0.0;
-}
+// The processes of a benchmark's iterations: the largest peak and the mean faults.
+struct Tally {
+    long peak = 0, faults = 0, runs = 0;
+
+    // Counts `use`; false, with the benchmark marked failed by `failure`, when
+    // the process did not end normally and a failure is not allowed.
+    bool add(benchmark::State& state, const ProcessUse& use, const char* failure, bool failing_allowed = false)
+    {
+        if (use.peak_kib == 0 && !failing_allowed) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        peak = std::max(peak, use.peak_kib);
+        faults += use.page_faults;
+        ++runs;
+        return true;
+    }
+
+    void set_counters(benchmark::State& state) const
+    {
+        state.counters["peak_KiB"] = double(peak);
+        state.counters["limit_KiB"] = double(kLimitKiB);
+        state.counters["page_faults"] = runs > 0 ? double(faults) / double(runs) : 0.0;
+    }
+};
 
 // Runs `lintra WORD -- POSITION` once an iteration on a fresh copy of `original`
 // (a command that may refuse the position: `failing_allowed`).
 void measure_command_on_copies(benchmark::State& state, const fs::path& original, const fs::path& position,
                                const char* word, bool failing_allowed)
 {
-    long peak = 0, faults = 0, runs = 0;
+    Tally tally;
     for (auto _ : state) {
         fs::copy_file(original, position, fs::copy_options::overwrite_existing);
-        const ProcessUse use = run_lintra({word, "--", position.string()});
-        if (use.peak_kib == 0 && !failing_allowed) {
-            state.SkipWithError("the command failed");
+        if (!tally.add(state, run_lintra({word, "--", position.string()}), "the command failed", failing_allowed))
             break;
-        }
-        peak = std::max(peak, use.peak_kib);
-        faults += use.page_faults;
-        ++runs;
     }
-    set_counters(state, peak, faults, runs);
+    tally.set_counters(state);
 }
 
 enum class Command { Calc, Recalc, SilentCalc, Check };
@@ -135,7 +147,7 @@ void BM_BatchWorkers(benchmark::State& state)
     ScratchFolder dir;
     setenv("LINTRA_SETTINGS", (dir.path() / "settings").c_str(), 1);
     const fs::path example = fs::path(LINTRA_SOURCE_DIR) / "examples" / "pfette_schnee_wind.kvx";
-    long peak = 0, faults = 0, runs = 0;
+    Tally tally;
     for (auto _ : state) {
         std::vector<std::string> args{"calc", "-j", std::to_string(jobs), "--"};
         for (int i = 0; i < 8; ++i) {
@@ -143,16 +155,9 @@ void BM_BatchWorkers(benchmark::State& state)
             fs::copy_file(example, copy, fs::copy_options::overwrite_existing);
             args.push_back(copy.string());
         }
-        const ProcessUse use = run_lintra(args);
-        if (use.peak_kib == 0) {
-            state.SkipWithError("the batch failed");
-            break;
-        }
-        peak = std::max(peak, use.peak_kib);
-        faults += use.page_faults;
-        ++runs;
+        if (!tally.add(state, run_lintra(args), "the batch failed")) break;
     }
-    set_counters(state, peak, faults, runs);
+    tally.set_counters(state);
 }
 BENCHMARK(BM_BatchWorkers)->ArgNames({"jobs"})->Arg(1)->Arg(4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
