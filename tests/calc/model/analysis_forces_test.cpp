@@ -1,6 +1,7 @@
 // Internal forces per combination, extremes at the points and supports, the largest span
 // moment and the support values per action, against hand calculations.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -775,6 +776,58 @@ TEST_F(AnalysisTest, SpanLoadsSortedByLoadCaseGiveTheValuesOfTheTableScan)
     // the added loads enter the values: the point moment's jump at 1.5 m
     const SpanLoadCases loads(1);
     EXPECT_NEAR(loads.moment(2, 1.5000001f + 0.01f) - loads.moment(2, 1.5f - 0.01f), 7.0f, 0.3f);
+}
+
+// The sums of the shared terms, all four at once (upper and lower of two rows), against a
+// plain float loop over each combination's terms in its own order: bit-equal for values
+// whose sums round differently in another order (1e8 beside 1 and 3), of both signs, within
+// the dead band, +0 and -0, with combinations that share first terms and repeat a term.
+TEST_F(TwoSpanBeam, TermSumsOfTwoRowsMatchAPlainLoopBitForBit)
+{
+    build(true);
+    combination(1, 1, {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 0.7f}, {3, 1.5f, 0.0f, 1.0f}, {4, 1.5f, 0.0f, 0.6f}});
+    combination(2, 1, {{1, 1.35f, 1.0f, 1.0f}, {2, 1.5f, 0.0f, 0.7f}, {4, 1.5f, 0.0f, 1.0f}, {3, 1.5f, 0.0f, 0.5f}});
+    combination(3, 1, {{1, 1.35f, 1.0f, 1.0f}, {3, 1.5f, 0.0f, 0.7f}, {2, 1.5f, 0.0f, 1.0f}});
+    combination(4, 1, {{4, 1.1f, 0.9f, 0.8f}, {1, 1.35f, 1.0f, 1.0f}, {4, 1.1f, 0.9f, 0.8f}});
+    combination(5, 1, {{2, 1.5f, 0.0f, 0.7f}});
+    const CombinationTable table = CombinationTable::of_situation(1);
+    combination_terms::TermProducts terms(table);
+    using combination_terms::LoadCaseRow;
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    // The plain loop: each term's product by the factor that raises the maximum on its
+    // value's side of zero, nothing within the dead band.
+    const auto plain = [&](std::size_t n, const LoadCaseRow& row, bool deadBand, bool upper) {
+        float sum = 0.0f;
+        for (const CombinationTable::Term* t = table.begin(n); t != table.end(n); ++t) {
+            const float v = row[std::size_t(t->lc)];
+            if (combination_terms::raises_upper(v, deadBand))
+                sum += (upper ? t->gs : t->gi) * v * t->psi;
+            else if (combination_terms::lowers_upper(v, deadBand))
+                sum += (upper ? t->gi : t->gs) * v * t->psi;
+        }
+        return sum;
+    };
+    const std::vector<std::array<float, 4>> cases = {
+        {1.0e8f, 1.0f, 3.0f, -7.0f},
+        {-1.0e8f, 3.0f, -1.0f, 1.0e8f},
+        {0.0005f, -0.0005f, 2.5f, -0.0f},
+        {-0.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f / 3.0f, 2.0f / 3.0f, -1.0f / 7.0f, 1.0e-7f},
+    };
+    for (const bool deadBand : {true, false})
+        for (std::size_t a = 0; a < cases.size(); ++a)
+            for (std::size_t b = 0; b < cases.size(); ++b) {
+                SCOPED_TRACE(testing::Message() << "rows " << a << ", " << b << " band " << deadBand);
+                LoadCaseRow first{}, second{};
+                for (std::size_t lc = 1; lc <= 4; ++lc) first[lc] = cases[a][lc - 1], second[lc] = cases[b][lc - 1];
+                terms.evaluate(first, second, deadBand);
+                for (std::size_t n = 0; n < table.size(); ++n) {
+                    EXPECT_EQ(bits(terms.max(n, 0)), bits(plain(n, first, deadBand, true)));
+                    EXPECT_EQ(bits(terms.min(n, 0)), bits(plain(n, first, deadBand, false)));
+                    EXPECT_EQ(bits(terms.max(n, 1)), bits(plain(n, second, deadBand, true)));
+                    EXPECT_EQ(bits(terms.min(n, 1)), bits(plain(n, second, deadBand, false)));
+                }
+            }
 }
 
 }  // namespace
