@@ -183,7 +183,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         bool inactive = check ? check->GetInactive() : radio->GetInactive();
         button.state =
             (on ? QStyle::State_On : QStyle::State_Off) | (inactive ? QStyle::State_None : QStyle::State_Enabled);
+        // The box stays inside its cell, however narrow the column.
+        painter->save();
+        painter->setClipRect(option.rect, Qt::IntersectClip);
         style->drawControl(check ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, &button, painter, option.widget);
+        painter->restore();
         return;
     }
     if (is_class(cell, "CGridCellButton")) {
@@ -474,7 +478,14 @@ void GridView::apply_sizes()
 {
     const int fixedRows = m_grid.get_fixed_row_count();
     const int rows = m_grid.get_row_count();
-    for (int col = 0; col < m_grid.get_column_count(); ++col) setColumnWidth(col, m_grid.GetColumnWidth(col));
+    // A column or row the grid gives no room is hidden in the view: a section
+    // of size 0 is still painted, and a check box drawn at its fixed size
+    // would show beside its neighbours.
+    for (int col = 0; col < m_grid.get_column_count(); ++col) {
+        const int w = m_grid.GetColumnWidth(col);
+        if (isColumnHidden(col) != (w <= 0)) setColumnHidden(col, w <= 0);
+        if (w > 0 && columnWidth(col) != w) setColumnWidth(col, w);
+    }
     // Qt's header finds the place of every row anew after each row it
     // resizes: the height most rows have is the header's default, set once,
     // and only rows of another height (or hidden or shown again) are changed
@@ -491,10 +502,10 @@ void GridView::apply_sizes()
     if (usual > 0 && verticalHeader()->defaultSectionSize() != usual) verticalHeader()->setDefaultSectionSize(usual);
     for (int row = 0; row < rows; ++row) {
         // Fixed rows are shown by the header.
-        const bool hidden = row < fixedRows;
-        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
         const int h = m_grid.GetRowHeight(row);
-        if (hidden || rowHeight(row) != h) setRowHeight(row, h);
+        const bool hidden = row < fixedRows || h <= 0;
+        if (isRowHidden(row) != hidden) setRowHidden(row, hidden);
+        if (h > 0 && rowHeight(row) != h) setRowHeight(row, h);
     }
     m_header->setVisible(m_grid.GetFixedRowHeight() > 0);
     updateGeometries();

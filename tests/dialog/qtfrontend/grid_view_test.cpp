@@ -6,6 +6,7 @@
 #include "option_grid.h"
 #include "qt_test_support.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -285,6 +286,46 @@ TEST_F(AllKindsFixture, FixedRowAndHeaderStrip)
                       view().grid_header().viewport()->mapTo(view().window(), cell.center()));
     EXPECT_TRUE(menuSeen);
     EXPECT_EQ(grid.commands, std::vector<int>{9});
+}
+
+// Whether the band of the view's pixels just left of x in the row is of one
+// colour: nothing of a hidden neighbour's check box shows there.
+bool band_is_plain(GridView& view, int row, int x)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect cell = view.visualRect(view.model()->index(row, 0));
+    const QRgb first = image.pixel(x - 8, cell.center().y());
+    for (int px = x - 8; px <= x - 2; ++px)
+        for (int py = cell.top() + 2; py <= cell.bottom() - 2; ++py)
+            if (image.pixel(px, py) != first) return false;
+    return true;
+}
+
+TEST_F(AllKindsFixture, HiddenColumnsAndRowsLeaveNothingOnScreen)
+{
+    // The check box column hidden: the view hides it too, and the empty cell
+    // left of it shows no part of its box (before, the column kept a section
+    // of size 0 whose box was painted across the boundary).
+    grid.ShowColumn(3, false, true);
+    QTest::qWait(20);
+    EXPECT_TRUE(view().isColumnHidden(3));
+    EXPECT_FALSE(view().isColumnHidden(2));
+    EXPECT_TRUE(band_is_plain(view(), 2, view().columnViewportPosition(4)));
+    // Shown again: back at the grid's width, its box where it was.
+    grid.ShowColumn(3, true, true);
+    QTest::qWait(20);
+    EXPECT_FALSE(view().isColumnHidden(3));
+    EXPECT_EQ(view().columnWidth(3), grid.GetColumnWidth(3));
+    EXPECT_FALSE(band_is_plain(view(), 2, view().columnViewportPosition(3) + view().columnWidth(3) / 2 + 4));
+
+    // A row hidden in the grid is hidden in the view, and shown again.
+    grid.ShowRow(1, false);
+    QTest::qWait(20);
+    EXPECT_TRUE(view().isRowHidden(1));
+    grid.ShowRow(1, true);
+    QTest::qWait(20);
+    EXPECT_FALSE(view().isRowHidden(1));
+    EXPECT_EQ(view().rowHeight(1), grid.GetRowHeight(1));
 }
 
 TEST_F(AllKindsFixture, ClicksSpaceAndContextMenu)
