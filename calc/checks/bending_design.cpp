@@ -126,21 +126,8 @@ float xd_limit()
 
 MBEM_EINGABE kernel_input(int32_t selector, float moment, float fcd, float fyd, const UEBERGABESATZ& rec)
 {
-    MBEM_EINGABE in{};
-    in.norm = selector;
-    in.mEd = moment;
-    in.nEd = 0.0f;
-    in.fc = bending_kernel_strength(fcd);
-    in.fy = fyd;
-    in.es = STEUERDATEN.ESB;
-    in.epsYd = STEUERDATEN.EPSYDB;
-    in.epsSu = STEUERDATEN.EPSZULB;
-    set_kernel_concrete_law(in);
-    in.form = rec.sectionKind;
-    std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
-    in.maxIter = kKernelIterations;
-    in.d1Unten = rec.bwd1;
-    in.d1Oben = rec.bwd2;
+    MBEM_EINGABE in = bending_kernel_record(selector, moment, 0.0f, fcd, fyd,
+                                            {rec.sectionKind, rec.dims, rec.bwd1, rec.bwd2}, kKernelIterations);
     in.xdGrenz = xd_limit();
     return in;
 }

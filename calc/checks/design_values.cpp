@@ -35,6 +35,28 @@ void set_kernel_concrete_law(MBEM_EINGABE& in)
     in.exponentN = block.n;
 }
 
+MBEM_EINGABE bending_kernel_record(int32_t selector, float mEd, float nEd, float fcd, float fyd,
+                                   const KernelSection& section, int32_t maxIter)
+{
+    const ControlData& S = STEUERDATEN;
+    MBEM_EINGABE in{};
+    in.norm = selector;
+    in.mEd = mEd;
+    in.nEd = nEd;
+    in.fc = bending_kernel_strength(fcd);
+    in.fy = fyd;
+    in.es = S.ESB;
+    in.epsYd = S.EPSYDB;
+    in.epsSu = S.EPSZULB;
+    set_kernel_concrete_law(in);
+    in.form = section.form;
+    std::memcpy(in.abmessungen, section.dims, sizeof in.abmessungen);
+    in.maxIter = maxIter;
+    in.d1Unten = section.d1Bottom;
+    in.d1Oben = section.d1Top;
+    return in;
+}
+
 float minimum_shear_ratio(float fck) { return code_minimum_shear_ratio(position_design_code(), fck, STEUERDATEN.FYKS); }
 
 bool write_check_code(DesignCheck check)

@@ -39,6 +39,22 @@ float check_ultimate_strain();
 // record: eps_cu (as check_ultimate_strain), eps_c2 and the exponent n.
 void set_kernel_concrete_law(MBEM_EINGABE& in);
 
+// The section of one bending design: its shape code and dimensions (cm) and the
+// distances of the bottom and the top reinforcement from their edges (cm).
+struct KernelSection {
+    int32_t form = 1;
+    const float* dims = nullptr;  // nine dimensions
+    float d1Bottom = 0.0f;
+    float d1Top = 0.0f;
+};
+// The bending kernel's record of one design with the position's steel and
+// concrete law: the code's selector, the moment and normal force, fcd (handed
+// on as bending_kernel_strength) and fyd, the section and the kernel's
+// iterations. The compression zone is not limited (xdGrenz 0): a caller that
+// limits it sets the limit.
+MBEM_EINGABE bending_kernel_record(int32_t selector, float mEd, float nEd, float fcd, float fyd,
+                                   const KernelSection& section, int32_t maxIter);
+
 // Minimum shear-reinforcement ratio of the position's code for fck and the
 // stirrup steel, as a ratio (not per mille).
 float minimum_shear_ratio(float fck);

@@ -74,21 +74,8 @@ ChordBending design_chord_end(int32_t selector, const OpeningCut& section, float
     const ControlData& S = STEUERDATEN;
     ChordBending r;
     if (N >= 0.0f) {
-        MBEM_EINGABE in{};
-        in.norm = selector;
-        in.mEd = Mc;
-        in.nEd = N;
-        in.fc = bending_kernel_strength(fcd);
-        in.fy = fyd;
-        in.es = S.ESB;
-        in.epsYd = S.EPSYDB;
-        in.epsSu = S.EPSZULB;
-        set_kernel_concrete_law(in);
-        in.form = section.form;
-        std::memcpy(in.abmessungen, section.dims, sizeof in.abmessungen);
-        in.maxIter = kKernelIterations;
-        in.d1Unten = d1;
-        in.d1Oben = d2;
+        MBEM_EINGABE in =
+            bending_kernel_record(selector, Mc, N, fcd, fyd, {section.form, section.dims, d1, d2}, kKernelIterations);
         MBEM_ERGEBNIS out{};
         BEMEMBEMX(&in, &out);
         r.as1 = out.asUnten;
@@ -443,20 +430,8 @@ void design_opening(OpeningDesign& o, int32_t selector, float fcd, float fyd, fl
     for (int c = 0; c < 4; ++c) {
         f.z[c] = a;
         if (o.mode != 1) continue;
-        MBEM_EINGABE in{};
-        in.norm = selector;
-        in.mEd = f.M[c];
-        in.fc = bending_kernel_strength(fcd);
-        in.fy = fyd;
-        in.es = S.ESB;
-        in.epsYd = S.EPSYDB;
-        in.epsSu = S.EPSZULB;
-        set_kernel_concrete_law(in);
-        in.form = rec.sectionKind;
-        std::memcpy(in.abmessungen, rec.dims, sizeof in.abmessungen);
-        in.maxIter = kKernelIterations;
-        in.d1Unten = rec.bwd1;
-        in.d1Oben = rec.bwd2;
+        MBEM_EINGABE in = bending_kernel_record(selector, f.M[c], 0.0f, fcd, fyd,
+                                                {rec.sectionKind, rec.dims, rec.bwd1, rec.bwd2}, kKernelIterations);
         MBEM_ERGEBNIS out{};
         BEMEMBEMX(&in, &out);
         const float zk = out.kz * out.dStatisch;
