@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -211,6 +212,13 @@ void RFRebarGrid::InitRow(int row)
     SetCellChoices(row, kDia, m_barNames);
     area_cell(row, kProvided);
     SetCellType(row, kRemark, kKindText);
+}
+
+std::string RFRebarGrid::refusal_of(int, int col, double value)
+{
+    if (col == kCount && !(value >= 0.0 && value <= std::numeric_limits<int>::max()))
+        return tr("RFRebarGrid", "Die Anzahl der Stäbe ist eine ganze Zahl ab 0.");
+    return {};
 }
 
 void RFRebarGrid::UpdateCellStates(int row, int col)
@@ -423,6 +431,14 @@ void RFStirrupGrid::Exchange(int store)
         SetCellText(row, kRemark, s.desc);
     }
     finish_refill(kFixDist, kFixDia, "RFStirrupGrid");
+}
+
+std::string RFStirrupGrid::refusal_of(int, int col, double value)
+{
+    if (col == kLegs && !(value >= 1.0 && value <= std::numeric_limits<int>::max()))
+        return tr("RFStirrupGrid", "Die Schnittigkeit der Bügel ist eine ganze Zahl ab 1.");
+    if (col == kDist && !(value >= 0.0)) return tr("RFStirrupGrid", "Der Bügelabstand darf nicht negativ sein.");
+    return {};
 }
 
 void RFStirrupGrid::OnCellEdited(int row, int col)
