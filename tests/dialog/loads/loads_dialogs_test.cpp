@@ -213,6 +213,41 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     EXPECT_TRUE(data.m_varDef.entries.empty());
 }
 
+// A variable name typed for a taken value must be one a formula can use.
+TEST_F(Project, ImportDialogRefusesAVariableNameNoFormulaCanUse)
+{
+    Position data;
+    DlgImportVal dialog;
+    dialog.set_data(&data);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.get_dlg_item(CImportPicker::kPositions)->set_cur_sel(row_of(dialog, "12 OG"));
+    dialog.get_dlg_item(CImportPicker::kPositions)->fire_event();
+    ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
+    tree.select_item(item_of(tree, "Auflager A\\max Az [kN] =  62.50"));
+    tree.fire_event();
+    ASSERT_EQ(dialog.m_grid.m_records.size(), 1u);
+    ImportValGrid& grid = dialog.m_grid;
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"1 Auflager+x", "max Az", "_Az", "Größe", ""}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        grid.type_into_cell(1, ImportValGrid::kColName, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(grid.GetCellText(1, ImportValGrid::kColName), "P_12_OG_A_max");
+    }
+    EXPECT_EQ(told[0],
+              "\u201E\u201C kann in keiner Formel stehen: der Name einer Variablen beginnt mit einem Buchstaben, dann "
+              "folgen Buchstaben, Ziffern oder _ (ohne Umlaute). Der alte Name bleibt.");
+    told.clear();
+    grid.type_into_cell(1, ImportValGrid::kColName, "Az_12OG");
+    EXPECT_TRUE(told.empty());
+    dialog.OnOK();
+    ASSERT_FALSE(data.m_varDef.entries.empty());
+    ASSERT_EQ(data.m_varDef.entries.back()->type, CVarDefEntry::Import);
+    EXPECT_EQ(static_cast<CVarDefImport&>(*data.m_varDef.entries.back()).record.varName, "Az_12OG");
+}
+
 // ---- DlgSimpleImportVal ------------------------------------------------------------------
 
 TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
