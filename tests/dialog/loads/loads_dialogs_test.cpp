@@ -352,6 +352,15 @@ TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
     EXPECT_EQ(grid.GetCellCheck(1, CLUGrid::kColActive), 1);
     // a point load: the length is not edited
     EXPECT_FALSE(grid.IsCellEditable(1, CLUGrid::kColLength));
+    // a begin before the beam's start is refused with its reason, the begin stays
+    const double begin = list()[0].xa.GetValue();
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    grid.type_into_cell(1, CLUGrid::kColBegin, "-3");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              "Der Lastbeginn wird vom Anfang des Trägers gemessen und ist nicht negativ. Der alte Wert bleibt.");
+    EXPECT_EQ(list()[0].xa.GetValue(), begin);
 
     grid.SetCellCheck(1, CLUGrid::kColActive, 0);
     grid.OnCellToggled(1, CLUGrid::kColActive);
