@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -159,8 +160,10 @@ void CLKGrid::on_group_chosen(int row, int index)
     SetCellChoices(row, kColCategory, translated(categories));
     for (int col = kColCategory; col <= kColAltGroup; ++col) SetCellReadOnly(row, col, g == 0);
     if (g != 1 && g != 2) {
-        SetCellChoice(row, kColCategory, 0);
+        // A list without entries keeps no text of the group chosen before.
+        SetCellChoice(row, kColCategory, categories.empty() ? -1 : 0);
         SetCellChoice(row, kColDuration, m_pData->GetDefaultKLED(g, 0));
+        if (g == 0 && !m_bFilling) SetCellChoice(row, kColAltGroup, 0);
     } else if (!m_bFilling) {
         if (GetCellChoice(row, kColCategory) < 0) SetCellChoice(row, kColCategory, 0);
         SetCellChoice(row, kColDuration, m_pData->GetDefaultKLED(g, 1));
@@ -204,6 +207,13 @@ void CLKGrid::OnCellChanged(int row, int col, int)
         UpdateData(false);
     }
     UpdateData(true);
+}
+
+std::string CLKGrid::refusal_of(int, int col, double value)
+{
+    if (col == kColNumber && !(value >= 0.0 && value <= std::numeric_limits<int>::max()))
+        return tr("Die Nummer einer Einwirkung ist eine ganze Zahl ab 1.");
+    return {};
 }
 
 void CLKGrid::OnMenuCommand(int row, int, unsigned command)

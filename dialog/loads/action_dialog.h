@@ -35,10 +35,16 @@ public:
     void OnComboSelChanged(int row, int col, int index) override;
     void OnCellToggled(int row, int col) override { OnCellChanged(row, col, kKindCheck); }
     void OnCellChanged(int row, int col, int kind) override;
+    // An action's number is 1 or more (0 and an empty cell are taken as 1):
+    // a negative number, or one beyond the grid's whole numbers, is refused,
+    // since the row would be read as no action and its action dropped.
+    std::string refusal_of(int row, int col, double value) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
     // true: the rows into the actions; false: the actions into the rows.
     void UpdateData(bool toData);
     // A load group chosen (position in the group list) / a category chosen.
+    // A group without categories shows none; a permanent action belongs to
+    // no alternative group.
     void on_group_chosen(int row, int index);
     void on_category_chosen(int row, int index);
 

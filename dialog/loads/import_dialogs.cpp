@@ -20,6 +20,16 @@ std::string tr(const char* key, const char* text) { return translate_input("vekt
 
 bool same_path(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A name a formula can use: a letter, then letters, digits and "_" (no umlauts).
+bool is_formula_name(const std::string& name)
+{
+    if (name.empty() || !is_ascii_letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 void collect(int32_t element, const std::string& prefix, ImportCandidates& out)
 {
     for (int32_t v = KVDOM_FindFirstChild(element, "value"); v; v = KVDOM_FindNextChild(v, "value")) {
@@ -94,7 +104,8 @@ std::string generated_variable_name(const std::string& fileShown, const std::str
     std::string position = fileShown.substr(fileShown.find_last_of("/\\") + 1);
     for (const char* ext : {".kvx", ".KVX"})
         for (auto at = position.find(ext); at != std::string::npos; at = position.find(ext)) position.erase(at, 4);
-    if (!position.empty() && position[0] >= '0' && position[0] <= '9') position = "P_" + position;
+    // A formula name starts with a letter: a position named otherwise gets "P_" in front.
+    if (position.empty() || !is_ascii_letter(position[0])) position = "P_" + position;
     std::string name = position + "_" + sourceVarName;
     for (char& c : name) {
         const auto u = static_cast<unsigned char>(c);
@@ -186,6 +197,25 @@ void ImportValGrid::InitRow(int row)
     for (int col = 0; col < kColumns; ++col) SetCellType(row, col, kKindText);
     SetCellReadOnly(row, kColPath, true);
     SetCellReadOnly(row, kColValue, true);
+}
+
+void ImportValGrid::OnCellChanged(int row, int col, int)
+{
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (col != kColName || row < 1 || index >= m_records.size()) return;
+    const std::string name = GetCellText(row, col);
+    if (is_formula_name(name)) return;
+    SetCellText(row, col, m_records[index].varName);
+    static constexpr const char* kRefused =
+        "\u201E%s\u201C kann in keiner Formel stehen: der Name einer Variablen beginnt mit einem Buchstaben, dann "
+        "folgen Buchstaben, Ziffern oder _ (ohne Umlaute). Der alte Name bleibt.";
+    std::string why = tr("ImportValGrid", kRefused);
+    const auto at = why.find("%s");
+    if (at != std::string::npos) why.replace(at, 2, name);
+    if (onRefused)
+        onRefused(row, col, why);
+    else
+        dlg_message_box(why);
 }
 
 void ImportValGrid::OnMenuCommand(int row, int, unsigned command)

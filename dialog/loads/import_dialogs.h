@@ -46,6 +46,8 @@ public:
 
     void FillGrid() override;
     void InitRow(int row) override;
+    // A typed variable name a formula cannot use is refused; the old name stays.
+    void OnCellChanged(int row, int col, int kind) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
     // true: column 1 into the records' names; false: the records into the rows.
     void UpdateData(bool toData);

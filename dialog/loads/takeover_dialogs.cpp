@@ -153,6 +153,14 @@ void CLUGrid::OnCellChanged(int row, int col, int)
     UpdateData(true);
 }
 
+std::string CLUGrid::refusal_of(int, int col, double value)
+{
+    if (col == kColBegin && !(value >= 0.0))
+        return tr("Der Lastbeginn wird vom Anfang des Trägers gemessen und ist nicht negativ.");
+    if (col == kColLength && !(value >= 0.0)) return tr("Die Lastlänge darf nicht negativ sein.");
+    return {};
+}
+
 void CLUGrid::OnButtonClicked(int row, int col)
 {
     if (col != kColEdit || row < 1 || !m_pList) return;

@@ -32,6 +32,8 @@ public:
     void OnButtonClicked(int row, int col) override;
     void OnCellChanged(int row, int col, int kind) override;
     void OnCellToggled(int row, int col) override { OnCellChanged(row, col, kKindCheck); }
+    // The begin (from the beam's start) and the length of a taken load are not negative.
+    std::string refusal_of(int row, int col, double value) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
     // true: the rows into the list; false: the list into the rows.
     void UpdateData(bool toData);

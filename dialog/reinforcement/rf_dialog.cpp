@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -185,7 +186,8 @@ void RFRebarGrid::InitGrid()
     Setup(2, 11, 1, 0);
     const char* headers[11] = {"Typ", "Von", "Bis", "as erf.", "Matte",    "Anz?",
                                "Anz", "d?",  "d",   "as vorh", "Anmerkung"};
-    const int widths[11] = {10, 10, 10, 10, 10, 5, 5, 5, 7, 10, 15};
+    // The bar's name ("BSt 500 S d=16") is shown whole, its diameter at its end.
+    const int widths[11] = {10, 10, 10, 10, 10, 5, 5, 5, 13, 10, 12};
     for (int col = 0; col < 11; ++col) {
         SetColumnWidth(col, widths[col]);
         SetItemText(0, col, tr("RFRebarGrid", headers[col]));
@@ -210,6 +212,13 @@ void RFRebarGrid::InitRow(int row)
     SetCellChoices(row, kDia, m_barNames);
     area_cell(row, kProvided);
     SetCellType(row, kRemark, kKindText);
+}
+
+std::string RFRebarGrid::refusal_of(int, int col, double value)
+{
+    if (col == kCount && !(value >= 0.0 && value <= std::numeric_limits<int>::max()))
+        return tr("RFRebarGrid", "Die Anzahl der Stäbe ist eine ganze Zahl ab 0.");
+    return {};
 }
 
 void RFRebarGrid::UpdateCellStates(int row, int col)
@@ -349,7 +358,7 @@ void RFStirrupGrid::InitGrid()
     m_barNames = bar_names();
     Setup(2, 10, 1, 0);
     const char* headers[10] = {"Von", "Bis", "as erf.", "Abst?", "Abst", "d?", "d", "Schn.", "as vorh", "Anmerkung"};
-    const int widths[10] = {10, 10, 10, 5, 10, 5, 5, 5, 10, 15};
+    const int widths[10] = {10, 10, 10, 5, 10, 5, 13, 5, 10, 12};
     for (int col = 0; col < 10; ++col) {
         SetColumnWidth(col, widths[col]);
         SetItemText(0, col, tr("RFStirrupGrid", headers[col]));
@@ -422,6 +431,14 @@ void RFStirrupGrid::Exchange(int store)
         SetCellText(row, kRemark, s.desc);
     }
     finish_refill(kFixDist, kFixDia, "RFStirrupGrid");
+}
+
+std::string RFStirrupGrid::refusal_of(int, int col, double value)
+{
+    if (col == kLegs && !(value >= 1.0 && value <= std::numeric_limits<int>::max()))
+        return tr("RFStirrupGrid", "Die Schnittigkeit der Bügel ist eine ganze Zahl ab 1.");
+    if (col == kDist && !(value >= 0.0)) return tr("RFStirrupGrid", "Der Bügelabstand darf nicht negativ sein.");
+    return {};
 }
 
 void RFStirrupGrid::OnCellEdited(int row, int col)

@@ -106,6 +106,8 @@ public:
     void OnChoiceChanged(int row, int col, int index) override;
     void OnCheckChanged(int row, int col) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
+    // A bar count is a whole number from 0.
+    std::string refusal_of(int row, int col, double value) override;
 
     std::vector<RFRebar>* m_pList = nullptr;
     std::vector<std::string> m_types, m_meshNames, m_barNames;
@@ -127,6 +129,9 @@ public:
     void OnChoiceChanged(int row, int col, int index) override;
     void OnCheckChanged(int row, int col) override;
     void OnMenuCommand(int row, int col, unsigned command) override;
+    // Legs are a whole number from 1; a spacing is not negative (0 stands for
+    // the default spacing).
+    std::string refusal_of(int row, int col, double value) override;
 
     std::vector<RFStirrup>* m_pList = nullptr;
     std::vector<std::string> m_barNames;

@@ -16,7 +16,11 @@ CalculationRun::CalculationRun(std::function<bool()> work, QObject* parent) : QO
     m_clock.start();
     m_thread = QThread::create([this, work = std::move(work)] {
         m_offWindowThread = QThread::currentThread() != m_windowThread;
+        // The calculation's own messages (a value it refuses, say) are kept
+        // with its boxes; without a sink they would go to standard error.
+        sys::MessageSink previous = sys::set_message_sink([this](const sys::Message& m) { keep(m.text); });
         m_result = work();
+        sys::set_message_sink(std::move(previous));
     });
     connect(m_thread, &QThread::finished, this, &CalculationRun::on_thread_finished, Qt::QueuedConnection);
     m_thread->start();
@@ -54,19 +58,23 @@ std::vector<std::string> CalculationRun::kept_messages()
     return m_messages;
 }
 
+void CalculationRun::keep(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_messages.push_back(text);
+}
+
 int CalculationRun::message_box(const std::string& text, const std::string& caption, unsigned style)
 {
     if (QThread::currentThread() == m_windowThread) return m_previous->message_box(text, caption, style);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_messages.push_back(text);
+    keep(text);
     return sys::default_answer(style);
 }
 
 void CalculationRun::notice(const std::string& text)
 {
     if (QThread::currentThread() == m_windowThread) return m_previous->notice(text);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_messages.push_back(text);
+    keep(text);
 }
 
 bool CalculationRun::file_dialog(ui::FileDialogRequest& request)

@@ -1,9 +1,9 @@
 // One calculation of the window's position on a worker thread, so that the
 // window keeps answering while it runs. The work is handed the document as the
 // dialog stored it and nothing of the dialog's own data; what it asks of the
-// user (message boxes) is kept, answered with the box's default button, and
-// shown by the window once the run has ended; files and modal dialogs are not
-// offered to it.
+// user (message boxes) and the calculation's own messages are kept (a box
+// answered with its default button) and shown by the window once the run has
+// ended; files and modal dialogs are not offered to it.
 #pragma once
 
 #include "ui.h"
@@ -36,7 +36,7 @@ public:
     bool ran_off_window_thread() const { return m_offWindowThread; }
     // Seconds since the start.
     double seconds() const { return static_cast<double>(m_clock.elapsed()) / 1000.0; }
-    // The message boxes the work showed, in their order (complete once it ended).
+    // The message boxes and messages of the work, in their order (complete once it ended).
     std::vector<std::string> kept_messages();
     // Waits for the end while the window's events are processed; the answer of work.
     bool wait();
@@ -49,6 +49,7 @@ private:
     bool file_dialog(ui::FileDialogRequest& request) override;
     int DoModal(ui::CDialog& dialog) override;
     void notice(const std::string& text) override;
+    void keep(const std::string& text);
     void on_thread_finished();
 
     QThread* m_thread = nullptr;

@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,33 @@ TEST_F(LintraGui, TheStatusLineAfterTheCalculationNamesChecksNotMet)
     EXPECT_TRUE(status.contains(QString::fromUtf8("σs = 411.41 > 400.00 MN/m²"))) << status.toStdString();
     QTest::qWait(50);  // the status line lays itself out before it is shown
     save_screenshot(window, "lintra_gui_checks_not_met.png");
+}
+
+// A value of the climate-load generator that the calculation refuses (a roof
+// length below 0) passes the input check; the calculation names it in the box
+// that says it failed, not on standard error only.
+TEST_F(LintraGui, AFailedCalculationSaysWhyInItsBox)
+{
+    std::ifstream in(SourceDir() + "/examples/pfette_schnee_wind.kvx");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string length = "<haus activate=\"i:1\" l=\"d:12\"";
+    const std::size_t at = text.find(length);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, length.size(), "<haus activate=\"i:1\" l=\"d:-12\"");
+    const std::string position = folder.path() + "/pfette.kvx";
+    std::ofstream(position) << text;
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
+    Show(window);
+    EXPECT_FALSE(window.Calculate(false));
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.back(),
+              "Unzulässiger Zahlenwert -12 im Element \"input\\klimalast\\haus\", Attribut \"l\" (zulässig: größer "
+              "0)\n\nDie Berechnung ist nicht gelungen.");
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Die Berechnung ist nicht gelungen."));
+    QTest::qWait(50);
+    save_screenshot(window, "lintra_gui_calculation_failed.png");
 }
 
 // The section dialog draws with y upwards: a T-beam shows its flange on

@@ -7,6 +7,7 @@
 #include "kvrrtfx.h"
 #include "system.h"
 #include "ui.h"
+#include "variable_table.h"
 #include "vardef.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,20 @@ TEST(ImportNames, GeneratedFromPositionAndSourceName)
         {"3a.kvx", "M-Feld", "P_3a_M_Feld"},
         {"/projekt/Decke.KVX", "Az", "Decke_Az"},
         {"Träger.kvx", "q", "Tr__ger_q"},  // the two bytes of "ä" count as such characters
+        // a formula name starts with a letter
+        {"Übergang.kvx", "q", "P___bergang_q"},
+        {"_alt.kvx", "q", "P__alt_q"},
     };
-    for (const auto& c : cases) EXPECT_EQ(generated_variable_name(c.file, c.source), c.expected) << c.file;
+    for (const auto& c : cases) {
+        const std::string name = generated_variable_name(c.file, c.source);
+        EXPECT_EQ(name, c.expected) << c.file;
+        // the name stands in a formula for its value
+        CVariableTable table;
+        table.SetVariable(name.c_str(), "", "", 2.5);
+        double value = 0.0;
+        EXPECT_TRUE(table.Evaluate((name + " * 2").c_str(), &value)) << name;
+        EXPECT_EQ(value, 5.0) << name;
+    }
 }
 
 TEST(ImportCandidatesOfAFile, ValuesBeforeFoldersAndMissingExports)

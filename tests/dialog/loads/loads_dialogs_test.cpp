@@ -213,6 +213,41 @@ TEST_F(Project, ImportDialogRetakesReleasesAndCancels)
     EXPECT_TRUE(data.m_varDef.entries.empty());
 }
 
+// A variable name typed for a taken value must be one a formula can use.
+TEST_F(Project, ImportDialogRefusesAVariableNameNoFormulaCanUse)
+{
+    Position data;
+    DlgImportVal dialog;
+    dialog.set_data(&data);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.get_dlg_item(CImportPicker::kPositions)->set_cur_sel(row_of(dialog, "12 OG"));
+    dialog.get_dlg_item(CImportPicker::kPositions)->fire_event();
+    ui::CControl& tree = *dialog.get_dlg_item(CImportPicker::kValues);
+    tree.select_item(item_of(tree, "Auflager A\\max Az [kN] =  62.50"));
+    tree.fire_event();
+    ASSERT_EQ(dialog.m_grid.m_records.size(), 1u);
+    ImportValGrid& grid = dialog.m_grid;
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"1 Auflager+x", "max Az", "_Az", "Größe", ""}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        grid.type_into_cell(1, ImportValGrid::kColName, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(grid.GetCellText(1, ImportValGrid::kColName), "P_12_OG_A_max");
+    }
+    EXPECT_EQ(told[0],
+              "\u201E\u201C kann in keiner Formel stehen: der Name einer Variablen beginnt mit einem Buchstaben, dann "
+              "folgen Buchstaben, Ziffern oder _ (ohne Umlaute). Der alte Name bleibt.");
+    told.clear();
+    grid.type_into_cell(1, ImportValGrid::kColName, "Az_12OG");
+    EXPECT_TRUE(told.empty());
+    dialog.OnOK();
+    ASSERT_FALSE(data.m_varDef.entries.empty());
+    ASSERT_EQ(data.m_varDef.entries.back()->type, CVarDefEntry::Import);
+    EXPECT_EQ(static_cast<CVarDefImport&>(*data.m_varDef.entries.back()).record.varName, "Az_12OG");
+}
+
 // ---- DlgSimpleImportVal ------------------------------------------------------------------
 
 TEST_F(Project, SimpleImportNeedsAValueAndRemembersItsChoice)
@@ -317,6 +352,15 @@ TEST_F(Takeover, OverviewShowsTheTakeoversAndCancelPutsBackListAndActions)
     EXPECT_EQ(grid.GetCellCheck(1, CLUGrid::kColActive), 1);
     // a point load: the length is not edited
     EXPECT_FALSE(grid.IsCellEditable(1, CLUGrid::kColLength));
+    // a begin before the beam's start is refused with its reason, the begin stays
+    const double begin = list()[0].xa.GetValue();
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    grid.type_into_cell(1, CLUGrid::kColBegin, "-3");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              "Der Lastbeginn wird vom Anfang des Trägers gemessen und ist nicht negativ. Der alte Wert bleibt.");
+    EXPECT_EQ(list()[0].xa.GetValue(), begin);
 
     grid.SetCellCheck(1, CLUGrid::kColActive, 0);
     grid.OnCellToggled(1, CLUGrid::kColActive);
@@ -604,6 +648,73 @@ TEST_F(Actions, GridRowsGroupsCategoriesAndTheEmptyRow)
     EXPECT_EQ(data.actionList[1].einw, 7);
     dialog.OnOK();
     EXPECT_TRUE(dialog.has_ended());
+}
+
+// A number the grid would read as no action is refused with its reason, and
+// the action keeps its number; before, the row's action was dropped at once.
+TEST_F(Actions, ANegativeOrTooLargeNumberIsRefusedAndTheActionStays)
+{
+    CLKGrid& grid = dialog.m_grid;
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"-3", "99999999999", "x7"}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        grid.type_into_cell(2, CLKGrid::kColNumber, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("Der alte Wert bleibt."), std::string::npos) << told[0];
+        EXPECT_EQ(grid.get_row_count(), 4);
+        EXPECT_EQ(grid.GetCellInt(2, CLKGrid::kColNumber), 2);
+        ASSERT_EQ(data.actionList.size(), 2u);
+        EXPECT_EQ(data.actionList[1].einw, 2);
+    }
+    EXPECT_EQ(told[0], "\u201Ex7\u201C ist keine ganze Zahl. Der alte Wert bleibt.");
+    told.clear();
+    grid.type_into_cell(2, CLKGrid::kColNumber, "-1");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Die Nummer einer Einwirkung ist eine ganze Zahl ab 1. Der alte Wert bleibt.");
+    // a number in range is taken
+    grid.type_into_cell(2, CLKGrid::kColNumber, "12");
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(data.actionList[1].einw, 12);
+}
+
+// A variable action made permanent shows no category and leaves its
+// alternative group; a permanent action moved up into the row of a deleted
+// variable one shows none of that action's category either.
+TEST_F(Actions, APermanentActionKeepsNoCategoryOrAlternativeGroupOfTheRowBefore)
+{
+    data.withAlternativeGroups = true;
+    data.actionList = {action(1, permanent), action(2, variable), action(3, variable), action(4, permanent)};
+    data.actionList[1].indexKategorie = 2;
+    data.actionList[1].alternativgruppe = 1;
+    data.actionList[2].indexKategorie = 3;
+    data.actionList[2].alternativgruppe = 1;
+    for (CEinwirkung& a : data.actionList) a.indexGruppeHHHH = data.GetGroupIndex(a.indexGroup);
+    LKDlg groups;
+    groups.set_data(&data);
+    ASSERT_TRUE(groups.OnInitDialog());
+    CLKGrid& grid = groups.m_grid;
+    ASSERT_FALSE(grid.GetItemText(2, CLKGrid::kColCategory).empty());
+    EXPECT_EQ(grid.GetItemText(4, CLKGrid::kColCategory), "");
+
+    // "Einwirkung löschen" on action 3: action 4 moves into its row
+    grid.OnMenuCommand(3, 1, CLKGrid::kDeleteAction);
+    ASSERT_EQ(data.actionList.size(), 3u);
+    EXPECT_EQ(grid.GetCellInt(3, CLKGrid::kColNumber), 4);
+    EXPECT_EQ(grid.GetItemText(3, CLKGrid::kColCategory), "");
+    EXPECT_EQ(grid.GetCellChoice(3, CLKGrid::kColAltGroup), 0);
+
+    // action 2 made permanent
+    grid.SetCellChoice(2, CLKGrid::kColGroup, permanent);
+    grid.OnComboSelChanged(2, CLKGrid::kColGroup, permanent);
+    EXPECT_EQ(grid.GetItemText(2, CLKGrid::kColCategory), "");
+    EXPECT_FALSE(grid.IsCellEditable(2, CLKGrid::kColAltGroup));
+    EXPECT_EQ(grid.GetCellChoice(2, CLKGrid::kColAltGroup), 0);
+    groups.OnOK();
+    ASSERT_TRUE(groups.has_ended());
+    EXPECT_EQ(data.actionList[1].indexGruppeHHHH, 0);
+    EXPECT_EQ(data.actionList[1].alternativgruppe, 0);
 }
 
 TEST_F(Actions, SettingsTheHeightAndCancel)

@@ -13,6 +13,7 @@
 #include "dialog_view.h"
 #include "drawing_view.h"
 #include "grid_panel.h"
+#include "grid_view.h"
 #include "kvdom.h"
 #include "kvrrtfx.h"
 #include "lintra_dlg.h"
@@ -27,6 +28,7 @@
 #include "vardef_page.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -413,6 +415,19 @@ TEST_F(BeamWindows, ReinforcementOpeningsAndVariablesWindows)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         EXPECT_GE(dialog.m_rebarGrid.get_row_count(), 3);  // the example's bottom entries and the trailing row
         QTest::qWait(20);
+        // The bar column shows the bar's whole name, its diameter at the end.
+        for (GridView* grid : view.findChildren<GridView*>()) {
+            const CGridCtrl& ctrl = grid->grid_model().grid_ctrl();
+            const int column = &ctrl == &dialog.m_rebarGrid     ? RFRebarGrid::kDia
+                               : &ctrl == &dialog.m_stirrupGrid ? RFStirrupGrid::kDia
+                                                                : -1;
+            if (column < 0) continue;
+            const QString name = QString::fromStdString(dialog.m_rebarGrid.GetItemText(1, RFRebarGrid::kDia));
+            ASSERT_TRUE(name.endsWith("d=16")) << name.toStdString();
+            const int needed =
+                QFontMetrics(grid->model()->index(1, column).data(Qt::FontRole).value<QFont>()).horizontalAdvance(name);
+            EXPECT_GT(grid->columnWidth(column), needed + 4) << column;
+        }
         save_screenshot(view, "beam_rf.png");
         dialog.OnCancel();
     }

@@ -121,6 +121,67 @@ TEST_F(ReinforcementDialog, CountAndDiameterBoxesExcludeEachOther)
     EXPECT_EQ(data.bot[0].bDia, 1);
 }
 
+// A count, a number of legs or a spacing no bar can have is refused with its
+// reason; the entry and the proposal keep what they had.
+TEST_F(ReinforcementDialog, ANegativeCountLegsOrSpacingIsRefused)
+{
+    RFRebar r;
+    r.xa = 0.0;
+    r.xe = 10.0;
+    r.bNum = 0;  // the count as typed
+    r.bDia = 1;
+    r.num = 3;
+    r.dia = 16;
+    data.bot = {r};
+    RFStirrup s;
+    s.xa = 0.0;
+    s.xe = 10.0;
+    s.bDist = 0;  // the spacing as typed
+    s.bDia = 1;
+    s.dist = 15.0;
+    s.dia = 8;
+    s.multiplicity = 2;
+    data.stirrups = {s};
+    DlgHRF dlg;
+    dlg.set_data(&data);
+    dlg.OnInitDialog();
+    std::vector<std::string> told;
+    RFRebarGrid& bars = dlg.m_rebarGrid;
+    bars.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    ASSERT_TRUE(bars.IsCellEditable(1, RFRebarGrid::kCount));
+    for (const char* typed : {"-2", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        bars.type_into_cell(1, RFRebarGrid::kCount, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "Die Anzahl der Stäbe ist eine ganze Zahl ab 0. Der alte Wert bleibt.");
+        EXPECT_EQ(bars.GetCellInt(1, RFRebarGrid::kCount), 3);
+        EXPECT_EQ(data.bot[0].num, 3);
+        EXPECT_GT(bars.GetCellDouble(1, RFRebarGrid::kProvided), 0.0);
+    }
+    told.clear();
+    bars.type_into_cell(1, RFRebarGrid::kCount, "4");
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(data.bot[0].num, 4);
+
+    dlg.SelectTab(DlgHRF::kStirrupTab);
+    RFStirrupGrid& stirrups = dlg.m_stirrupGrid;
+    stirrups.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    ASSERT_TRUE(stirrups.IsCellEditable(1, RFStirrupGrid::kDist));
+    ASSERT_TRUE(stirrups.IsCellEditable(1, RFStirrupGrid::kLegs));
+    const std::pair<int, const char*> refused[] = {
+        {RFStirrupGrid::kLegs, "0"}, {RFStirrupGrid::kLegs, "-2"}, {RFStirrupGrid::kDist, "-15"}};
+    for (const auto& [column, typed] : refused) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        stirrups.type_into_cell(1, column, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(data.stirrups[0].multiplicity, 2);
+        EXPECT_EQ(data.stirrups[0].dist.GetValue(), 15.0);
+    }
+    EXPECT_EQ(told[0], "Der Bügelabstand darf nicht negativ sein. Der alte Wert bleibt.");
+}
+
 TEST_F(ReinforcementDialog, UnknownDiameterShowsTheFirstTypeAndIsStoredWithIt)
 {
     RFRebar r;
