@@ -101,10 +101,6 @@ bool calculate_as_results_page(int32_t document)
     return data.Recalc(1, 1).calcOk == 1;
 }
 
-// The longest span the calculation takes (m): beyond it the deflections leave
-// the range of its numbers.
-constexpr double kLongestSpan = 10000.0;
-
 // The calculation's words for the first span of the document's beam it
 // refuses (a length that is no finite number or longer than kLongestSpan);
 // empty when it takes every span. Such a beam cannot be drawn either.
