@@ -393,8 +393,10 @@ bool ExpoDlg::OnInitDialog()
         std::vector<std::string> texts;
         CExpositionsKlassen::GetClassTexts(code, g.group, texts);
         const std::string caption = CExpositionsKlassen::GetGroupTexts(code, g.group);
-        m_grid.AddListRow(translate_input(kCommonSection, "ExpoDlg", caption.c_str()), m_pData ? g.field : nullptr,
-                          texts);
+        // A group this code has no classes of is bound to nothing: its hidden
+        // row has no choice to store, and the class stays for the code that has it.
+        m_grid.AddListRow(translate_input(kCommonSection, "ExpoDlg", caption.c_str()),
+                          m_pData && !texts.empty() ? g.field : nullptr, texts);
     }
     build_grid(m_grid, 50, 50);
     // A group without classes for this code (no caption, no list) is not shown.

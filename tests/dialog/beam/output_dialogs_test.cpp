@@ -236,6 +236,29 @@ TEST_F(OutputDialogs, ExposureTakeOverSetsTheAxisDistancesOfEveryRecord)
     EXPECT_EQ(data.kombinationsArt, 1);
 }
 
+// Eurocode 2 and SIA 262 have no wear classes: the dialog hides their row,
+// and its OK leaves the class as it was. (It wrote -1, which the position
+// kept until the code went back to DIN 1045-1, where the plausibility check
+// and the calculation refused the position for a value no dialog showed.)
+TEST_F(OutputDialogs, ExposureOfACodeWithoutWearClassesKeepsTheWearClass)
+{
+    const struct {
+        int code, annex;
+    } codes[] = {{kCodeEC2, 0}, {kCodeEC2Annex, 0}, {kCodeEC2Annex, 2}, {kCodeSIA262, 0}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(NormCodeToString(c.code, c.annex));
+        data.set_design_code(c.code, c.annex);
+        data.expositionsClasses.m_nXM = 2;
+        ExpoDlg dlg;
+        dlg.SetData(&data);
+        dlg.OnInitDialog();
+        dlg.m_grid.choose_combo_entry(1, 1, 4);  // XC4
+        dlg.OnOK();
+        EXPECT_EQ(data.expositionsClasses.m_nXC, 4);
+        EXPECT_EQ(data.expositionsClasses.m_nXM, 2);
+    }
+}
+
 TEST_F(OutputDialogs, ExposureWithoutRecordsOrGradeChangesOnlyTheRest)
 {
     data.bewehrung.clear();
