@@ -205,7 +205,13 @@ bool TragDlg::OnInitDialog()
     m_shear.AddCheckRow(tr("Schubfuge steht infolge Einwirkung unter Zug"), &d.JointTension);
 
     m_buckling.m_sTitle = tr("Kippnachweis (Trevanik: Beton-u. Stahlbetonbau 87)");
-    m_buckling.AddIntRow(tr("horizontale Vorverformung (L/..)"), &d.Vorverformung);
+    const int predeformation = m_buckling.AddIntRow(tr("horizontale Vorverformung (L/..)"), &d.Vorverformung);
+    // L/1 and less is no pre-deformation: the check would say none was given,
+    // and the position read again would hold L/300.
+    m_buckling.set_row_check(predeformation, [tr](double n) {
+        return n > 1.0 ? std::string()
+                       : tr("Die horizontale Vorverformung ist L/n mit einer ganzen Zahl n größer als 1.");
+    });
 
     m_fatigue.m_sTitle = tr("Ermüdungsnachweis (vereinf. Verfahren)");
     m_fatigue.AddValueRow(tr("zulässige Spannungsschwingbreite"), &d.dGs, "%6.2lf N/mm2");

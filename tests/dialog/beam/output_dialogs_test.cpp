@@ -210,6 +210,30 @@ TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
     EXPECT_EQ(data.putzname, "Putzmörtel der Gruppe P II und P IVc");
 }
 
+// The horizontal pre-deformation of the buckling check is L/n: an n of 1 or
+// less is refused as typed (it was taken, the check then said none was given,
+// and the position read again held L/300).
+TEST_F(OutputDialogs, PredeformationOfOneOrLessIsRefused)
+{
+    data.Vorverformung = 300;
+    TragDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    std::vector<std::string> told;
+    dlg.m_buckling.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"0", "1", "-50", ""}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        dlg.m_buckling.type_into_cell(0, 1, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("größer als 1"), std::string::npos) << told[0];
+        EXPECT_EQ(dlg.m_buckling.GetItemText(0, 1), "300");
+    }
+    dlg.m_buckling.type_into_cell(0, 1, "200");
+    dlg.OnOK();
+    EXPECT_EQ(data.Vorverformung, 200);
+}
+
 // Exposure XC3 with an estimated bar of 16 mm: c_min = max(c_min,dur 20,
 // c_min,b = d 16) = 20 mm, c_nom = 20 + Δc 15 = 35 mm; axis distance
 // d1 = d2 = c_nom + d/2 = 35 + 8 = 43 mm = 4.3 cm. XC3 asks for crack width
