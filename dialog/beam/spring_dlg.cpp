@@ -280,7 +280,8 @@ void SpringValGrid::FillGrid()
     for (int i = 0; i < CSupport::kValues; ++i) rowOfComponent[i] = (componentMask >> i & 1) ? ++offered : 0;
     Setup(offered + 1, kColumns, 1, 1);
     const char* headers[kColumns] = {"", "Bezeichnung", "Einspanngrad", "Federwert", "Stützeinspannung", ""};
-    const int weights[kColumns] = {0, 20, 10, 10, 10, 10};
+    // "Stützeinspannung" is the widest heading; the button column beside it needs only "Berechnen".
+    const int weights[kColumns] = {0, 20, 10, 10, 12, 8};
     for (int col = 0; col < kColumns; ++col) {
         SetColumnWidth(col, weights[col]);
         SetHeaderCell(0, col, common_text("SpringValGrid", headers[col]));

@@ -40,6 +40,9 @@
 
 namespace {
 
+// The room a heading needs beside its text: the cell's margins and frame.
+constexpr int kHeadingMargin = 8;
+
 // Every visible field of the window has a label that names it (a label whose
 // buddy it is); the texts of the fields without one.
 std::vector<std::string> bare_fields(QWidget& window)
@@ -429,6 +432,44 @@ TEST(DialogTemplates, LinesThatCannotBeReadAreReportedAndLeftOut)
         classes.push_back(dialog.className);
     }
     EXPECT_GT(classes.size(), 50u);
+}
+
+// The column headings of the grid windows are read whole: none is wider than
+// its column (the spring values' "Stützeinspannung" broke into two clipped
+// lines, the openings' four reinforcement headings were cut to "min As1…").
+TEST_F(DialogWindows, EveryColumnHeadingFitsItsColumn)
+{
+    LintraData data;
+    data.SetDefaults();
+    SpringValDlg springs;
+    springs.endSupport = true;
+    springs.allowDegreeOfFixity = 1;
+    springs.allowColumnRestraint = 1;
+    LochDlg openings;
+    openings.SetData(&data);
+    BeweDlg regions;
+    regions.SetData(&data);
+    for (ui::CDialog* dialog : std::vector<ui::CDialog*>{&springs, &openings, &regions}) {
+        SCOPED_TRACE(dialog->class_name());
+        dialog->OnInitDialog();
+        auto view = std::make_unique<DialogView>(*dialog);
+        apply_dialog_decorators(*dialog, *view);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QTest::qWait(20);
+        save_screenshot(*view, ("headings_" + std::string(dialog->class_name()) + ".png").c_str());
+        const auto grids = view->findChildren<GridView*>();
+        ASSERT_FALSE(grids.empty());
+        for (GridView* grid : grids) {
+            const QFontMetrics metrics(grid->font());
+            for (int col = 0; col < grid->model()->columnCount(); ++col) {
+                if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0) continue;
+                const QString heading = grid->model()->index(0, col).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(heading) + kHeadingMargin, grid->columnWidth(col))
+                    << heading.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace
