@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,9 @@ std::string install_qt_translation(const std::string& language)
     std::string code = name.substr(0, 2);
     for (const auto& [word, qtCode] : kNames)
         if (name == word) code = qtCode;
+    // Dates, sizes and month names of Qt's own windows (the file dialog's
+    // list) follow the language as its texts do.
+    QLocale::setDefault(QLocale(QString::fromStdString(code)));
     static QTranslator* installed = nullptr;
     if (installed) {
         QCoreApplication::removeTranslator(installed);

@@ -23,6 +23,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDate>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -396,9 +398,13 @@ TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)
     QDialogButtonBox german(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
     EXPECT_EQ(german.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
     EXPECT_EQ(german.button(QDialogButtonBox::No)->text().remove('&').toStdString(), "Nein");
+    // The file dialog's dates: "17.12.26", not "17 Dec".
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(QLocale().toString(day, QLocale::ShortFormat).toStdString(), "17.12.26");
     EXPECT_EQ(install_qt_translation("en"), "en");
     QDialogButtonBox english(QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
+    EXPECT_EQ(QLocale().language(), QLocale::English);
     // A language Qt has no translation for leaves its texts English.
     EXPECT_EQ(install_qt_translation("xx"), "");
     EXPECT_EQ(install_qt_translation("de"), "de");
@@ -436,7 +442,8 @@ TEST(DialogTemplates, LinesThatCannotBeReadAreReportedAndLeftOut)
 
 // The column headings of the grid windows are read whole: none is wider than
 // its column (the spring values' "Stützeinspannung" broke into two clipped
-// lines, the openings' four reinforcement headings were cut to "min As1…").
+// lines, the openings' four reinforcement headings were cut to "min As1…",
+// the exposure classes' third group to "…durch Chloride, ausge…").
 TEST_F(DialogWindows, EveryColumnHeadingFitsItsColumn)
 {
     LintraData data;
@@ -449,7 +456,9 @@ TEST_F(DialogWindows, EveryColumnHeadingFitsItsColumn)
     openings.SetData(&data);
     BeweDlg regions;
     regions.SetData(&data);
-    for (ui::CDialog* dialog : std::vector<ui::CDialog*>{&springs, &openings, &regions}) {
+    ExpoDlg exposure;
+    exposure.SetData(&data);
+    for (ui::CDialog* dialog : std::vector<ui::CDialog*>{&springs, &openings, &regions, &exposure}) {
         SCOPED_TRACE(dialog->class_name());
         dialog->OnInitDialog();
         auto view = std::make_unique<DialogView>(*dialog);
@@ -467,6 +476,14 @@ TEST_F(DialogWindows, EveryColumnHeadingFitsItsColumn)
                 const QString heading = grid->model()->index(0, col).data().toString();
                 EXPECT_LE(metrics.horizontalAdvance(heading) + kHeadingMargin, grid->columnWidth(col))
                     << heading.toStdString();
+            }
+            // An option grid's headings are its captions, down its first column.
+            if (dialog != &exposure) continue;
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                if (grid->isRowHidden(row)) continue;
+                const QString caption = grid->model()->index(row, 0).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(caption) + kHeadingMargin, grid->columnWidth(0))
+                    << caption.toStdString();
             }
         }
     }
