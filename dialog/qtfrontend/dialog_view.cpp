@@ -94,8 +94,9 @@ std::string install_qt_translation(const std::string& language)
     std::string code = name.substr(0, 2);
     for (const auto& [word, qtCode] : kNames)
         if (name == word) code = qtCode;
-    // Dates, sizes and month names of Qt's own windows (the file dialog's
-    // list) follow the language as its texts do.
+    // What Qt words by its default locale (the file types of the file
+    // dialog's list, formatted dates) follows the language as its texts do;
+    // the list's dates and sizes keep the system's locale (LANG).
     QLocale::setDefault(QLocale(QString::fromStdString(code)));
     static QTranslator* installed = nullptr;
     if (installed) {

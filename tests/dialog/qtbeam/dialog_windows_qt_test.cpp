@@ -398,7 +398,8 @@ TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)
     QDialogButtonBox german(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
     EXPECT_EQ(german.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
     EXPECT_EQ(german.button(QDialogButtonBox::No)->text().remove('&').toStdString(), "Nein");
-    // The file dialog's dates: "17.12.26", not "17 Dec".
+    // Qt's default locale follows: a date "17.12.26", the file dialog's
+    // file types in German ("Einfaches Textdokument", not "plain text document").
     const QDate day(2026, 12, 17);
     EXPECT_EQ(QLocale().toString(day, QLocale::ShortFormat).toStdString(), "17.12.26");
     EXPECT_EQ(install_qt_translation("en"), "en");
