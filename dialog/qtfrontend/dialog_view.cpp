@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -491,6 +492,10 @@ QWidget* DialogView::make_widget(ui::CControl& control)
     case ControlKind::Tree: {
         auto* tree = new QTreeWidget(this);
         tree->setHeaderHidden(true);
+        // A line longer than the tree is scrolled to, never cut off: the
+        // column is as wide as its longest item.
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (m_showing) return;
             control.fire_event();
