@@ -28,6 +28,10 @@ enum DesignCode : int {
     kCodeEC2Annex = 30,
 };
 
+// The longest span the calculation takes (m): beyond it the deflections leave
+// the range of its numbers, and a position with such a span is refused.
+inline constexpr double kLongestSpan = 10000.0;
+
 // The norm name of a design code and national-annex index ("EC2",
 // "DIN 1045-I", "DIN 1045", "SIA 262:2003", "EC2 NA (DE)", ...).
 std::string NormCodeToString(int code, int annex);

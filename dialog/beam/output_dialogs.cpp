@@ -133,7 +133,7 @@ bool PlotDlg::OnInitDialog()
     m_grid.AddCheckRow(tr("Qz"), field(&LintraData::plotQz));
     m_grid.AddCheckRow(tr("Mx"), field(&LintraData::plotMx));
     m_grid.AddCheckRow(tr("Verformung"), field(&LintraData::plotwz));
-    m_grid.AddCheckRow(tr("erf As  (Biegebemessung)"), field(&LintraData::plotBending));
+    m_grid.AddCheckRow(tr("erf As (Biegebemessung)"), field(&LintraData::plotBending));
     m_grid.AddCheckRow(tr("erf asw (Schubbemessung)"), field(&LintraData::plotShear));
     m_grid.AddCheckRow(tr("erf asw (Flansch-Schub) "), field(&LintraData::plotFlangeShear));
     build_grid(m_grid, 7, 3);
@@ -205,7 +205,13 @@ bool TragDlg::OnInitDialog()
     m_shear.AddCheckRow(tr("Schubfuge steht infolge Einwirkung unter Zug"), &d.JointTension);
 
     m_buckling.m_sTitle = tr("Kippnachweis (Trevanik: Beton-u. Stahlbetonbau 87)");
-    m_buckling.AddIntRow(tr("horizontale Vorverformung (L/..)"), &d.Vorverformung);
+    const int predeformation = m_buckling.AddIntRow(tr("horizontale Vorverformung (L/..)"), &d.Vorverformung);
+    // L/1 and less is no pre-deformation: the check would say none was given,
+    // and the position read again would hold L/300.
+    m_buckling.set_row_check(predeformation, [tr](double n) {
+        return n > 1.0 ? std::string()
+                       : tr("Die horizontale Vorverformung ist L/n mit einer ganzen Zahl n größer als 1.");
+    });
 
     m_fatigue.m_sTitle = tr("Ermüdungsnachweis (vereinf. Verfahren)");
     m_fatigue.AddValueRow(tr("zulässige Spannungsschwingbreite"), &d.dGs, "%6.2lf N/mm2");
@@ -393,8 +399,10 @@ bool ExpoDlg::OnInitDialog()
         std::vector<std::string> texts;
         CExpositionsKlassen::GetClassTexts(code, g.group, texts);
         const std::string caption = CExpositionsKlassen::GetGroupTexts(code, g.group);
-        m_grid.AddListRow(translate_input(kCommonSection, "ExpoDlg", caption.c_str()), m_pData ? g.field : nullptr,
-                          texts);
+        // A group this code has no classes of is bound to nothing: its hidden
+        // row has no choice to store, and the class stays for the code that has it.
+        m_grid.AddListRow(translate_input(kCommonSection, "ExpoDlg", caption.c_str()),
+                          m_pData && !texts.empty() ? g.field : nullptr, texts);
     }
     build_grid(m_grid, 50, 50);
     // A group without classes for this code (no caption, no list) is not shown.

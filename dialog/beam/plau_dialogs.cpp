@@ -19,16 +19,33 @@ int CPlauMessages::CountLevel(int level) const
 
 namespace {
 
+// Whether a backslash of the text stands outside double quotes: such a
+// backslash parts the text's path, one inside quotes belongs to a name the
+// message quotes (an element of the document, "input\system\field[2]").
+bool has_path_separator(const std::string& text)
+{
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (c == '\\' && !quoted) return true;
+    }
+    return false;
+}
+
 // Builds the tree of the texts in their order (shared path parts become one
 // node, compared without regard to case); the leaf of text i gets the item
-// data i. Returns the leaf of each text.
+// data i. A text without a path separator is one line. Returns the leaf of
+// each text.
 std::vector<int> build_message_tree(ui::CControl& tree, const std::vector<std::string>& texts)
 {
     tree.delete_all_items();
     std::vector<int> leaves;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         int item = 0;
-        InsertTreeItemByPath(texts[i], &tree, true, item);
+        if (has_path_separator(texts[i]))
+            InsertTreeItemByPath(texts[i], &tree, true, item);
+        else if (!texts[i].empty())
+            item = tree.insert_item(texts[i]);
         if (item != 0) tree.set_item_data(item, static_cast<long>(i));
         leaves.push_back(item);
     }

@@ -22,6 +22,14 @@ SectionParameter value(const char* name, bool translate = true)
     return SectionParameter{kKindValue, translate ? section_text(name) : std::string(name), "%6.2lf cm", {}};
 }
 
+// The offset of the section's top from the beam's axis ("Abstand hz").
+SectionParameter offset(bool translate = true)
+{
+    SectionParameter p = value("Abstand hz", translate);
+    p.mayBeNegative = true;
+    return p;
+}
+
 SectionParameter choice(const char* name, std::initializer_list<const char*> entries)
 {
     SectionParameter p{kKindList, section_text(name), "", {}};
@@ -64,17 +72,17 @@ DimensionTextPlacement dimension_text_placement(double x1, double y1, double x2,
 const std::vector<SectionParameterList>& beam_section_parameters()
 {
     static const std::vector<SectionParameterList> lists = {
-        {value("Breite b"), value("Dicke  h"), choice("Rechtecktyp", {"Balken", "Platte"}), value("Abstand hz")},
+        {value("Breite b"), value("Dicke h"), choice("Rechtecktyp", {"Balken", "Platte"}), offset()},
         {value("Stegbreite b"), value("Gesamthöhe h"), value("Flanschbreite bm"), value("Flanschhöhe hf"),
          value("Voutenhöhe hv"), choice("Flansch", {"Flansch oben", "Flansch unten"}),
-         choice("Form", {"2-seitig", "1-seitig"}), value("Abstand hz", false)},
+         choice("Form", {"2-seitig", "1-seitig"}), offset(false)},
         {value("Stegbreite b0"), value("Gesamthöhe h"), value("Gurtbreite links bl"), value("Gurthöhe links hl"),
-         value("Gurtbreite rechts br"), value("Gurthöhe rechts hr"), value("Abstand hz")},
+         value("Gurtbreite rechts br"), value("Gurthöhe rechts hr"), offset()},
         {value("Gurtbreite oben bo"), value("Gurthöhe oben ho"), value("Voutenhöhe oben hvo"), value("Stegbreite bs"),
          value("Steghöhe hs"), value("Gurtbreite unten bu"), value("Gurthöhe unten hu"), value("Voutenhöhe unten hvu"),
-         value("Abstand hz")},
+         offset()},
         {value("Breite links oben bol"), value("Breite rechts oben bor"), value("Breite links unten bul"),
-         value("Breite rechts unten bur"), value("Dicke h"), value("Abstand hz")},
+         value("Breite rechts unten bur"), value("Dicke h"), offset()},
     };
     return lists;
 }
@@ -189,7 +197,13 @@ bool CQuerEditDlg::OnInitDialog()
             grid.AddListRow(p.name, &choices[i], p.choices);
         } else if (p.kind == kKindValue) {
             if (variableTable) values[i].m_pVarTable = variableTable;
-            grid.AddValueRow(p.name, &values[i], p.format);
+            const int row = grid.AddValueRow(p.name, &values[i], p.format);
+            // A negative measure was taken and drawn as the last positive one.
+            if (!p.mayBeNegative)
+                grid.set_row_check(row, [](double measure) {
+                    return measure >= 0.0 ? std::string()
+                                          : section_text("Ein Maß des Querschnitts kann nicht negativ sein.");
+                });
         } else {
             ui::message_box("unzulässiger Zelltyp in CQuerGrid");
         }

@@ -19,6 +19,8 @@ struct SectionParameter {
     std::string name;
     std::string format = "%6.2lf cm";
     std::vector<std::string> choices;
+    // A measure of the section's shape is 0 or more; an offset may be negative.
+    bool mayBeNegative = false;
 };
 using SectionParameterList = std::vector<SectionParameter>;
 

@@ -233,7 +233,10 @@ void CLochGrid::BuildNodeList()
 void CLochGrid::FillGrid()
 {
     Setup(11, 14, 1, 1);
-    const int widths[14] = {0, 15, 15, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15};
+    // The four reinforcement headings ("min As1-OG", ...) are the longest of
+    // the short ones: their columns take the room to show them whole (the
+    // window is wide enough for the lengths' values beside them).
+    const int widths[14] = {0, 12, 15, 10, 10, 10, 10, 10, 10, 13, 13, 13, 13, 15};
     const char* captions[14] = {"",    "Art", "Knoten",     "dx",         "z",          "b",          "h",
                                 "d1o", "d2u", "min As1-OG", "min As2-OG", "min As1-UG", "min As2-UG", "Verfahren"};
     for (int col = 0; col < 14; ++col) {

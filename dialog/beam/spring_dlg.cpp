@@ -23,6 +23,11 @@ constexpr double kFarEndBase = 3.0;  // (3 + p/100) E I / h
 constexpr int kRectangle = 0, kCircle = 1, kProfile = 2;
 // The profile axis of the second moment: 0 "Y-Y", 1 "Z-Z".
 constexpr int kAxisZZ = 1;
+// The code of a rigid direction, and how near a value must be to it.
+constexpr double kRigid = -1.0;
+constexpr double kRigidTolerance = 1e-9;
+// A degree of fixity is below full fixity (%).
+constexpr double kFullFixity = 100.0;
 
 std::string common_text(const char* key, const char* text) { return translate_input("vektra_i_common", key, text); }
 
@@ -275,7 +280,8 @@ void SpringValGrid::FillGrid()
     for (int i = 0; i < CSupport::kValues; ++i) rowOfComponent[i] = (componentMask >> i & 1) ? ++offered : 0;
     Setup(offered + 1, kColumns, 1, 1);
     const char* headers[kColumns] = {"", "Bezeichnung", "Einspanngrad", "Federwert", "Stützeinspannung", ""};
-    const int weights[kColumns] = {0, 20, 10, 10, 10, 10};
+    // "Stützeinspannung" is the widest heading; the button column beside it needs only "Berechnen".
+    const int weights[kColumns] = {0, 20, 10, 10, 12, 8};
     for (int col = 0; col < kColumns; ++col) {
         SetColumnWidth(col, weights[col]);
         SetHeaderCell(0, col, common_text("SpringValGrid", headers[col]));
@@ -306,7 +312,7 @@ void SpringValGrid::ConfigureRows()
             SetCellReadOnly(r, kColFixity, false);
         } else {
             // -1 is the code of a rigid direction, no spring of -1 kN/m.
-            const bool rigid = std::fabs(CFormulaValue(support.springValues[i]).GetValue() + 1.0) < 1e-9;
+            const bool rigid = std::fabs(CFormulaValue(support.springValues[i]).GetValue() - kRigid) < kRigidTolerance;
             SetCellNumberFormat(r, kColValue, "%lf", rigid ? "starr (%.4g)" : unit, 1.0);
             SetCellReadOnly(r, kColValue, kind == 2);
             SetCellReadOnly(r, kColColumns, false);
@@ -326,7 +332,7 @@ void SpringValGrid::UpdateData(bool toData)
             if (r == 0) continue;
             SetCellText(r, kColLabel, common_text("SpringValGrid", spring_value_name(i)));
             CFormulaValue v = support.springValues[i];
-            if (support.valueKinds[i] == 1 && (v.GetValue() < 0.0 || v.GetValue() >= 100.0)) v = 50.0;
+            if (support.valueKinds[i] == 1 && (v.GetValue() < 0.0 || v.GetValue() >= kFullFixity)) v = 50.0;
             SetCellValue(r, kColValue, v);
             SetCellCheck(r, kColColumns, support.valueKinds[i] == 2);
             SetCellCheck(r, kColFixity, support.valueKinds[i] == 1);
@@ -341,6 +347,21 @@ void SpringValGrid::UpdateData(bool toData)
         const bool fixity = i >= 3 && GetCellCheck(r, kColFixity) != 0;
         support.SetValueByIdx(i, v, columns ? 2 : fixity ? 1 : 0);
     }
+}
+
+std::string SpringValGrid::refusal_of(int row, int col, double value)
+{
+    if (col != kColValue || row <= 0) return {};
+    for (int i = 0; i < CSupport::kValues; ++i) {
+        if (rowOfComponent[i] != row) continue;
+        // A degree of fixity outside its range would be shown, and stored, as 50 %.
+        if (support.valueKinds[i] == 1 && !(value >= 0.0 && value < kFullFixity))
+            return common_text("SpringValGrid", "Der Einspanngrad muss mindestens 0 % und kleiner als 100 % sein.");
+        if (support.valueKinds[i] != 1 && value < 0.0 && std::fabs(value - kRigid) > kRigidTolerance)
+            return common_text("SpringValGrid",
+                               "Eine Federsteifigkeit kann nicht negativ sein; -1 steht für ein starres Auflager.");
+    }
+    return {};
 }
 
 void SpringValGrid::OnCellChanged(int, int, int)

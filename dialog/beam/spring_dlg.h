@@ -71,6 +71,7 @@ public:
     void OnCellChanged(int row, int col, int kind) override;
     void OnCellToggled(int row, int col) override;
     void OnButtonClicked(int row, int col) override;
+    std::string refusal_of(int row, int col, double value) override;
     void UpdateData(bool toData);
     void ConfigureRows();
 

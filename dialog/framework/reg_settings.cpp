@@ -55,6 +55,9 @@ bool store_setting(const char* baseKey, const char* subKey, const char* name, co
     std::string message(format.size() + path.size() + (name ? std::strlen(name) : 0) + 8, '\0');
     const int n = std::snprintf(message.data(), message.size(), format.c_str(), name ? name : "", path.c_str());
     message.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    // The key is the suite's name of the setting; the user looks for the file.
+    message += "\n" + translate_input("vektra_i_common", "RegSettings", "Die Einstellungen liegen in der Datei ") +
+               sys::settings_path() + ".";
     dlg_message_box(message);
     return false;
 }

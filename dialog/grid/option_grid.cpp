@@ -9,7 +9,22 @@ int COptionGrid::add_row(const std::string& caption, void* field, int kind, cons
     m_printFormats.push_back(printFormat);
     m_unitFactors.push_back(unitFactor);
     m_choices.push_back(choices ? std::make_unique<std::vector<std::string>>(*choices) : nullptr);
+    // Aligned with the captions, which a caller may have cleared.
+    m_checks.resize(m_captions.size());
+    m_checks.back() = nullptr;
     return static_cast<int>(m_captions.size()) - 1;
+}
+
+void COptionGrid::set_row_check(int row, std::function<std::string(double)> check)
+{
+    if (row >= 0 && row < static_cast<int>(m_checks.size())) m_checks[static_cast<std::size_t>(row)] = std::move(check);
+}
+
+std::string COptionGrid::refusal_of(int row, int col, double value)
+{
+    if (col != 1 || row < 0 || row >= static_cast<int>(m_checks.size())) return {};
+    const auto& check = m_checks[static_cast<std::size_t>(row)];
+    return check ? check(value) : std::string();
 }
 
 int COptionGrid::AddTextRow(const std::string& caption, std::string* field)

@@ -4,6 +4,7 @@
 
 #include "input_grid.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,12 @@ public:
     int AddButtonRow(const std::string& caption, std::string* field);
     int AddValueRow(const std::string& caption, CFormulaValue* field, const std::string& printFormat);
 
+    // The reason the row's number cell refuses a value (empty: taken); a
+    // refused value leaves the cell and its field as they were.
+    void set_row_check(int row, std::function<std::string(double)> check);
+
     void FillGrid() override;
+    std::string refusal_of(int row, int col, double value) override;
     // TRUE: the grid's values into the bound fields; FALSE: the fields into the grid.
     virtual bool UpdateData(bool bSaveAndValidate);
 
@@ -31,6 +37,7 @@ public:
     std::string m_sTitle;
 
 private:
+    std::vector<std::function<std::string(double)>> m_checks;
     int add_row(const std::string& caption, void* field, int kind, const std::string& printFormat, double unitFactor,
                 const std::vector<std::string>* choices);
 };

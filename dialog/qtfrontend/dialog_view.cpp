@@ -18,8 +18,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +95,10 @@ std::string install_qt_translation(const std::string& language)
     std::string code = name.substr(0, 2);
     for (const auto& [word, qtCode] : kNames)
         if (name == word) code = qtCode;
+    // What Qt words by its default locale (the file types of the file
+    // dialog's list, formatted dates) follows the language as its texts do;
+    // the list's dates and sizes keep the system's locale (LANG).
+    QLocale::setDefault(QLocale(QString::fromStdString(code)));
     static QTranslator* installed = nullptr;
     if (installed) {
         QCoreApplication::removeTranslator(installed);
@@ -486,6 +492,10 @@ QWidget* DialogView::make_widget(ui::CControl& control)
     case ControlKind::Tree: {
         auto* tree = new QTreeWidget(this);
         tree->setHeaderHidden(true);
+        // A line longer than the tree is scrolled to, never cut off: the
+        // column is as wide as its longest item.
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         connect(tree, &QTreeWidget::itemActivated, this, [this, &control] {
             if (m_showing) return;
             control.fire_event();

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -100,10 +101,6 @@ bool calculate_as_results_page(int32_t document)
     data.m_bInputAsStored = true;
     return data.Recalc(1, 1).calcOk == 1;
 }
-
-// The longest span the calculation takes (m): beyond it the deflections leave
-// the range of its numbers.
-constexpr double kLongestSpan = 10000.0;
 
 // The calculation's words for the first span of the document's beam it
 // refuses (a length that is no finite number or longer than kLongestSpan);
@@ -179,11 +176,11 @@ LintraGuiWindow::LintraGuiWindow()
     m_positionActions.push_back(position->addAction("&Vorschau", QKeySequence(Qt::Key_F11), this,
                                                     [this] { show_preview(CPreviewDlg::kViewXZ); }));
     QMenu* view = menuBar()->addMenu("&Ansicht");
-    QAction* sheet = view->addAction("&Rechenblatt statt Variablentabelle");
-    m_positionActions.push_back(sheet);
-    sheet->setCheckable(true);
-    sheet->setChecked(DlgVarDef::sheet_in_use());
-    connect(sheet, &QAction::toggled, this, [this](bool on) { use_sheet(on); });
+    m_sheetAction = view->addAction("&Rechenblatt statt Variablentabelle");
+    m_positionActions.push_back(m_sheetAction);
+    m_sheetAction->setCheckable(true);
+    m_sheetAction->setChecked(DlgVarDef::sheet_in_use());
+    connect(m_sheetAction, &QAction::toggled, this, [this](bool on) { use_sheet(on); });
     // F1: the help of the page shown (a dialog opened from it answers F1 itself).
     QMenu* help = menuBar()->addMenu("&Hilfe");
     help->addAction("&Hilfe zur Seite", QKeySequence(Qt::Key_F1), this, [this] { dialog().OnHelp(); });
@@ -279,6 +276,10 @@ void LintraGuiWindow::use_sheet(bool on)
     page.UpdatePage(false);
     m_view->Refresh();
     m_file.view_switched(modifiedBefore, input_print());
+    // The menu shows what the page shows: a setting that could not be
+    // stored (the box said why) leaves the view, and the check, as they were.
+    const QSignalBlocker quiet(m_sheetAction);
+    m_sheetAction->setChecked(DlgVarDef::sheet_in_use());
 }
 
 LintraGuiWindow::~LintraGuiWindow()

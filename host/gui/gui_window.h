@@ -157,6 +157,8 @@ private:
     QTimer* m_recordTimer = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    // Ansicht > Rechenblatt statt Variablentabelle: checked while the page shows the sheet.
+    QAction* m_sheetAction = nullptr;
     // The commands that read or change the position, locked during a run.
     std::vector<QAction*> m_positionActions;
     std::unique_ptr<CalculationRun> m_run;

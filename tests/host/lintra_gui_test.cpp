@@ -1084,6 +1084,47 @@ TEST_F(LintraGui, TheVariablesPageShowsTheSheetAndSavesWhatWasTyped)
     EXPECT_NE(saved_text().find("Nachtrag"), std::string::npos) << "the sheet stays in the position";
 }
 
+// The menu's check follows what the variables page shows: switched from the
+// menu or by the program, and left as it was when the setting cannot be
+// stored (the settings' place is a folder), where the page stays the grid.
+TEST_F(LintraGui, TheSheetMenuShowsWhatTheVariablesPageShows)
+{
+    LintraGuiWindow window;
+    Show(window);
+    window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+    QAction* sheetAction = nullptr;
+    for (QAction* action : window.findChildren<QAction*>())
+        if (action->text().contains("Rechenblatt")) sheetAction = action;
+    ASSERT_NE(sheetAction, nullptr);
+    SheetEditorView& sheet = window.dialog_view().sheet_view();
+    EXPECT_FALSE(sheetAction->isChecked());
+    window.use_sheet(true);
+    EXPECT_TRUE(sheetAction->isChecked());
+    EXPECT_TRUE(sheet.isVisible());
+    sheetAction->trigger();
+    EXPECT_FALSE(sheetAction->isChecked());
+    EXPECT_FALSE(sheet.isVisible());
+
+    ASSERT_TRUE(fs::create_directory(settings + ".folder"));
+    setenv("LINTRA_SETTINGS", (settings + ".folder").c_str(), 1);
+    sys::reload_settings();
+    QStringList boxes;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watcher.start(20);
+    sheetAction->trigger();
+    watcher.stop();
+    EXPECT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+    EXPECT_FALSE(sheetAction->isChecked()) << "the page still shows the grid";
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(window.dialog_view().grid_panel(CLintraDlg::kVariablesTab)->isVisible());
+}
+
 // A dialog opened from a load cell's menu (the takeover of a value) and
 // closed again: the grid keeps the cell it was opened from, never row 1.
 TEST_F(LintraGui, AfterADialogOfACellTheGridKeepsItsCell)

@@ -20,6 +20,28 @@ protected:
     LintraData data;
 };
 
+// The captions of the control page's option windows read as plain words:
+// none has two spaces in a row ("erf As  (Biegebemessung)").
+TEST_F(OutputDialogs, CaptionsHaveNoDoubleSpaces)
+{
+    AusgDlg numeric;
+    PlotDlg graphic;
+    TragDlg ultimate;
+    GebrDlg serviceability;
+    BrandDlg fire;
+    for (OptionGridDialog* dlg :
+         std::vector<OptionGridDialog*>{&numeric, &graphic, &ultimate, &serviceability, &fire}) {
+        SCOPED_TRACE(dlg->class_name());
+        dlg->SetData(&data);
+        dlg->OnInitDialog();
+        for (const COptionGrid* grid : dlg->grids())
+            for (std::string caption : std::vector<std::string>(grid->m_captions)) {
+                caption.erase(caption.find_last_not_of(' ') + 1);
+                EXPECT_EQ(caption.find("  "), std::string::npos) << "\"" << caption << "\"";
+            }
+    }
+}
+
 // Row 14 of the numeric report dialog stands for three fields.
 TEST_F(OutputDialogs, ProposalChoiceMapsTheThreeFieldsBothWays)
 {
@@ -210,6 +232,30 @@ TEST_F(OutputDialogs, FireDialogShowsPlasterOnlyForDin)
     EXPECT_EQ(data.putzname, "Putzmörtel der Gruppe P II und P IVc");
 }
 
+// The horizontal pre-deformation of the buckling check is L/n: an n of 1 or
+// less is refused as typed (it was taken, the check then said none was given,
+// and the position read again held L/300).
+TEST_F(OutputDialogs, PredeformationOfOneOrLessIsRefused)
+{
+    data.Vorverformung = 300;
+    TragDlg dlg;
+    dlg.SetData(&data);
+    dlg.OnInitDialog();
+    std::vector<std::string> told;
+    dlg.m_buckling.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (const char* typed : {"0", "1", "-50", ""}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        dlg.m_buckling.type_into_cell(0, 1, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("größer als 1"), std::string::npos) << told[0];
+        EXPECT_EQ(dlg.m_buckling.GetItemText(0, 1), "300");
+    }
+    dlg.m_buckling.type_into_cell(0, 1, "200");
+    dlg.OnOK();
+    EXPECT_EQ(data.Vorverformung, 200);
+}
+
 // Exposure XC3 with an estimated bar of 16 mm: c_min = max(c_min,dur 20,
 // c_min,b = d 16) = 20 mm, c_nom = 20 + Δc 15 = 35 mm; axis distance
 // d1 = d2 = c_nom + d/2 = 35 + 8 = 43 mm = 4.3 cm. XC3 asks for crack width
@@ -234,6 +280,29 @@ TEST_F(OutputDialogs, ExposureTakeOverSetsTheAxisDistancesOfEveryRecord)
     }
     EXPECT_EQ(data.crackWidth, 1);
     EXPECT_EQ(data.kombinationsArt, 1);
+}
+
+// Eurocode 2 and SIA 262 have no wear classes: the dialog hides their row,
+// and its OK leaves the class as it was. (It wrote -1, which the position
+// kept until the code went back to DIN 1045-1, where the plausibility check
+// and the calculation refused the position for a value no dialog showed.)
+TEST_F(OutputDialogs, ExposureOfACodeWithoutWearClassesKeepsTheWearClass)
+{
+    const struct {
+        int code, annex;
+    } codes[] = {{kCodeEC2, 0}, {kCodeEC2Annex, 0}, {kCodeEC2Annex, 2}, {kCodeSIA262, 0}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(NormCodeToString(c.code, c.annex));
+        data.set_design_code(c.code, c.annex);
+        data.expositionsClasses.m_nXM = 2;
+        ExpoDlg dlg;
+        dlg.SetData(&data);
+        dlg.OnInitDialog();
+        dlg.m_grid.choose_combo_entry(1, 1, 4);  // XC4
+        dlg.OnOK();
+        EXPECT_EQ(data.expositionsClasses.m_nXC, 4);
+        EXPECT_EQ(data.expositionsClasses.m_nXM, 2);
+    }
 }
 
 TEST_F(OutputDialogs, ExposureWithoutRecordsOrGradeChangesOnlyTheRest)

@@ -117,6 +117,22 @@ TEST_F(SectionPage, TheOpeningsButtonFollowsTheDesignCode)
     EXPECT_FALSE(page.get_dlg_item(QuerDlg::kOpenings)->is_window_enabled());
 }
 
+// The page's buttons and the section types' rows read as plain words: no
+// label has two spaces in a row ("Löcher  im Steg", "Dicke  h").
+TEST_F(SectionPage, LabelsHaveNoDoubleSpaces)
+{
+    Open();
+    std::vector<std::string> labels;
+    for (int id : {QuerDlg::kReinforcement, QuerDlg::kOpenings})
+        labels.push_back(page.get_dlg_item(id)->get_window_text());
+    for (const SectionParameterList& type : beam_section_parameters())
+        for (const SectionParameter& row : type) labels.push_back(row.name);
+    for (const std::string& label : labels) {
+        EXPECT_FALSE(label.empty());
+        EXPECT_EQ(label.find("  "), std::string::npos) << "\"" << label << "\"";
+    }
+}
+
 struct DescriptionCase {
     int type;
     std::vector<double> values;
@@ -172,6 +188,33 @@ TEST_F(SectionPage, TheSectionDialogEditsTheValuesAndWritesTheDescriptionOnOk)
     };
     Grid().OnButtonClicked(1, CQuerGrid::kColEdit);
     EXPECT_DOUBLE_EQ(data.sections[0].values[0].GetValue(), 30.0);
+}
+
+// A measure of the section is 0 or more: a negative one is refused with its
+// reason (it was taken, described as "b=-10.00" and drawn as the width before);
+// the offset hz may be negative.
+TEST_F(SectionPage, ANegativeMeasureIsRefusedTheOffsetIsTaken)
+{
+    data.sections[0].values = {30.0, 60.0, 0.0, 0.0};
+    CLintraQuerEditDlg edit(&data);
+    edit.SetSection(&data.sections[0]);
+    edit.parameters = &beam_section_parameters()[0];
+    edit.OnInitDialog();
+    std::vector<std::string> told;
+    edit.grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        told.clear();
+        edit.grid.type_into_cell(row, 1, "-10");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("nicht negativ"), std::string::npos) << told[0];
+    }
+    edit.grid.type_into_cell(3, 1, "-5");
+    EXPECT_EQ(told.size(), 1u) << "hz is an offset";
+    edit.OnOK();
+    EXPECT_DOUBLE_EQ(data.sections[0].values[0].GetValue(), 30.0);
+    EXPECT_DOUBLE_EQ(data.sections[0].values[1].GetValue(), 60.0);
+    EXPECT_DOUBLE_EQ(data.sections[0].values[3].GetValue(), -5.0);
 }
 
 TEST_F(SectionPage, FocusOfARowHighlightsItsDimension)

@@ -84,6 +84,30 @@ TEST_F(PlausibilityDialog, ErrorsOfferCancelWarningsOnlyTheCalculation)
     EXPECT_EQ(withError.GetSelectedMessage().page, 2);
 }
 
+// A message that quotes an element of the document is one line of the tree:
+// its backslashes are the element's path, not the message's.
+TEST_F(PlausibilityDialog, AQuotedElementPathStaysInItsMessage)
+{
+    const std::string quoted = "Unzulässiger Zahlenwert -1 im Element \"input\\expositionsKlassen\", Attribut \"XM\"";
+    CPlauMessages messages;
+    for (const std::string& text : {quoted, std::string("System\\Auflager 2 besitzt keine Senkfeder")}) {
+        PlauMessage m;
+        m.text = text;
+        messages.Add(m);
+    }
+    PlauCtrlV2 check;
+    check.SetMessages(&messages);
+    check.OnInitDialog();
+    const auto& items = check.get_dlg_item(PlauCtrlV2::kTree)->tree_items();
+    ASSERT_EQ(items.size(), 3u) << "the quoted message, and the node and leaf of the path";
+    EXPECT_EQ(items[0].text, quoted);
+    EXPECT_EQ(items[0].parent, 0);
+    EXPECT_EQ(items[0].data, 0);
+    EXPECT_EQ(items[1].text, "System");
+    EXPECT_EQ(items[2].parent, items[1].id);
+    EXPECT_EQ(items[2].data, 1);
+}
+
 // The messages carry their icons (an error's, a warning's by kind), the
 // window its grey bands; the plain window the calculation shows lists every
 // text as an error with the last one in view.

@@ -8,6 +8,7 @@
 #include "syst_dlg.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -73,7 +74,9 @@ TEST_F(SystemPage, ALengthTheSpanCannotTakeKeepsTheSpanAndItsLoads)
     Spans({4.0, 5.0, 6.0});
     std::vector<std::string> told;
     Grid().onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
-    for (const char* typed : {"abc", "0", "-4,50", ""}) {
+    // A span longer than the calculation takes would be saved, and the
+    // position refused when it is opened again.
+    for (const char* typed : {"abc", "0", "-4,50", "", "10000,5", "1e9"}) {
         SCOPED_TRACE(typed);
         told.clear();
         Grid().type_into_cell(4, StabSysGrid::kColLength, typed);
@@ -86,6 +89,14 @@ TEST_F(SystemPage, ALengthTheSpanCannotTakeKeepsTheSpanAndItsLoads)
         EXPECT_DOUBLE_EQ(data.fields[3].length.GetValue(), 6.0);
         EXPECT_EQ(data.loads.size(), 3u);
     }
+    EXPECT_NE(told[0].find("höchstens 10000 m"), std::string::npos) << told[0];
+    // The longest span the calculation takes is taken.
+    told.clear();
+    Grid().type_into_cell(4, StabSysGrid::kColLength, "10000");
+    EXPECT_TRUE(told.empty());
+    EXPECT_DOUBLE_EQ(data.fields[3].length.GetValue(), 10000.0);
+    Grid().type_into_cell(4, StabSysGrid::kColLength, "0");
+    ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("Feldlänge muss größer als 0"), std::string::npos);
     // A negative support width is refused too; 0 is a width the check asks for.
     told.clear();
@@ -244,6 +255,57 @@ TEST_F(SpringValues, UncheckingTheDegreeOfFixityGivesTheRigidSupportBack)
     dlg.OnOK();
     EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
     EXPECT_DOUBLE_EQ(Value(4), 50.0);
+}
+
+// A value the direction cannot take is refused with its reason, never
+// changed behind the user's back (a degree of fixity of 150 % became 50 %).
+TEST_F(SpringValues, AValueTheDirectionCannotTakeIsRefusedAndTheOldOneStays)
+{
+    Open({-1, -1, -1, -1, 2500, -1, -1});
+    std::vector<std::string> told;
+    dlg.m_grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    const int spring = dlg.m_grid.rowOfComponent[4];
+    const int rigid = dlg.m_grid.rowOfComponent[2];
+    const struct {
+        int row;
+        const char* typed;
+        const char* reason;  // empty: taken
+    } cases[] = {
+        {spring, "-5", "nicht negativ"},  {spring, "-1", ""}, {spring, "0", ""}, {spring, "3000", ""},
+        {rigid, "-0,5", "nicht negativ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        told.clear();
+        const int index = c.row == spring ? 4 : 2;
+        const double before = Value(index);
+        dlg.m_grid.type_into_cell(c.row, SpringValGrid::kColValue, c.typed);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(told.empty()) << told.front();
+            EXPECT_DOUBLE_EQ(Value(index), std::atof(c.typed));
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+            EXPECT_DOUBLE_EQ(Value(index), before);
+        }
+    }
+    // With the degree of fixity checked the cell takes 0 to below 100 %.
+    dlg.m_grid.press_space(spring, SpringValGrid::kColFixity);
+    ASSERT_EQ(dlg.m_grid.support.valueKinds[4], 1);
+    for (const char* typed : {"150", "100", "-10"}) {
+        SCOPED_TRACE(typed);
+        told.clear();
+        dlg.m_grid.type_into_cell(spring, SpringValGrid::kColValue, typed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("Einspanngrad muss mindestens 0 %"), std::string::npos) << told[0];
+        EXPECT_EQ(dlg.m_grid.GetItemText(spring, SpringValGrid::kColValue), "50.0 %");
+    }
+    told.clear();
+    dlg.m_grid.type_into_cell(spring, SpringValGrid::kColValue, "75");
+    EXPECT_TRUE(told.empty());
+    dlg.OnOK();
+    EXPECT_EQ(dlg.m_grid.support.valueKinds[4], 1);
+    EXPECT_DOUBLE_EQ(Value(4), 75.0);
 }
 
 TEST_F(SpringValues, ColumnRestraintTakesTheStiffnessOfTheColumnDialog)

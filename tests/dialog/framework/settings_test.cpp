@@ -112,8 +112,11 @@ TEST_F(Settings, UnwritableSettingsAreReported)
     if (sys::settings_error().empty()) GTEST_SKIP() << "the file was accepted";
     EXPECT_FALSE(CRegSettings::SetInt("eTEX", "iZoom", 3));
     ASSERT_EQ(responder.boxes.size(), 1u);
+    // The box names the file, where the user can look for the cause.
     EXPECT_EQ(responder.boxes[0],
-              "Fehler beim Anlegen des Registry-Schlüssels 'iZoom' in 'software\\KVR\\Vektra2005\\eTEX'");
+              "Fehler beim Anlegen des Registry-Schlüssels 'iZoom' in 'software\\KVR\\Vektra2005\\eTEX'\n"
+              "Die Einstellungen liegen in der Datei " +
+                  file + ".");
 }
 
 TEST_F(Settings, ResolvePath)

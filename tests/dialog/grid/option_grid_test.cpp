@@ -73,6 +73,30 @@ TEST_F(OptionGridTest, EditedValuesReturnInTheStoredUnit)
     EXPECT_EQ(o.button, "unverändert") << "a button row is never read back";
 }
 
+// A row's check refuses what the row cannot hold, with its reason, and only
+// in its own row; the checks follow the rows when the captions are built again.
+TEST_F(OptionGridTest, ARowCheckRefusesWhatItsRowCannotHold)
+{
+    std::vector<std::string> told;
+    grid.onRefused = [&](int, int, const std::string& why) { told.push_back(why); };
+    grid.set_row_check(4, [](double n) { return n >= 1.0 ? std::string() : std::string("mindestens 1"); });
+    grid.type_into_cell(4, 1, "0");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("mindestens 1"), std::string::npos) << told[0];
+    EXPECT_EQ(grid.GetItemText(4, 1), "3");
+    grid.type_into_cell(4, 1, "7");
+    grid.type_into_cell(1, 1, "0");
+    EXPECT_EQ(told.size(), 1u) << "taken, and no check in the other rows";
+    grid.UpdateData(true);
+    EXPECT_EQ(o.count, 7);
+    EXPECT_DOUBLE_EQ(o.thickness, 0.0);
+
+    grid.m_captions.clear();
+    EXPECT_EQ(grid.AddIntRow("Anzahl", &o.count), 0);
+    grid.type_into_cell(4, 1, "0");
+    EXPECT_EQ(told.size(), 1u) << "a row added again starts without a check";
+}
+
 TEST_F(OptionGridTest, UnchangedFieldsRoundTripExactly)
 {
     o.thickness = 0.123456789;

@@ -23,6 +23,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDate>
+#include <QLocale>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,6 +41,9 @@
 #include <string>
 
 namespace {
+
+// The room a heading needs beside its text: the cell's margins and frame.
+constexpr int kHeadingMargin = 8;
 
 // Every visible field of the window has a label that names it (a label whose
 // buddy it is); the texts of the fields without one.
@@ -393,9 +398,14 @@ TEST_F(DialogWindows, QtsOwnTextsFollowTheLanguageSetting)
     QDialogButtonBox german(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
     EXPECT_EQ(german.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
     EXPECT_EQ(german.button(QDialogButtonBox::No)->text().remove('&').toStdString(), "Nein");
+    // Qt's default locale follows: a date "17.12.26", the file dialog's
+    // file types in German ("Einfaches Textdokument", not "plain text document").
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(QLocale().toString(day, QLocale::ShortFormat).toStdString(), "17.12.26");
     EXPECT_EQ(install_qt_translation("en"), "en");
     QDialogButtonBox english(QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
+    EXPECT_EQ(QLocale().language(), QLocale::English);
     // A language Qt has no translation for leaves its texts English.
     EXPECT_EQ(install_qt_translation("xx"), "");
     EXPECT_EQ(install_qt_translation("de"), "de");
@@ -429,6 +439,55 @@ TEST(DialogTemplates, LinesThatCannotBeReadAreReportedAndLeftOut)
         classes.push_back(dialog.className);
     }
     EXPECT_GT(classes.size(), 50u);
+}
+
+// The column headings of the grid windows are read whole: none is wider than
+// its column (the spring values' "Stützeinspannung" broke into two clipped
+// lines, the openings' four reinforcement headings were cut to "min As1…",
+// the exposure classes' third group to "…durch Chloride, ausge…").
+TEST_F(DialogWindows, EveryColumnHeadingFitsItsColumn)
+{
+    LintraData data;
+    data.SetDefaults();
+    SpringValDlg springs;
+    springs.endSupport = true;
+    springs.allowDegreeOfFixity = 1;
+    springs.allowColumnRestraint = 1;
+    LochDlg openings;
+    openings.SetData(&data);
+    BeweDlg regions;
+    regions.SetData(&data);
+    ExpoDlg exposure;
+    exposure.SetData(&data);
+    for (ui::CDialog* dialog : std::vector<ui::CDialog*>{&springs, &openings, &regions, &exposure}) {
+        SCOPED_TRACE(dialog->class_name());
+        dialog->OnInitDialog();
+        auto view = std::make_unique<DialogView>(*dialog);
+        apply_dialog_decorators(*dialog, *view);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QTest::qWait(20);
+        save_screenshot(*view, ("headings_" + std::string(dialog->class_name()) + ".png").c_str());
+        const auto grids = view->findChildren<GridView*>();
+        ASSERT_FALSE(grids.empty());
+        for (GridView* grid : grids) {
+            const QFontMetrics metrics(grid->font());
+            for (int col = 0; col < grid->model()->columnCount(); ++col) {
+                if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0) continue;
+                const QString heading = grid->model()->index(0, col).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(heading) + kHeadingMargin, grid->columnWidth(col))
+                    << heading.toStdString();
+            }
+            // An option grid's headings are its captions, down its first column.
+            if (dialog != &exposure) continue;
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                if (grid->isRowHidden(row)) continue;
+                const QString caption = grid->model()->index(row, 0).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(caption) + kHeadingMargin, grid->columnWidth(0))
+                    << caption.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

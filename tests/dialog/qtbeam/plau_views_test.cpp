@@ -6,6 +6,7 @@
 #include "qt_test_support.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -73,6 +74,34 @@ TEST_F(PlauViews, CheckWindowWithIconsBandsAndItsButtons)
             EXPECT_EQ(view->result(), PlauCtrlV2::kResultCalculate);
         }
     }
+}
+
+// A message longer than the window is read whole by scrolling: its line is
+// never cut to "… Attribut "length" (F…".
+TEST_F(PlauViews, ALongMessageIsShownWhole)
+{
+    CPlauMessages messages;
+    PlauMessage error;
+    error.text =
+        "Unzulässiger Zahlenwert 20000 im Element \"input\\system\\field[2]\", Attribut \"length\" "
+        "(Feldlänge in m; zulässig: höchstens 10000)";
+    messages.Add(error);
+    PlauCtrlV2 dialog;
+    dialog.SetMessages(&messages);
+    dialog.OnInitDialog();
+    auto view = make_plau_check_view(dialog);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto* tree = qobject_cast<QTreeWidget*>(view->control_widget(PlauCtrlV2::kTree));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QString text = tree->topLevelItem(0)->text(0);
+    EXPECT_EQ(text.toStdString(), error.text);
+    const int needed = tree->fontMetrics().horizontalAdvance(text) + tree->iconSize().width();
+    EXPECT_GE(tree->columnWidth(0), needed);
+    EXPECT_GT(needed, tree->viewport()->width()) << "the message is longer than the window";
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    save_screenshot(*view, "plau_long_message.png");
 }
 
 TEST_F(PlauViews, PlainWindowOfTheCalculation)
