@@ -348,7 +348,7 @@ std::unique_ptr<DialogView> make_takeover_edit_view(CLUEditDlg& dialog, QWidget*
         }
     std::vector<Group> groups;
     bind_position_table(
-        *view, dialog, CLUEditDlg::kPositions, [&dialog]() -> const auto& { return dialog.positions(); }, "Position", 0,
+        *view, dialog, CLUEditDlg::kPositions, [&dialog]() -> const auto& { return dialog.positions(); }, "Postion", 0,
         0, groups);
     groups.push_back({"Auflager", {CLUEditDlg::kSupports}, 0, 1});
     groups.push_back({"Einwirkungen zuordnen",

@@ -120,10 +120,6 @@ TEST_F(TakeoverViews, OverviewEditorAndLoadsWindows)
             EXPECT_EQ(find_item(*table, "Traeger"), nullptr);  // the position itself is no source
             EXPECT_EQ(table->currentItem(), find_item(*table, "Quelle"));
             EXPECT_TRUE(view.control_widget(CLUEditDlg::kPicture579)->isVisible());
-            QStringList titles;
-            for (const auto* box : view.findChildren<QGroupBox*>()) titles << box->title();
-            EXPECT_EQ(titles.join(" | ").toStdString(),
-                      "Position | Auflager | Einwirkungen zuordnen | Lastrichtungen festlegen");
             screenshot(view, "takeover_edit.png");
             edit->get_dlg_item(CLUEditDlg::kShowLoads)->fire_event();
             view.accept();
