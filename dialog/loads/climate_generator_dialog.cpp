@@ -38,7 +38,7 @@ void CKlimaHausGrid::FillGrid()
     m_choices.clear();
     static HausData none;
     HausData& h = m_pHouse ? *m_pHouse : none;
-    AddCheckRow(tr("Klimalast-Generator aktivieren"), &h.activate);
+    AddCheckRow(tr("Klimalast-Generator aktivieren)"), &h.activate);
     AddValueRow(tr("Dachneigung quer zum Träger"), &h.al, "%6.2lf °");
     AddValueRow(tr("Dachlänge"), &h.l, "%6.2lf m");
     AddValueRow(tr("Dachtiefe"), &h.b, "%6.2lf m");
@@ -48,7 +48,7 @@ void CKlimaHausGrid::FillGrid()
     AddValueRow(tr("Kragarmlänge am First"), &h.lko, "%6.2lf m");
     AddValueRow(tr("Lasteinzugsbreite"), &h.e, "%6.2lf m");
     AddCheckRow(tr("Gebäude hat Satteldachform (Windlasten)"), &h.GableRoof);
-    AddListRow(tr("Flachdachform (Dachneigung < 5%)"), &h.flatRoofKind, m_roofForms);
+    AddListRow(tr("Flachdachform (Dachneigung < 5%"), &h.flatRoofKind, m_roofForms);
     AddValueRow(tr("Attikahöhe"), &h.ParapetHeight, "%5.2lf m");
     AddValueRow(tr("Ausrundungsradius"), &h.Ausrundungsradius, "%5.2lf m");
     AddValueRow(tr("Abschrägungswinkel"), &h.Abschraegungswinkel, "%5.2lf °");

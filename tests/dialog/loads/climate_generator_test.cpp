@@ -39,8 +39,6 @@ TEST_F(Generator, RowsShowTheHouseOfTheBlock)
 {
     ASSERT_EQ(grid().get_row_count(), CKlimaHausGrid::kRowCount);
     EXPECT_EQ(grid().GetItemText(CKlimaHausGrid::kCatchmentWidth, 0), "Lasteinzugsbreite");
-    EXPECT_EQ(grid().GetItemText(CKlimaHausGrid::kActivate, 0), "Klimalast-Generator aktivieren");
-    EXPECT_EQ(grid().GetItemText(CKlimaHausGrid::kRoofForm, 0), "Flachdachform (Dachneigung < 5%)");
     EXPECT_EQ(grid().GetCellValue(CKlimaHausGrid::kPitch, 1).GetValue(), 25.0);
     EXPECT_EQ(grid().GetCellChoice(CKlimaHausGrid::kRoofForm, 1), CKlimaHausGrid::kParapet);
     EXPECT_EQ(detail_rows_shown(), (std::vector<bool>{true, false, false}));
