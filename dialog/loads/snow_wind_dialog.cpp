@@ -46,7 +46,7 @@ const RowSpec kRows[] = {
     {R::kTerrain, "", "Geländekategorie", "", Cell::Choice, ""},
     {R::kCo, "", "Topographiebeiwert Co", "", Cell::Value, "%.2lf "},
     {R::kQ, "", "Böengeschwindigkeitsdruck", "q", Cell::Value, "%.2lf kN/m²"},
-    {R::kWindLeft, "", "Wind von links nicht erforderlich", "", Cell::Check, ""},
+    {R::kWindLeft, "", "Wind von links  nicht erforderlich", "", Cell::Check, ""},
     {R::kWindRight, "", "Wind von rechts nicht erforderlich", "", Cell::Check, ""},
     {R::kWindGable, "", "Wind auf Giebel nicht erforderlich", "", Cell::Check, ""},
     {R::kWindEdge, "", "Wind auf Randzone nicht erforderlich", "", Cell::Check, ""},

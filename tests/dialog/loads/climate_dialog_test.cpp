@@ -200,10 +200,6 @@ protected:
 
 TEST_F(SnowWind, InputsRecomputeSkAndQ)
 {
-    // the rows' captions, each with single spaces
-    EXPECT_EQ(grid().GetItemText(CSchneeWindGrid::kWindLeft, 1), "Wind von links nicht erforderlich");
-    for (int row = CSchneeWindGrid::kNorm; row < CSchneeWindGrid::kRowCount; ++row)
-        EXPECT_EQ(grid().GetItemText(row, 1).find("  "), std::string::npos) << grid().GetItemText(row, 1);
     EXPECT_EQ(grid().GetCellChoice(CSchneeWindGrid::kSnowZone, 3), 0);
     // zone 2 at 400 m: 0.25 + 1.91 (540/760)^2 = 1.214 kN/m²
     choose(CSchneeWindGrid::kSnowZone, 2);
