@@ -430,7 +430,7 @@ QuerDlg::QuerDlg() : CLintraPage(kTemplate)
     add_control(kReinforcement, ui::ControlKind::Button)
         .set_window_text(translate_input("vektra_i_lintrb", "QuerDlg", "Bewehrungsangaben"));
     add_control(kOpenings, ui::ControlKind::Button)
-        .set_window_text(translate_input("vektra_i_lintrb", "QuerDlg", "Löcher im Steg"));
+        .set_window_text(translate_input("vektra_i_lintrb", "QuerDlg", "Löcher  im Steg"));
     for (int id : {kReinforcement, kOpenings})
         get_dlg_item(id)->onEvent = [this, id] {
             if (onOpenDialog) onOpenDialog(id);

@@ -72,7 +72,7 @@ DimensionTextPlacement dimension_text_placement(double x1, double y1, double x2,
 const std::vector<SectionParameterList>& beam_section_parameters()
 {
     static const std::vector<SectionParameterList> lists = {
-        {value("Breite b"), value("Dicke h"), choice("Rechtecktyp", {"Balken", "Platte"}), offset()},
+        {value("Breite b"), value("Dicke  h"), choice("Rechtecktyp", {"Balken", "Platte"}), offset()},
         {value("Stegbreite b"), value("Gesamthöhe h"), value("Flanschbreite bm"), value("Flanschhöhe hf"),
          value("Voutenhöhe hv"), choice("Flansch", {"Flansch oben", "Flansch unten"}),
          choice("Form", {"2-seitig", "1-seitig"}), offset(false)},

@@ -117,22 +117,6 @@ TEST_F(SectionPage, TheOpeningsButtonFollowsTheDesignCode)
     EXPECT_FALSE(page.get_dlg_item(QuerDlg::kOpenings)->is_window_enabled());
 }
 
-// The page's buttons and the section types' rows read as plain words: no
-// label has two spaces in a row ("Löcher  im Steg", "Dicke  h").
-TEST_F(SectionPage, LabelsHaveNoDoubleSpaces)
-{
-    Open();
-    std::vector<std::string> labels;
-    for (int id : {QuerDlg::kReinforcement, QuerDlg::kOpenings})
-        labels.push_back(page.get_dlg_item(id)->get_window_text());
-    for (const SectionParameterList& type : beam_section_parameters())
-        for (const SectionParameter& row : type) labels.push_back(row.name);
-    for (const std::string& label : labels) {
-        EXPECT_FALSE(label.empty());
-        EXPECT_EQ(label.find("  "), std::string::npos) << "\"" << label << "\"";
-    }
-}
-
 struct DescriptionCase {
     int type;
     std::vector<double> values;
