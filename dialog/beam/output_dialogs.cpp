@@ -133,7 +133,7 @@ bool PlotDlg::OnInitDialog()
     m_grid.AddCheckRow(tr("Qz"), field(&LintraData::plotQz));
     m_grid.AddCheckRow(tr("Mx"), field(&LintraData::plotMx));
     m_grid.AddCheckRow(tr("Verformung"), field(&LintraData::plotwz));
-    m_grid.AddCheckRow(tr("erf As (Biegebemessung)"), field(&LintraData::plotBending));
+    m_grid.AddCheckRow(tr("erf As  (Biegebemessung)"), field(&LintraData::plotBending));
     m_grid.AddCheckRow(tr("erf asw (Schubbemessung)"), field(&LintraData::plotShear));
     m_grid.AddCheckRow(tr("erf asw (Flansch-Schub) "), field(&LintraData::plotFlangeShear));
     build_grid(m_grid, 7, 3);

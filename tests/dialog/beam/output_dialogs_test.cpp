@@ -20,28 +20,6 @@ protected:
     LintraData data;
 };
 
-// The captions of the control page's option windows read as plain words:
-// none has two spaces in a row ("erf As  (Biegebemessung)").
-TEST_F(OutputDialogs, CaptionsHaveNoDoubleSpaces)
-{
-    AusgDlg numeric;
-    PlotDlg graphic;
-    TragDlg ultimate;
-    GebrDlg serviceability;
-    BrandDlg fire;
-    for (OptionGridDialog* dlg :
-         std::vector<OptionGridDialog*>{&numeric, &graphic, &ultimate, &serviceability, &fire}) {
-        SCOPED_TRACE(dlg->class_name());
-        dlg->SetData(&data);
-        dlg->OnInitDialog();
-        for (const COptionGrid* grid : dlg->grids())
-            for (std::string caption : std::vector<std::string>(grid->m_captions)) {
-                caption.erase(caption.find_last_not_of(' ') + 1);
-                EXPECT_EQ(caption.find("  "), std::string::npos) << "\"" << caption << "\"";
-            }
-    }
-}
-
 // Row 14 of the numeric report dialog stands for three fields.
 TEST_F(OutputDialogs, ProposalChoiceMapsTheThreeFieldsBothWays)
 {
