@@ -15,11 +15,11 @@ extern "C" void LINTRA_Calc(int32_t document, int32_t flag);
 // why, UTF-8) without changing the document; 1 when the report is written.
 extern "C" int32_t LINTRA_WriteRefusedReport(int32_t document, const char* message);
 // The faults of the position's stored input against the limits the input
-// reader keeps (not-finite numbers, the table of input limits), one a line
-// (UTF-8), as the reader would stop with the first of them. Copies at most
-// size - 1 bytes and a terminating zero into `messages` (may be null when size
-// is 0); returns the length of the whole text, 0 when there is no fault, -1
-// when the document has no "input".
+// reader keeps (not-finite numbers, the table of input limits, the climate
+// block's values), one a line (UTF-8), in the words the reader stops with.
+// Copies at most size - 1 bytes and a terminating zero into `messages` (may be
+// null when size is 0); returns the length of the whole text, 0 when there is
+// no fault, -1 when the document has no "input".
 extern "C" int32_t LINTRA_CheckInputLimits(int32_t document, char* messages, int32_t size);
 // The leading actions of a fatigue check (switched on when switchedOn is not
 // 0) that name none of the defined actions, one a line (UTF-8), in the words

@@ -51,15 +51,23 @@ std::string allowed_text(const ValueRange& range)
     return text;
 }
 
-[[noreturn]] void refuse_value(int32_t el, std::string_view name, const std::string& value, const ValueRange& range,
-                               std::string_view meaning)
+// The message for a value outside its range, at the element's place: what it
+// means, when given, and the values allowed.
+std::string refusal_text(const std::string& path, std::string_view name, const std::string& value,
+                         const ValueRange& range, std::string_view meaning)
 {
     std::string note(meaning);
     const std::string allowed = allowed_text(range);
     if (!note.empty() && !allowed.empty()) note += "; ";
     note += allowed;
-    MELDSTOP(cp1252("Unzulässiger Zahlenwert " + value + " im Element \"" + element_path(el) + "\", Attribut \"" +
-                    std::string(name) + "\"" + (note.empty() ? "" : " (" + note + ")")));
+    return "Unzulässiger Zahlenwert " + value + " im Element \"" + path + "\", Attribut \"" + std::string(name) + "\"" +
+           (note.empty() ? "" : " (" + note + ")");
+}
+
+[[noreturn]] void refuse_value(int32_t el, std::string_view name, const std::string& value, const ValueRange& range,
+                               std::string_view meaning)
+{
+    MELDSTOP(cp1252(refusal_text(element_path(el), name, value, range, meaning)));
 }
 
 bool within(double value, const ValueRange& range)
@@ -69,10 +77,39 @@ bool within(double value, const ValueRange& range)
     return value <= range.high;
 }
 
+// The faults a block check finds, in the calculation's words (UTF-8): the
+// input reader stops at the first, the input check lists them all.
+class Faults {
+public:
+    explicit Faults(std::size_t most) : m_most(most) {}
+    // A number the element carries against its range; an absent attribute is not checked.
+    void check_present(int32_t el, std::string_view name, const ValueRange& range)
+    {
+        if (m_list.size() >= m_most || el <= 0 || ID_GETTYPE(el, name) == 0) return;
+        const double value = DD_GETDOUBLE(el, name);
+        if (!within(value, range))
+            m_list.push_back(refusal_text(element_path(el), name, number_text(value),
+                                          std::isfinite(value) ? range : kAnyNumber, {}));
+    }
+    std::vector<std::string> take() { return std::move(m_list); }
+
+private:
+    std::size_t m_most;
+    std::vector<std::string> m_list;
+};
+
+// The reader's use of the faults: the first stops the run with its message.
+void stop_at_first(const std::vector<std::string>& faults)
+{
+    if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
+}
+
 // A number the element carries, checked; an absent attribute is not checked.
 void check_present(int32_t el, std::string_view name, const ValueRange& range)
 {
-    if (el > 0 && ID_GETTYPE(el, name) != 0) checked_value(el, name, DD_GETDOUBLE(el, name), range);
+    Faults faults(1);
+    faults.check_present(el, name, range);
+    stop_at_first(faults.take());
 }
 void check_present_int(int32_t el, std::string_view name, int32_t low, int32_t high)
 {
@@ -154,28 +191,33 @@ void check_takeover_records(int32_t input)
     }
 }
 
-void check_climate_block(int32_t input)
+std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
 {
+    Faults faults(most);
     const int32_t kl = child(input, "klimalast");
-    if (kl <= 0) return;
+    if (kl <= 0) return faults.take();
     for (const char* name :
          {"sk", "schneeCest", "schneeGitterL", "schneeGitterR", "schneeAnsammHL", "schneeAnsammHR", "windBauH", "q"})
-        check_present(kl, name, kNotNegative);
-    check_present(kl, "schneeGelaendeH", kAnyNumber);
-    check_present(kl, "schneeAbminTraufe", kReductionFactor);
+        faults.check_present(kl, name, kNotNegative);
+    faults.check_present(kl, "schneeGelaendeH", kAnyNumber);
+    faults.check_present(kl, "schneeAbminTraufe", kReductionFactor);
 
     const int32_t building = child(kl, "haus");
-    if (building <= 0) return;
+    if (building <= 0) return faults.take();
     // The house carries the beam's loads only when it is switched on; its size
     // and the beam spacing must then be more than nothing.
     const ValueRange& size = ID_GETINT(building, "activate") != 0 ? kPositive : kNotNegative;
-    for (const char* name : {"l", "b", "e"}) check_present(building, name, size);
-    for (const char* name : {"lkl", "lkr", "lku", "lko", "xa", "ya"}) check_present(building, name, kNotNegative);
-    check_present(building, "al", kRoofPitch);
+    for (const char* name : {"l", "b", "e"}) faults.check_present(building, name, size);
+    for (const char* name : {"lkl", "lkr", "lku", "lko", "xa", "ya"})
+        faults.check_present(building, name, kNotNegative);
+    faults.check_present(building, "al", kRoofPitch);
     const int32_t fd = child(building, "flachdach");
-    for (const char* name : {"AttikaHoehe", "Ausrundungsradius"}) check_present(fd, name, kNotNegative);
-    check_present(fd, "Abschraegungswinkel", kAngle);
+    for (const char* name : {"AttikaHoehe", "Ausrundungsradius"}) faults.check_present(fd, name, kNotNegative);
+    faults.check_present(fd, "Abschraegungswinkel", kAngle);
+    return faults.take();
 }
+
+void check_climate_block(int32_t input) { stop_at_first(climate_block_faults(input, 1)); }
 
 void check_reinforcement_proposal(int32_t input)
 {
@@ -215,8 +257,7 @@ void check_fatigue_actions(int32_t input)
     for (int32_t a : children(child(child(input, "lastUeberlagerung"), "einwirkungen"), "einwirkung"))
         defined.push_back(ID_GETINT(a, "einw"));
     for (int32_t e : children(child(input, "ermuedungsnachweis"), "einw")) leading.push_back(ID_GETINT(e, "einw"));
-    const std::vector<std::string> faults = fatigue_action_faults(STEUERDATEN.PROTERMUEDUNG != 0, leading, defined, 1);
-    if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
+    stop_at_first(fatigue_action_faults(STEUERDATEN.PROTERMUEDUNG != 0, leading, defined, 1));
 }
 
 // ---- The limits of the stored input --------------------------------------------------------
@@ -383,17 +424,6 @@ std::vector<Found> elements_at(int32_t input, std::string_view path)
     return level;
 }
 
-std::string refusal_text(const std::string& path, std::string_view name, const std::string& value,
-                         const ValueRange& range, std::string_view meaning)
-{
-    std::string note(meaning);
-    const std::string allowed = allowed_text(range);
-    if (!note.empty() && !allowed.empty()) note += "; ";
-    note += allowed;
-    return "Unzulässiger Zahlenwert " + value + " im Element \"" + path + "\", Attribut \"" + std::string(name) + "\"" +
-           (note.empty() ? "" : " (" + note + ")");
-}
-
 // A stored number that is not finite: a double, or a text that reads wholly
 // as one ("1e999" where a number is read). Texts without a digit are texts.
 bool non_finite_value(int32_t attribute, double& value)
@@ -476,8 +506,4 @@ std::vector<std::string> input_limit_messages(int32_t input, std::size_t most)
     return out;
 }
 
-void check_input_limits(int32_t input)
-{
-    const std::vector<std::string> faults = input_limit_messages(input, 1);
-    if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
-}
+void check_input_limits(int32_t input) { stop_at_first(input_limit_messages(input, 1)); }

@@ -64,6 +64,11 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
 // climate block ("klimalast") and the values of the reinforcement proposal the
 // engineer fixed ("rfData").
 void check_takeover_records(int32_t input);
+// The climate block's faults, in the calculation's words (UTF-8), in order; at
+// most `most`. The reader stops at the first (check_climate_block) before the
+// snow and wind loads are generated; the input check of the dialog library
+// names every one (through LINTRA_CheckInputLimits).
+std::vector<std::string> climate_block_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_climate_block(int32_t input);
 void check_reinforcement_proposal(int32_t input);
 // The leading actions of the fatigue check, when it is switched on, name
@@ -84,8 +89,8 @@ std::vector<std::string> fatigue_action_faults(bool switchedOn, const std::vecto
 // choices of the fire check, the exposure classes, the support kinds, the
 // materials, the span lengths, ...) and the most elements of a kind; the input
 // reader stops at the first fault it finds there, and the input check of the
-// dialog library names every one of them (through LINTRA_CheckInputLimits), so
-// that the two never disagree. Before the table, every number stored below
+// dialog library names every one of them (through LINTRA_CheckInputLimits, with
+// the climate block's faults), so that the two never disagree. Before the table, every number stored below
 // "input" must be finite (a NaN stored where a whole number is read would
 // otherwise be read as 0).
 

@@ -258,8 +258,7 @@ std::string CBaseData::ShowHelp(const char* helpFile, const char* topic)
         dlg_message_box("Die Hilfe '" + std::string(helpFile ? helpFile : "") + "' ist nicht installiert.");
         return {};
     }
-    StartProcess({find_system_program(CRegSettings::GetViewerPath()), page});
-    return page;
+    return start_viewer(page) ? page : std::string();
 }
 
 bool CBaseData::OpenProgramFile(const char* relativePath)
@@ -287,6 +286,5 @@ bool CBaseData::OpenProgramFile(const char* relativePath)
         dlg_message_box("Fehler beim Öffnen der Datei " + path);
         return false;
     }
-    StartProcess({find_system_program(CRegSettings::GetViewerPath()), path});
-    return true;
+    return start_viewer(path);
 }

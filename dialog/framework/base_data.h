@@ -89,13 +89,13 @@ public:
     // an HTML page of the installation's help folder, help/<name without
     // ".chm">/<topic>, opened in the viewer; a topic that is missing (or none)
     // gives the folder's start page "Inhalt.htm". Returns the page opened, ""
-    // after the message that the help is not installed.
+    // after the message that the help or the viewer is not installed.
     static std::string ShowHelp(const char* helpFile, const char* topic);
     // The page ShowHelp opens, without opening it ("" when there is none).
     static std::string help_page(const char* helpFile, const char* topic);
     // A file below the installation folder's parent (with "\" as a folder
     // separator), opened in the viewer; false when the path leaves that
-    // folder or the file is missing (with the viewer's message).
+    // folder, or after the message when the file or the viewer is missing.
     static bool OpenProgramFile(const char* relativePath);
 
     // The report beside the document: the document's file name with its

@@ -59,7 +59,7 @@ void show_start_error(const std::string& program, int error)
         why = "Systemfehler " + std::to_string(error);
     const std::string name = program.empty() ? std::string("(keins)") : program;
     ui::message_box("Das Programm '" + name + "' konnte nicht gestartet werden: " + why + ".", "Fehler",
-                    sys::kMbIconAsterisk);
+                    sys::kMbIconHand);
 }
 
 // Starts the program; the process id, or -1 after the error was shown.
@@ -177,8 +177,13 @@ void OpenInViewer(const std::string& fileName)
         dlg_message_box("Fehler beim Öffnen der Datei " + fileName);
         return;
     }
-    const std::string viewer = find_system_program(CRegSettings::GetViewerPath());
-    StartProcess({viewer, fileName}, 1);
+    start_viewer(fileName);
+}
+
+bool start_viewer(const std::string& fileName)
+{
+    const std::string viewer = ui::find_viewer(CRegSettings::GetViewerPath(), fileName);
+    return !viewer.empty() && StartProcess({viewer, fileName}, 1);
 }
 
 void PrintFile(const std::string& fileName)

@@ -40,7 +40,7 @@ bool CopyFileBuffered(const std::string& destination, const std::string& source)
 // used), no argument passes through a shell, no descriptor but the standard
 // three is inherited. showCommand is kept for the callers (1 = normal).
 // RunProcess waits and returns the exit code (0 after a start error, which is
-// shown under the caption "Error"); StartProcess does not wait.
+// shown as an error under the caption "Fehler"); StartProcess does not wait.
 int RunProcess(const std::vector<std::string>& arguments, int showCommand = 1);
 bool StartProcess(const std::vector<std::string>& arguments, int showCommand = 1);
 // The absolute file of a program: the name itself when it is absolute, else
@@ -48,8 +48,12 @@ bool StartProcess(const std::vector<std::string>& arguments, int showCommand = 1
 // that holds it; "" when none does or the name holds a folder.
 std::string find_system_program(const std::string& name);
 
-// Opens a report with the viewer of the settings (not waiting); a file that
-// cannot be read gets "Fehler beim Öffnen der Datei " and the name.
+// Starts the viewer of the settings (the host's lister, else "Viewer") on a
+// file, not waiting; false after the message when no such program is
+// installed (ui::find_viewer: the file named, an error) or it does not start.
+bool start_viewer(const std::string& fileName);
+// Opens a report with the viewer (start_viewer); a file that cannot be read
+// gets "Fehler beim Öffnen der Datei " and the name.
 void OpenInViewer(const std::string& fileName);
 // Hands a readable file to the print spooler ("lp"); else "Datei '%s' nicht gefunden!".
 void PrintFile(const std::string& fileName);

@@ -17,6 +17,8 @@ namespace ui {
 
 namespace {
 
+constexpr const char* kErrorCaption = "Fehler";
+
 bool is_executable_file(const std::string& path)
 {
     struct stat st {};
@@ -78,14 +80,30 @@ std::string viewer_program()
     return viewer && !viewer->empty() ? *viewer : "xdg-open";
 }
 
+std::string find_viewer(const std::string& viewer, const std::string& path)
+{
+    std::string program = find_program(viewer);
+    if (program.empty())
+        message_box("Die Datei " + path +
+                        " kann nicht geöffnet werden: es wurde kein Programm gefunden, das Dateien dieser Art "
+                        "öffnet (gesucht wurde '" +
+                        viewer + "').",
+                    kErrorCaption, sys::kMbIconHand);
+    return program;
+}
+
 bool OpenInViewer(const std::string& path)
 {
+    const auto failed = [&path] {
+        message_box("Fehler beim Öffnen der Datei " + path, kErrorCaption, sys::kMbIconHand);
+        return false;
+    };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    if (fd >= 0) ::close(fd);
-    if (ok) ok = StartProcess({viewer_program(), path}) > 0;
-    if (!ok) message_box("Fehler beim Öffnen der Datei " + path);
-    return ok;
+    if (fd < 0) return failed();
+    ::close(fd);
+    const std::string viewer = find_viewer(viewer_program(), path);
+    if (viewer.empty()) return false;
+    return StartProcess({viewer, path}) > 0 || failed();
 }
 
 }  // namespace ui

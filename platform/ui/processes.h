@@ -30,8 +30,15 @@ int RunProcess(const std::vector<std::string>& argv, std::string* error = nullpt
 // software\KVR\Vektra2005 when set, else "xdg-open".
 std::string viewer_program();
 
+// The absolute path of the program `viewer` (find_program) that is to open the
+// file `path`. When there is none, an error box says that no program to open
+// this kind of file was found, naming the file and the program looked for, and
+// the answer is "".
+std::string find_viewer(const std::string& viewer, const std::string& path);
+
 // Opens a file in the viewer: false with the message "Fehler beim Öffnen der
-// Datei " + path when the file cannot be read or the viewer cannot start.
+// Datei " + path when the file cannot be read or the viewer cannot start, with
+// the message of find_viewer when no viewer is installed.
 bool OpenInViewer(const std::string& path);
 
 }  // namespace ui

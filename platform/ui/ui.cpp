@@ -97,6 +97,7 @@ void notice(const std::string& text) { current_responder().notice(text); }
 int ScriptedResponder::message_box(const std::string& text, const std::string&, unsigned style)
 {
     boxes.push_back(text);
+    boxStyles.push_back(style);
     if (!boxAnswers.empty()) {
         const int answer = boxAnswers.front();
         boxAnswers.erase(boxAnswers.begin());

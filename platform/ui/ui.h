@@ -195,6 +195,7 @@ public:
     std::function<int(CDialog&)> modalScript;
 
     std::vector<std::string> boxes;    // texts of the boxes shown
+    std::vector<unsigned> boxStyles;   // their styles (buttons and icon), in the same order
     std::vector<std::string> notices;  // texts of the notices given
     std::vector<std::string> modals;   // class names of the dialogs shown
 

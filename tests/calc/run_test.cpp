@@ -304,3 +304,61 @@ TEST_F(FrameRun, BadDocumentHandleIsAMessageNotACrash)
     EXPECT_EQ(capture.messages()[0].text, "mKVRInit: ihDoc = 0");
     EXPECT_EQ(capture.messages()[1].text, "mKVRInit: ihDoc = 0");
 }
+
+// The input check the dialog library asks (LINTRA_CheckInputLimits) names
+// every value of the climate block that the calculation refuses, in the words
+// the calculation stops with (at the first of them); a valid block passes both.
+TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
+{
+    const char* source = std::getenv("LINTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string roofLength =
+        "Unzulässiger Zahlenwert -12 im Element \"input\\klimalast\\haus\", Attribut \"l\" (zulässig: größer 0)";
+    const std::string roofPitch =
+        "Unzulässiger Zahlenwert 95 im Element \"input\\klimalast\\haus\", Attribut \"al\" (zulässig: -75 bis 75)";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> house;  // attributes of "haus" changed
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"negative roof length", {{"l", -12.0}}, {roofLength}},
+        {"pitch over 90 degrees", {{"al", 95.0}}, {roofPitch}},
+        {"both", {{"l", -12.0}, {"al", 95.0}}, {roofLength, roofPitch}},
+        {"valid block", {}, {}},
+    };
+    const fs::path position = folder.path() / "pos" / "pfette_schnee_wind.kvx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(fs::path(source) / "examples" / position.filename(), position,
+                      fs::copy_options::overwrite_existing);
+        const int32_t document = KVDOM_OpenDoc(position.c_str());
+        ASSERT_GT(document, 0) << kvdom::get_last_error_string();
+        const int32_t root = KVDOM_GetRootElement(document);
+        const int32_t house =
+            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "klimalast"), "haus");
+        ASSERT_GT(house, 0);
+        for (const auto& [attribute, value] : c.house) KVDOM_SetDouble(house, attribute, value);
+
+        std::string checked(1024, '\0');
+        const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
+        ASSERT_GE(length, 0);
+        checked.resize(std::size_t(length));
+        std::string expected;
+        for (const std::string& fault : c.faults) expected += (expected.empty() ? "" : "\n") + fault;
+        EXPECT_EQ(checked, expected);
+
+        kvr_host_reset();
+        kvr_host_set_position(position.c_str(), nullptr);
+        sys::MessageCapture capture;
+        LINTRA_Calc(document, 0);
+        int32_t abbruch = -1;
+        kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
+        std::vector<std::string> shown;
+        for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
+        KVDOM_CloseDoc(document);
+        kvr_host_reset();
+        EXPECT_EQ(abbruch, c.faults.empty() ? 0 : 1);
+        EXPECT_EQ(shown, c.faults.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.faults.front()});
+    }
+}

@@ -450,9 +450,9 @@ TEST_F(LintraGui, TheStatusLineAfterTheCalculationNamesChecksNotMet)
 }
 
 // A value of the climate-load generator that the calculation refuses (a roof
-// length below 0) passes the input check; the calculation names it in the box
-// that says it failed, not on standard error only.
-TEST_F(LintraGui, AFailedCalculationSaysWhyInItsBox)
+// length below 0) is named by the input check in the calculation's words, in
+// its window; F9 then starts no calculation.
+TEST_F(LintraGui, AClimateValueTheCalculationRefusesIsNamedByTheCheck)
 {
     std::ifstream in(SourceDir() + "/examples/pfette_schnee_wind.kvx");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -463,17 +463,25 @@ TEST_F(LintraGui, AFailedCalculationSaysWhyInItsBox)
     const std::string position = folder.path() + "/pfette.kvx";
     std::ofstream(position) << text;
     ui::ScriptedResponder answers;
+    std::vector<std::string> shown;
+    answers.modalScript = [&shown](ui::CDialog& dialog) {
+        auto& plau = dynamic_cast<PlauCtrlV2&>(dialog);
+        for (const auto& item : plau.get_dlg_item(PlauCtrlV2::kTree)->tree_items()) shown.push_back(item.text);
+        return ui::kIdCancel;
+    };
     LintraGuiWindow window;
     ASSERT_TRUE(window.open_position(QString::fromStdString(position)));
     Show(window);
+    EXPECT_FALSE(window.check_plausibility());
     EXPECT_FALSE(window.Calculate(false));
-    ASSERT_FALSE(answers.boxes.empty());
-    EXPECT_EQ(answers.boxes.back(),
-              "Unzulässiger Zahlenwert -12 im Element \"input\\klimalast\\haus\", Attribut \"l\" (zulässig: größer "
-              "0)\n\nDie Berechnung ist nicht gelungen.");
-    EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("Die Berechnung ist nicht gelungen."));
-    QTest::qWait(50);
-    save_screenshot(window, "lintra_gui_calculation_failed.png");
+    EXPECT_EQ(answers.modals, (std::vector<std::string>{"PlauCtrlV2", "PlauCtrlV2"}));
+    // The window shows the element's path as levels of its tree.
+    const std::string attribute = "Attribut \"l\" (zulässig: größer 0)";
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [&](const std::string& line) { return line.find(attribute) != std::string::npos; }),
+              2)
+        << ::testing::PrintToString(shown);
+    EXPECT_TRUE(answers.boxes.empty()) << ::testing::PrintToString(answers.boxes);
 }
 
 // The section dialog draws with y upwards: a T-beam shows its flange on

@@ -73,6 +73,8 @@ TEST(Processes, ArgumentVectorsOnly)
     // Said in the program's words, never the system's English.
     EXPECT_EQ(responder.boxes[1], "Das Programm 'true' konnte nicht gestartet werden: es ist nicht installiert.");
     EXPECT_EQ(responder.boxes[2], "Das Programm '(keins)' konnte nicht gestartet werden: es ist nicht installiert.");
+    // Captioned "Fehler", shown as one.
+    EXPECT_EQ(responder.boxStyles[1], unsigned(sys::kMbIconHand));
 
     const int fd = ::open("/dev/null", O_RDONLY);  // no close-on-exec on purpose
     ASSERT_GE(fd, 3);
@@ -239,6 +241,40 @@ TEST(Help, TopicsOpenTheirPagesInsideTheHelpFolder)
     EXPECT_EQ(responder.boxes[1].rfind("Fehler beim Öffnen der Datei ", 0), 0u);
     EXPECT_FALSE(CBaseData::OpenProgramFile("..\\etc\\passwd"));
     EXPECT_EQ(responder.boxes.size(), 2u);
+}
+
+// Without the viewer of the settings, the help page, a manual and a report
+// each get the message that no program to open the file was found, naming the
+// file and the program looked for, as an error; nothing says "(keins)".
+TEST(Help, WithoutAViewerTheMessageSaysWhatIsMissing)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", (folder.path() + "/settings").c_str(), 1);
+    sys::reload_settings();
+    ASSERT_TRUE(CRegSettings::SetString("", "Viewer", "lintra-kein-betrachter"));
+    const std::string report = folder.file("bericht.rtf");
+    std::ofstream(report) << "{\\rtf1}";
+    const std::string page = CBaseData::help_page("lintrb.chm", "LNTB_System.htm");
+    ASSERT_FALSE(page.empty());
+    ui::ScriptedResponder responder;
+    EXPECT_EQ(CBaseData::ShowHelp("lintrb.chm", "LNTB_System.htm"), "");
+    EXPECT_FALSE(CBaseData::OpenProgramFile("help\\Dialoge Federwerte.pdf"));
+    OpenInViewer(report);
+    unsetenv("LINTRA_SETTINGS");
+    sys::reload_settings();
+    ASSERT_EQ(responder.boxes.size(), 3u);
+    for (std::size_t i = 0; i < responder.boxes.size(); ++i) {
+        const std::string& text = responder.boxes[i];
+        EXPECT_EQ(text.rfind("Die Datei /", 0), 0u) << text;
+        EXPECT_NE(text.find(" kann nicht geöffnet werden: es wurde kein Programm gefunden, das Dateien dieser Art "
+                            "öffnet (gesucht wurde 'lintra-kein-betrachter')."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(responder.boxStyles[i], unsigned(sys::kMbIconHand)) << text;
+    }
+    EXPECT_NE(responder.boxes[0].find(page), std::string::npos);
+    EXPECT_NE(responder.boxes[1].find("Dialoge Federwerte.htm"), std::string::npos);
+    EXPECT_NE(responder.boxes[2].find(report), std::string::npos);
 }
 
 // The manuals the dialogs open ("help\NAME.pdf") are answered by the

@@ -1,6 +1,7 @@
 // The UI layer: control state, data exchange, the responder, the timer clock
 // and processes started from an argument vector.
 #include "processes.h"
+#include "system.h"
 #include "ui.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,28 @@ TEST(Processes, OpenInViewerReportsAMissingFile)
     EXPECT_FALSE(ui::OpenInViewer("/nonexistent/report.rtf"));
     ASSERT_EQ(responder.boxes.size(), 1u);
     EXPECT_EQ(responder.boxes[0], "Fehler beim Öffnen der Datei /nonexistent/report.rtf");
+    EXPECT_EQ(responder.boxStyles[0], unsigned(sys::kMbIconHand));
+}
+
+// A report that exists but no program to open it: the message says that this
+// program is missing and names the file, as an error.
+TEST(Processes, OpenInViewerSaysThatNoProgramOpensTheFile)
+{
+    sys::TempFolder folder;
+    setenv("LINTRA_SETTINGS", folder.file("settings").c_str(), 1);
+    sys::reload_settings();
+    ASSERT_TRUE(sys::set_setting_string("software\\KVR\\Vektra2005", "Viewer", "lintra-kein-betrachter"));
+    const std::string report = folder.file("bericht.rtf");
+    std::ofstream(report) << "{\\rtf1}";
+    ui::ScriptedResponder responder;
+    EXPECT_FALSE(ui::OpenInViewer(report));
+    unsetenv("LINTRA_SETTINGS");
+    sys::reload_settings();
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0], "Die Datei " + report +
+                                      " kann nicht geöffnet werden: es wurde kein Programm gefunden, das Dateien "
+                                      "dieser Art öffnet (gesucht wurde 'lintra-kein-betrachter').");
+    EXPECT_EQ(responder.boxStyles[0], unsigned(sys::kMbIconHand));
 }
 
 }  // namespace
