@@ -49,6 +49,50 @@ void log_startup(const char* text) { WriteLog(startup_log_path(), text); }
 
 }  // namespace
 
+std::string material_property_unit(const std::string& shortName)
+{
+    static const std::map<std::string, std::string> units = {
+        // Strengths and moduli.
+        {"fck", "N/mm²"},
+        {"fck_cube", "N/mm²"},
+        {"fcm", "N/mm²"},
+        {"fctm", "N/mm²"},
+        {"fctk_005", "N/mm²"},
+        {"fctk_095", "N/mm²"},
+        {"fcd", "N/mm²"},
+        {"Ecm", "N/mm²"},
+        {"tau_cd", "N/mm²"},
+        {"fyk", "N/mm²"},
+        {"fyd", "N/mm²"},
+        {"ftk", "N/mm²"},
+        {"E", "N/mm²"},
+        // Strains.
+        {"epsilon_c1", "‰"},
+        {"epsilon_c1u", "‰"},
+        {"epsilon_c2", "‰"},
+        {"epsilon_c2u", "‰"},
+        {"epsilon_uk", "‰"},
+        // Weights, bars and meshes.
+        {"gamma", "kN/m³"},
+        {"rho", "kg/m³"},
+        {"ds", "mm"},
+        {"As", "cm²"},
+        {"Asx", "cm²/m"},
+        // Factors, exponents and switches.
+        {"n", "-"},
+        {"alpha_cc", "-"},
+        {"alpha_lcc", "-"},
+        {"eta_fc", "-"},
+        {"gamma_cg", "-"},
+        {"gamma_ca", "-"},
+        {"gamma_sg", "-"},
+        {"gamma_sa", "-"},
+        {"duk", "-"},
+    };
+    const auto found = units.find(shortName);
+    return found != units.end() ? found->second : std::string();
+}
+
 void NormalizeNormName(std::string& norm) { kvmate::NormalizeNormName(norm); }
 
 void MapSteelGradeName(const std::string& category, const std::string& subCategory, const std::string& norm,

@@ -18,6 +18,10 @@ void NormalizeNormName(std::string& norm);
 // MB" become "B500B"; name is changed in place.
 void MapSteelGradeName(const std::string& category, const std::string& subCategory, const std::string& norm,
                        std::string& name);
+// The unit a material property of the databases is given in, by its short
+// name ("fck" N/mm², "epsilon_c1" per mille, "gamma" kN/m³, "ds" mm, ...);
+// "-" for a factor or ratio without a unit, "" for a name not known.
+std::string material_property_unit(const std::string& shortName);
 
 class CMaterial {
 public:

@@ -16,6 +16,7 @@ namespace {
 constexpr int kPatienceMs = 30000;
 constexpr int kShortNameColumn = 0;
 constexpr int kValueColumn = 1;
+constexpr int kUnitColumn = 2;
 
 }  // namespace
 
@@ -27,9 +28,10 @@ MaterialEditorView::MaterialEditorView(const std::string& category, const std::s
     auto* layout = new QVBoxLayout(this);
     m_material = new QLabel(this);
     layout->addWidget(m_material);
-    m_table = new QTableWidget(0, 2, this);
-    m_table->setHorizontalHeaderLabels({QString::fromUtf8("Kennwert"), QString::fromUtf8("Wert")});
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table = new QTableWidget(0, 3, this);
+    m_table->setHorizontalHeaderLabels(
+        {QString::fromUtf8("Kennwert"), QString::fromUtf8("Wert"), QString::fromUtf8("Einheit")});
+    m_table->horizontalHeader()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     layout->addWidget(m_table, 1);
     m_status = new QLabel(this);
@@ -80,6 +82,9 @@ bool MaterialEditorView::run(const std::vector<std::string>& extra)
         m_table->setItem(row, kShortNameColumn, name);
         const QString value = lines[i].mid(equals + 3).trimmed();
         m_table->setItem(row, kValueColumn, new QTableWidgetItem(value));
+        auto* unit = new QTableWidgetItem(QString::fromStdString(material_property_unit(name->text().toStdString())));
+        unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
+        m_table->setItem(row, kUnitColumn, unit);
         m_shown.push_back(value.toStdString());
     }
     return true;

@@ -334,3 +334,35 @@ TEST(MaterialEditor, ChangesTheUserDatabase)
     }
     unsetenv("LINTRA_SETTINGS");
 }
+
+// Every property of the shipped standard database has the unit the program
+// takes it in, as the material editor shows it beside the value; a name not
+// known has none.
+TEST(MateHandler, EveryPropertyOfTheStandardDatabaseHasItsUnit)
+{
+    const struct {
+        const char* name;
+        const char* unit;
+    } cases[] = {{"fck", "N/mm²"},    {"Ecm", "N/mm²"},   {"fyk", "N/mm²"}, {"E", "N/mm²"},   {"epsilon_c2u", "‰"},
+                 {"epsilon_uk", "‰"}, {"gamma", "kN/m³"}, {"rho", "kg/m³"}, {"ds", "mm"},     {"As", "cm²"},
+                 {"Asx", "cm²/m"},    {"gamma_cg", "-"},  {"n", "-"},       {"unbekannt", ""}};
+    for (const auto& c : cases) EXPECT_EQ(material_property_unit(c.name), c.unit) << c.name;
+
+    const int32_t document = KVDOM_OpenDoc(kvmate::standard_database_path().c_str());
+    ASSERT_GT(document, 0);
+    std::vector<int32_t> open{KVDOM_GetRootElement(document)};
+    int properties = 0;
+    while (!open.empty()) {
+        const int32_t element = open.back();
+        open.pop_back();
+        for (int32_t child = KVDOM_GetFirstChild(element); child > 0; child = KVDOM_GetNextChild(child))
+            open.push_back(child);
+        if (KVDOM_GetStringLength(element, "Kurzname") <= 0) continue;
+        char name[64] = {};
+        KVDOM_GetStringP(element, "Kurzname", name, sizeof name);
+        EXPECT_FALSE(material_property_unit(name).empty()) << name;
+        ++properties;
+    }
+    EXPECT_GT(properties, 1000);
+    KVDOM_CloseDoc(document);
+}

@@ -364,6 +364,14 @@ TEST_F(DialogWindows, TheMaterialEditorIsAWindowThatListsAMaterialAndStoresAChan
         // C20/25: fck = 20 N/mm², fck,cube = 25 N/mm² (the grade's name).
         EXPECT_EQ(value_of(view, "fck"), "20");
         EXPECT_EQ(value_of(view, "fck_cube"), "25");
+        // Every value with its unit, none editable.
+        for (int row = 0; row < view.table().rowCount(); ++row) {
+            const QTableWidgetItem* unit = view.table().item(row, 2);
+            ASSERT_NE(unit, nullptr);
+            EXPECT_FALSE(unit->text().isEmpty()) << view.table().item(row, 0)->text().toStdString();
+            EXPECT_FALSE(unit->flags() & Qt::ItemIsEditable);
+        }
+        EXPECT_EQ(view.table().item(0, 2)->text(), QString::fromUtf8("N/mm²"));
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         save_screenshot(view, "window_MaterialEditor.png");
