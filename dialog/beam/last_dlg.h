@@ -74,6 +74,11 @@ public:
     // The kind list of a row from the kinds offered now.
     void refresh_kind_list(int row) { SetKindChoices(row); }
     void BuildMenu();
+    // A change of a record's kind: each value goes to the value of the new
+    // kind of the same quantity, never into another one (a load never
+    // becomes a settlement or a length); a value of the new kind without
+    // one starts at 0. Says which values were dropped (empty: none).
+    std::string take_values_to_kind(CLoadRecord& r, int kind);
     // "Lastübernahme" of a value cell: a value of another position, picked
     // in the single-value takeover dialog, becomes the cell's formula.
     void take_value_over(int row, int col);
