@@ -362,16 +362,7 @@ void LoadGrid::FillRow(int row)
     show_kind(row, r.ltype);
     SetCellChoice(row, kColNode, r.node);
     SetCellValue(row, kColOffset, r.offset);
-    SetCellValue(row, kColLength, r.length);
-    if (r.length.is_number()) {
-        // The cell keeps the open length it holds; it shows, underlined as a
-        // value worked out, the length that stands for.
-        const double shown = shown_length(r);
-        if (shown != r.length.GetValue()) {
-            SetItemText(row, kColLength, format_cell_number("%.2lf m", shown, false));
-            if (CGridCell* cell = GetCell(row, kColLength)) cell->font.underline = true;
-        }
-    }
+    show_length(row);
     SetCellValue(row, kColEy, r.ey);
     SetCellValue(row, kColEz, r.ez);
     SetCellChoice(row, kColDirection, direction_to_index(r.direction));
@@ -387,6 +378,20 @@ void LoadGrid::FillRow(int row)
         if (!editable) SetItemText(row, col, "");
     }
     if (!editLoadCases) EnableCell(row, kColLoadCases, false);
+}
+
+void LoadGrid::show_length(int row)
+{
+    CLoadRecord& r = records[static_cast<std::size_t>(row - 1)];
+    SetCellValue(row, kColLength, r.length);
+    if (!r.length.is_number()) return;
+    // The cell keeps the open length it holds; it shows, underlined as a
+    // value worked out, the length that stands for.
+    const double shown = shown_length(r);
+    if (shown != r.length.GetValue()) {
+        SetItemText(row, kColLength, format_cell_number("%.2lf m", shown, false));
+        if (CGridCell* cell = GetCell(row, kColLength)) cell->font.underline = true;
+    }
 }
 
 void LoadGrid::SetHeaderForRecord(int index)
@@ -550,6 +555,10 @@ void LoadGrid::UpdateData(bool toData)
         break;
     }
     if (changed) OnLoadsChanged();
+    // A length typed as 0 (or one that an offset makes open) shows at once
+    // the length the model takes for it, as after the next transfer.
+    if ((col == kColLength || col == kColOffset) && is_editable(r.ltype, r.bHasDirection != 0, kColLength))
+        show_length(row);
     SetFocusCell(row, col);
     BuildMenu();
     if (!notice.empty()) tell(row, col, notice);

@@ -68,6 +68,9 @@ public:
     int action_of_entry(int entry) const;
     void SetNodeList(const std::string& format, const std::vector<double>& x);
     void FillRow(int row);
+    // The length cell of a record's row: its value, or the length an open
+    // length stands for, underlined.
+    void show_length(int row);
     // The kind's entry in the row's "Typ" cell; a kind the list does not
     // offer shows its name, never a blank or another kind's entry.
     void show_kind(int row, int kind);

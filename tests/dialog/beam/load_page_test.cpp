@@ -303,6 +303,33 @@ TEST_F(LoadPage, OpenLengthsShowTheLengthTheyStandFor)
     EXPECT_DOUBLE_EQ(data.loads[2].ll.GetValue(), -1000.0);
 }
 
+// A length typed as 0 is an open length: the cell shows at once the length the
+// model takes for it, the same as after the next transfer or a step back.
+TEST_F(LoadPage, ALengthTypedAsZeroShowsTheLengthItStandsFor)
+{
+    Open();
+    Grid().SetFocusCell(1, LoadGrid::kColLength);
+    Grid().type_into_cell(1, LoadGrid::kColLength, "0");
+    EXPECT_DOUBLE_EQ(data.loads[0].ll.GetValue(), 0.0);
+    const std::string typed = Grid().GetItemText(1, LoadGrid::kColLength);
+    const CGridCell* cell = Grid().GetCell(1, LoadGrid::kColLength);
+    ASSERT_NE(cell, nullptr);
+    const bool underlined = cell->font.underline;
+    page.UpdateData(false);
+    EXPECT_NE(Grid().GetItemText(1, LoadGrid::kColLength), "0.00 m");
+    EXPECT_EQ(typed, Grid().GetItemText(1, LoadGrid::kColLength));
+    EXPECT_EQ(underlined, Grid().GetCell(1, LoadGrid::kColLength)->font.underline);
+    EXPECT_TRUE(underlined);
+    // An offset typed after it moves the open length's end with it.
+    Grid().SetFocusCell(2, LoadGrid::kColLength);
+    Grid().type_into_cell(2, LoadGrid::kColLength, "-1000");
+    Grid().SetFocusCell(2, LoadGrid::kColOffset);
+    Grid().type_into_cell(2, LoadGrid::kColOffset, "1");
+    const std::string afterOffset = Grid().GetItemText(2, LoadGrid::kColLength);
+    page.UpdateData(false);
+    EXPECT_EQ(afterOffset, Grid().GetItemText(2, LoadGrid::kColLength));
+}
+
 // Every row's "Typ" shows its own kind, in a grid of 5,003 loads too: a kind
 // the list does not offer (a point load of kind 8, kind 13) shows its name,
 // never a blank or the entry of the kind after it.
