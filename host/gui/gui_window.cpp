@@ -104,7 +104,7 @@ bool calculate_as_results_page(int32_t document)
 
 // The calculation's words for the first span of the document's beam it
 // refuses (a length that is no finite number or longer than kLongestSpan);
-// empty when it takes every span. Such a beam cannot be drawn either.
+// empty when it takes every span.
 std::string refused_span_text(int32_t document)
 {
     LintraData data;
@@ -372,14 +372,15 @@ bool LintraGuiWindow::open_position(const QString& path)
         ui::message_box("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
         return false;
     }
-    // A beam the calculation refuses for its lengths is refused here too,
-    // before the dialog draws it.
-    if (const std::string refused = refused_span_text(document); !refused.empty()) {
-        KVDOM_CloseDoc(document);
-        ui::message_box("Die Position " + file + " kann nicht geöffnet werden: " + refused);
-        return false;
-    }
+    // A beam the calculation refuses for its lengths opens all the same: it
+    // may have been saved so (a span as long as a variable), and only the
+    // window can mend it. The window says so in the calculation's words; the
+    // plausibility check names the span, the calculation refuses it.
+    const std::string refused = refused_span_text(document);
     bind(document, QFileInfo(path).absoluteFilePath());
+    if (!refused.empty())
+        ui::message_box("Die Position " + file + " ist geöffnet, aber die Berechnung nimmt sie so nicht: " + refused +
+                        ". Bitte die Feldlänge ändern.");
     return true;
 }
 
