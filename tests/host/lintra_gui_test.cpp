@@ -1256,6 +1256,21 @@ TEST_F(LintraGui, APositionSavedWithASpanTooLongOpensAgain)
     EXPECT_DOUBLE_EQ(span.GetValue(), 20000.0);
 }
 
+// A position whose loads are taken over from a position that has gone says
+// so once, naming the source in the position's own folder.
+TEST_F(LintraGui, ATakeoverFromAPositionThatHasGoneIsReportedOnce)
+{
+    const std::string path = folder.path() + "/lastuebernahme.kvx";
+    fs::copy_file(SourceDir() + "/examples/lastuebernahme.kvx", path);
+    fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", folder.path() + "/zweifeld_alt.kvx");
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.open_position(QString::fromStdString(path)));
+    Show(window);
+    ASSERT_EQ(answers.boxes.size(), 1u) << ::testing::PrintToString(answers.boxes);
+    EXPECT_NE(answers.boxes[0].find(folder.path() + "/zweifeld.kvx"), std::string::npos) << answers.boxes[0];
+}
+
 // F1 in the window shows the help of the page shown, in the viewer of the
 // settings.
 TEST_F(LintraGui, F1ShowsTheHelpOfThePage)
