@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int kViewXZ = 0, kViewXY = 1;
 // Grid columns of the picked kinds.
 constexpr int kColumnSpanLength = 2, kColumnSupportXY = 10, kColumnSupportXZ = 11;
 constexpr int kColumnLoad = 6, kColumnSection = 1;
+// The shortest span a support drag without raster leaves (m).
+constexpr double kLeastDraggedSpan = 0.01;
 
 bool is_dragged_kind(int kind) { return kind == kItemSupportXZ || kind == kItemSupportXY || kind == kItemLoad; }
 
@@ -63,6 +66,13 @@ void CBeamGraphic::OnGraphicDrag(delineo::CDelineo2D* control, int item, double 
             const double n = std::trunc(length / raster + 0.5);
             length = n * raster;
         }
+        // Neither span the support divides gets shorter than one raster step
+        // (a centimetre without one): a drag never makes a span of 0 or less,
+        // and a raster longer than the spans moves nothing.
+        const double least = raster > 0.0 ? raster : kLeastDraggedSpan;
+        const double most =
+            last ? std::numeric_limits<double>::infinity() : before + m_data.fields[i + 1].length.GetValue() - least;
+        length = most < least ? before : std::clamp(length, least, most);
         m_data.fields[i].length = length;
         // The support moves; the beam keeps its length.
         if (!last) m_data.fields[i + 1].length = m_data.fields[i + 1].length.GetValue() - (length - before);

@@ -80,6 +80,21 @@ std::string print_format(int kind, bool oneDirection, int index)
 
 bool differs(CFormulaValue a, CFormulaValue b) { return std::fabs(a - b) >= kChangeTolerance; }
 
+// The unit a print format shows ("kN/m" of "%.2lf kN/m"); empty for a value
+// the kind does not have.
+std::string unit_of(const std::string& format)
+{
+    const std::size_t at = format.find("lf ");
+    return at == std::string::npos ? std::string() : format.substr(at + 3);
+}
+
+// The value of one of a kind's six slots as the grid shows it: its formula,
+// or its number in the slot's format.
+std::string shown_value(CFormulaValue value, const std::string& format)
+{
+    return value.is_number() ? format_cell_number(format, value.GetValue(), false) : value.GetFormulaText();
+}
+
 }  // namespace
 
 double concrete_unit_weight(const CMaterial& concrete)
@@ -347,16 +362,7 @@ void LoadGrid::FillRow(int row)
     show_kind(row, r.ltype);
     SetCellChoice(row, kColNode, r.node);
     SetCellValue(row, kColOffset, r.offset);
-    SetCellValue(row, kColLength, r.length);
-    if (r.length.is_number()) {
-        // The cell keeps the open length it holds; it shows, underlined as a
-        // value worked out, the length that stands for.
-        const double shown = shown_length(r);
-        if (shown != r.length.GetValue()) {
-            SetItemText(row, kColLength, format_cell_number("%.2lf m", shown, false));
-            if (CGridCell* cell = GetCell(row, kColLength)) cell->font.underline = true;
-        }
-    }
+    show_length(row);
     SetCellValue(row, kColEy, r.ey);
     SetCellValue(row, kColEz, r.ez);
     SetCellChoice(row, kColDirection, direction_to_index(r.direction));
@@ -372,6 +378,20 @@ void LoadGrid::FillRow(int row)
         if (!editable) SetItemText(row, col, "");
     }
     if (!editLoadCases) EnableCell(row, kColLoadCases, false);
+}
+
+void LoadGrid::show_length(int row)
+{
+    CLoadRecord& r = records[static_cast<std::size_t>(row - 1)];
+    SetCellValue(row, kColLength, r.length);
+    if (!r.length.is_number()) return;
+    // The cell keeps the open length it holds; it shows, underlined as a
+    // value worked out, the length that stands for.
+    const double shown = shown_length(r);
+    if (shown != r.length.GetValue()) {
+        SetItemText(row, kColLength, format_cell_number("%.2lf m", shown, false));
+        if (CGridCell* cell = GetCell(row, kColLength)) cell->font.underline = true;
+    }
 }
 
 void LoadGrid::SetHeaderForRecord(int index)
@@ -470,6 +490,7 @@ void LoadGrid::UpdateData(bool toData)
     }
     CLoadRecord& r = records[static_cast<std::size_t>(row - 1)];
     bool changed = false;
+    std::string notice;
     auto set_int = [&changed](int& target, int value) {
         changed = changed || target != value;
         target = value;
@@ -497,6 +518,7 @@ void LoadGrid::UpdateData(bool toData)
     }
     case kColKind: {
         const int kind = index_to_kind(GetCellChoice(row, col));
+        if (kind >= 0 && kind != r.ltype) notice = take_values_to_kind(r, kind);
         if (kind >= 0 && kind != r.ltype && kind == kSelfWeight) {
             r.val[0] = selfWeightValue;
             if (!(selfWeightValue > 0.0)) {
@@ -533,8 +555,55 @@ void LoadGrid::UpdateData(bool toData)
         break;
     }
     if (changed) OnLoadsChanged();
+    // A length typed as 0 (or one that an offset makes open) shows at once
+    // the length the model takes for it, as after the next transfer.
+    if ((col == kColLength || col == kColOffset) && is_editable(r.ltype, r.bHasDirection != 0, kColLength))
+        show_length(row);
     SetFocusCell(row, col);
     BuildMenu();
+    if (!notice.empty()) tell(row, col, notice);
+}
+
+std::string LoadGrid::take_values_to_kind(CLoadRecord& r, int kind)
+{
+    const bool one = r.bHasDirection != 0;
+    const std::array<std::string, 7> oldCaptions = captions_of(r.ltype, one, r.direction);
+    std::array<std::string, kValues> oldFormats, oldUnits, newUnits;
+    for (int i = 0; i < kValues; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        oldFormats[slot] = print_format(r.ltype, one, i);
+        oldUnits[slot] = unit_of(oldFormats[slot]);
+        newUnits[slot] = unit_of(print_format(kind, one, i));
+    }
+    // Each value of the new kind takes the value of the old kind that has
+    // the same quantity and the same place among the values of that
+    // quantity (the load of a uniform load becomes the load of a triangular
+    // one); a value of the new kind without one starts at 0.
+    std::array<CFormulaValue, kValues> old = r.val;
+    std::array<bool, kValues> kept{};
+    for (int i = 0; i < kValues; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (newUnits[slot].empty()) continue;
+        const auto rank = std::count(newUnits.begin(), newUnits.begin() + i, newUnits[slot]);
+        CFormulaValue value = r.val[slot];
+        value = 0.0;
+        for (std::size_t from = 0, seen = 0; from < old.size(); ++from)
+            if (oldUnits[from] == newUnits[slot] && static_cast<std::ptrdiff_t>(seen++) == rank) {
+                value = old[from];
+                kept[from] = true;
+                break;
+            }
+        r.val[slot] = value;
+    }
+    // Self weight has no value to enter: its load is the concrete's.
+    if (kind == kSelfWeight) return {};
+    std::string dropped;
+    for (std::size_t from = 0; from < old.size(); ++from)
+        if (!oldUnits[from].empty() && !kept[from] && (!old[from].is_number() || old[from].GetValue() != 0.0))
+            dropped += (dropped.empty() ? "" : ", ") + oldCaptions[from + 1] + " = " +
+                       shown_value(old[from], oldFormats[from]);
+    if (dropped.empty()) return {};
+    return "Typ \u201E" + kind_name(kind) + "\u201C: " + dropped + " passt nicht zu diesem Typ und ist entfallen.";
 }
 
 void LoadGrid::OnCellChanged(int row, int col, int kind)

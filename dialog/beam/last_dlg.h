@@ -68,12 +68,20 @@ public:
     int action_of_entry(int entry) const;
     void SetNodeList(const std::string& format, const std::vector<double>& x);
     void FillRow(int row);
+    // The length cell of a record's row: its value, or the length an open
+    // length stands for, underlined.
+    void show_length(int row);
     // The kind's entry in the row's "Typ" cell; a kind the list does not
     // offer shows its name, never a blank or another kind's entry.
     void show_kind(int row, int kind);
     // The kind list of a row from the kinds offered now.
     void refresh_kind_list(int row) { SetKindChoices(row); }
     void BuildMenu();
+    // A change of a record's kind: each value goes to the value of the new
+    // kind of the same quantity, never into another one (a load never
+    // becomes a settlement or a length); a value of the new kind without
+    // one starts at 0. Says which values were dropped (empty: none).
+    std::string take_values_to_kind(CLoadRecord& r, int kind);
     // "Lastübernahme" of a value cell: a value of another position, picked
     // in the single-value takeover dialog, becomes the cell's formula.
     void take_value_over(int row, int col);

@@ -7,8 +7,10 @@
 #include "results_page.h"
 #include "utilities.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -17,6 +19,26 @@ namespace {
 constexpr const char* kSection = "vektra_i_common";
 
 std::string tr(const char* text) { return translate_input(kSection, "PreviewDlg", text); }
+
+// Why the raster field's text is no raster (empty when it is one): a
+// number of centimetres, 0 for none; a comma stands for the point.
+std::string raster_refusal(const std::string& text, double& cm)
+{
+    std::string plain = text;
+    for (char& c : plain)
+        if (c == ',') c = '.';
+    const std::size_t first = plain.find_first_not_of(" \t");
+    const std::string quoted = "\u201E" + text + "\u201C";
+    if (first == std::string::npos) return "Das Raster ist leer; 0 steht f\u00fcr kein Raster.";
+    char* end = nullptr;
+    const double value = std::strtod(plain.c_str() + first, &end);
+    if (end == plain.c_str() + first || std::string(end).find_first_not_of(" \t") != std::string::npos)
+        return quoted + " ist keine Zahl.";
+    if (!std::isfinite(value)) return quoted + " ist keine endliche Zahl.";
+    if (value < 0.0) return "Das Raster darf nicht negativ sein; 0 steht f\u00fcr kein Raster.";
+    cm = value;
+    return {};
+}
 
 // The pictures of the report's buttons.
 constexpr int kEditPicture = 180, kPrintPicture = 181;
@@ -77,12 +99,19 @@ void CPreviewDlg::DoDataExchange(ui::CDataExchange* dx)
 {
     ui::CControl& raster = *get_dlg_item(kRaster);
     if (dx->m_bSaveAndValidate) {
-        m_raster = std::atof(raster.get_window_text().c_str());
-    } else {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", m_raster);
-        raster.set_window_text(text);
+        double cm = m_raster;
+        m_sLastRefusal = raster_refusal(raster.get_window_text(), cm);
+        if (m_sLastRefusal.empty()) {
+            m_raster = cm;
+            return;
+        }
+        // The field shows the raster that stays, and says why.
+        m_sLastRefusal = "Raster (cm): " + m_sLastRefusal + " Der alte Wert bleibt.";
+        ui::message_box(m_sLastRefusal);
     }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", m_raster);
+    raster.set_window_text(text);
 }
 
 void CPreviewDlg::FillTabs()

@@ -84,6 +84,9 @@ public:
     ui::CDialog* m_pInputDlg = nullptr;
     ResultsDlg* m_pResults = nullptr;
     double m_raster = 5.0;  // cm
+    // Why the raster field's text was refused when it was read last (empty:
+    // it was taken); the field then shows the raster kept.
+    std::string m_sLastRefusal;
     int m_bPickedAgain = 0;
     int m_nPickedItem = 0;
     int m_bRasterShown = 1;

@@ -238,7 +238,7 @@ std::string StabSysGrid::refusal_of(int row, int col, double value)
             "Kontextmenü der Zeile.");
     if (col == kColLength && !(value >= 0.0)) return sys_text("Die Feldlänge muss größer als 0 sein.");
     // A longer span would be stored, and the position then refused by the
-    // calculation and on opening.
+    // calculation.
     if (col == kColLength && value > kLongestSpan)
         return sys_text("Die Feldlänge darf höchstens 10000 m betragen; ein längeres Feld nimmt die Berechnung nicht.");
     if (col == kColWidth && !(value >= 0.0)) return sys_text("Die Auflagerbreite darf nicht negativ sein.");

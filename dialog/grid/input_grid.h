@@ -208,6 +208,13 @@ public:
     // one, to a message box. m_sLastRefusal keeps the last reason.
     std::function<void(int row, int col, const std::string& why)> onRefused;
     std::string m_sLastRefusal;
+    // An edit changed what the grid holds beyond what was typed (a value of
+    // another quantity dropped): what changed goes to this hook (the front
+    // end's status line), or, without one, to a message box (`tell`).
+    // m_sLastNotice keeps the last one.
+    std::function<void(int row, int col, const std::string& what)> onNotice;
+    std::string m_sLastNotice;
+    void tell(int row, int col, const std::string& what);
 
     // The dialog's controls in tab order and this grid's place among them;
     // m_focusRequest receives the index of the control given the focus.

@@ -501,6 +501,15 @@ void CInputGrid::refuse(int row, int col, const std::string& why)
         dlg_message_box(text);
 }
 
+void CInputGrid::tell(int row, int col, const std::string& what)
+{
+    m_sLastNotice = what;
+    if (onNotice)
+        onNotice(row, col, what);
+    else
+        dlg_message_box(what);
+}
+
 // ---- context menu ---------------------------------------------------------
 
 void CInputGrid::AddMenuEntry(const CCellRange& range, const std::string& text, unsigned id, unsigned checked)

@@ -448,9 +448,10 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
             handle_arrow(key);
         }
     });
-    // A cell that refused what was typed says why: in the window's status
-    // line when it has one, and beside the cell.
-    if (m_inputGrid)
+    // A cell that refused what was typed says why, and an edit that changed
+    // more than was typed says what: in the window's status line when it has
+    // one, and beside the cell.
+    if (m_inputGrid) {
         m_inputGrid->onRefused = [this](int row, int col, const std::string& why) {
             const QString text = QString::fromStdString(why);
             if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text, 15000);
@@ -464,6 +465,8 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
                 },
                 Qt::QueuedConnection);
         };
+        m_inputGrid->onNotice = m_inputGrid->onRefused;
+    }
     m_grid.OnDraw();
     apply_sizes();
 }
@@ -471,7 +474,7 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
 GridView::~GridView()
 {
     m_grid.m_onChanged = nullptr;
-    if (m_inputGrid) m_inputGrid->onRefused = nullptr;
+    if (m_inputGrid) m_inputGrid->onRefused = m_inputGrid->onNotice = nullptr;
 }
 
 void GridView::apply_sizes()

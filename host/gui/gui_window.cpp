@@ -104,14 +104,12 @@ bool calculate_as_results_page(int32_t document)
 
 // The calculation's words for the first span of the document's beam it
 // refuses (a length that is no finite number or longer than kLongestSpan);
-// empty when it takes every span. Such a beam cannot be drawn either.
-std::string refused_span_text(int32_t document)
+// empty when it takes every span.
+std::string refused_span_text(const LintraData& data)
 {
-    LintraData data;
-    data.ReadData(document);
     // The first field is the start support.
     for (std::size_t i = 1; i < data.fields.size(); ++i) {
-        const double length = data.fields[i].length.GetValue();
+        const double length = CFormulaValue(data.fields[i].length).GetValue();
         if (std::isfinite(length) && length <= kLongestSpan) continue;
         char value[32];
         std::snprintf(value, sizeof value, "%g", length);
@@ -372,14 +370,18 @@ bool LintraGuiWindow::open_position(const QString& path)
         ui::message_box("Die Datei " + file + " ist keine Position eines Durchlaufträgers.");
         return false;
     }
-    // A beam the calculation refuses for its lengths is refused here too,
-    // before the dialog draws it.
-    if (const std::string refused = refused_span_text(document); !refused.empty()) {
-        KVDOM_CloseDoc(document);
-        ui::message_box("Die Position " + file + " kann nicht geöffnet werden: " + refused);
-        return false;
-    }
+    // A beam the calculation refuses for its lengths opens all the same: it
+    // may have been saved so (a span as long as a variable), and only the
+    // window can mend it. The window says so in the calculation's words; the
+    // plausibility check names the span, the calculation refuses it.
+    // Read from the model the dialog is bound to: a second reading of the
+    // document would report again what the binding reported (a takeover
+    // from a position that has gone), and before the binding it would look
+    // for the sources beside the working folder instead of the position.
     bind(document, QFileInfo(path).absoluteFilePath());
+    if (const std::string refused = refused_span_text(dialog().m_data); !refused.empty())
+        ui::message_box("Die Position " + file + " ist geöffnet, aber die Berechnung nimmt sie so nicht: " + refused +
+                        ". Bitte die Feldlänge ändern.");
     return true;
 }
 

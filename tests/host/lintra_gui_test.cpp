@@ -27,6 +27,7 @@
 #include "system.h"
 #include "tip_dock.h"
 #include "ui.h"
+#include "vardef_page.h"
 
 #include <gtest/gtest.h>
 
@@ -1180,9 +1181,9 @@ TEST_F(LintraGui, VisitingTheResultsOfANewPositionIsNoEdit)
 }
 
 // A position whose spans the calculation refuses (a span "inf", two of
-// 1e308 m, one over 10 km) is refused on opening with the calculation's
-// words, before anything draws it; the window keeps what it showed.
-TEST_F(LintraGui, APositionWithSpansTheCalculationRefusesIsNotOpened)
+// 1e308 m, one over 10 km) opens all the same, nothing of it lost, and the
+// window says in the calculation's words what it refuses.
+TEST_F(LintraGui, APositionWithSpansTheCalculationRefusesOpensAndSaysSo)
 {
     std::ifstream in(SourceDir() + "/examples/zweifeld.kvx");
     const std::string example((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -1201,7 +1202,6 @@ TEST_F(LintraGui, APositionWithSpansTheCalculationRefusesIsNotOpened)
     ui::ScriptedResponder answers;
     LintraGuiWindow window;
     Show(window);
-    const int32_t shown = window.document();
     for (const Case& c : cases) {
         std::string text = example;
         const std::size_t first = text.find(span);
@@ -1212,11 +1212,71 @@ TEST_F(LintraGui, APositionWithSpansTheCalculationRefusesIsNotOpened)
         const std::string path = folder.path() + "/lang.kvx";
         std::ofstream(path) << text;
         answers.boxes.clear();
-        EXPECT_FALSE(window.open_position(QString::fromStdString(path))) << c.first;
+        EXPECT_TRUE(window.open_position(QString::fromStdString(path))) << c.first;
+        app().processEvents();
         ASSERT_EQ(answers.boxes.size(), 1u) << c.first;
         EXPECT_NE(answers.boxes[0].find(c.refused), std::string::npos) << answers.boxes[0];
-        EXPECT_EQ(window.document(), shown);
+        const std::vector<CFieldRecord>& fields = window.dialog().m_data.fields;
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(CFormulaValue(fields[1].length).GetText(),
+                  CFormulaValue(std::strtod(c.first + 2, nullptr)).GetText());
+        EXPECT_EQ(CFormulaValue(fields[2].length).GetText(),
+                  CFormulaValue(std::strtod(c.second + 2, nullptr)).GetText());
+        EXPECT_FALSE(window.is_modified()) << c.first;
     }
+}
+
+// A span as long as a variable the engineer makes 20 km long: the check
+// flags it, the position is saved, and it opens again with its formula.
+TEST_F(LintraGui, APositionSavedWithASpanTooLongOpensAgain)
+{
+    ui::ScriptedResponder answers;
+    const std::string path = folder.path() + "/zweifeld.kvx";
+    fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", path);
+    {
+        LintraGuiWindow window;
+        ASSERT_TRUE(window.open_position(QString::fromStdString(path)));
+        Show(window);
+        VarDefGrid& variables = window.dialog().m_varPage.m_grid;
+        const int row = variables.get_row_count() - 1;
+        variables.choose_combo_entry(row, VarDefGrid::kType, CVarDefEntry::Variable);
+        variables.type_into_cell(row, VarDefGrid::kName, "L");
+        variables.type_into_cell(row, VarDefGrid::kValue, "5");
+        GridView& system = Grid(window, CLintraDlg::kSystemTab);
+        type_into(system, 3, StabSysGrid::kColLength, "L");
+        window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kVariablesTab);
+        app().processEvents();
+        variables.type_into_cell(row, VarDefGrid::kValue, "20000");
+        window.dialog_view().tabs().setCurrentIndex(CLintraDlg::kSystemTab);
+        app().processEvents();
+        ASSERT_DOUBLE_EQ(CFormulaValue(window.dialog().m_data.fields[2].length).GetValue(), 20000.0);
+        EXPECT_FALSE(window.check_plausibility()) << "the check flags the span";
+        EXPECT_EQ(answers.modals, std::vector<std::string>{"PlauCtrlV2"});
+        ASSERT_TRUE(window.save_as(QString::fromStdString(path)));
+    }
+    answers.boxes.clear();
+    LintraGuiWindow again;
+    ASSERT_TRUE(again.open_position(QString::fromStdString(path)));
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_NE(answers.boxes[0].find("Zahlenwert 20000"), std::string::npos) << answers.boxes[0];
+    CFormulaValue span = again.dialog().m_data.fields[2].length;
+    EXPECT_EQ(span.GetFormulaText(), "L");
+    EXPECT_DOUBLE_EQ(span.GetValue(), 20000.0);
+}
+
+// A position whose loads are taken over from a position that has gone says
+// so once, naming the source in the position's own folder.
+TEST_F(LintraGui, ATakeoverFromAPositionThatHasGoneIsReportedOnce)
+{
+    const std::string path = folder.path() + "/lastuebernahme.kvx";
+    fs::copy_file(SourceDir() + "/examples/lastuebernahme.kvx", path);
+    fs::copy_file(SourceDir() + "/examples/zweifeld.kvx", folder.path() + "/zweifeld_alt.kvx");
+    ui::ScriptedResponder answers;
+    LintraGuiWindow window;
+    ASSERT_TRUE(window.open_position(QString::fromStdString(path)));
+    Show(window);
+    ASSERT_EQ(answers.boxes.size(), 1u) << ::testing::PrintToString(answers.boxes);
+    EXPECT_NE(answers.boxes[0].find(folder.path() + "/zweifeld.kvx"), std::string::npos) << answers.boxes[0];
 }
 
 // F1 in the window shows the help of the page shown, in the viewer of the

@@ -520,6 +520,27 @@ TEST_F(BeamGraphicTest, SupportDragOnTheFiveCentimetreRaster)
     EXPECT_NEAR(supports[2].numbers[0], 9.0, 1e-12);
 }
 
+// A support dragged onto or past its neighbour leaves each of its spans one
+// raster step long (a centimetre without raster), never a span of 0 or less;
+// a raster longer than the spans moves nothing.
+TEST_F(BeamGraphicTest, ASupportDragLeavesNoSpanOfZeroOrLess)
+{
+    graphic.DrawGraphic(0);
+    const int support = graphic_item(1, kItemSupportXZ);
+    struct Case {
+        double dx, raster, first, second;
+    };
+    for (const Case& c : {Case{-6.0, 0.05, 0.05, 8.95}, Case{6.0, 0.05, 8.95, 0.05}, Case{-5.0, 0.0, 0.01, 8.99},
+                          Case{4.0, 0.0, 8.99, 0.01}, Case{0.3, 20.0, 5.0, 4.0}}) {
+        data.fields[1].length = 5.0;
+        data.fields[2].length = 4.0;
+        graphic.OnGraphicSelect(&g, support);
+        graphic.OnGraphicDrag(&g, support, c.dx, 0, c.raster, 0);
+        EXPECT_NEAR(data.fields[1].length.GetValue(), c.first, 1e-9) << c.dx << " " << c.raster;
+        EXPECT_NEAR(data.fields[2].length.GetValue(), c.second, 1e-9) << c.dx << " " << c.raster;
+    }
+}
+
 TEST_F(BeamGraphicTest, LastSupportChangesOnlyTheLastSpanAndOtherViewsNothing)
 {
     graphic.DrawGraphic(0);

@@ -133,6 +133,57 @@ TEST_F(LoadPage, ATriangularLoadIsStoredWithItsLengths)
     EXPECT_DOUBLE_EQ(CFormulaValue(load.b).GetValue(), 0.0);
 }
 
+// A change of kind never turns a value into another quantity: each value of
+// the new kind takes the old value of the same quantity or starts at 0, and
+// the grid says which values were dropped.
+struct KindChangeCase {
+    int from;
+    int to;
+    double q1;            // the model's first value afterwards
+    const char* shown;    // the first value cell afterwards
+    const char* dropped;  // in the notice; empty: no notice
+};
+
+class LoadKindChange : public LoadPage, public ::testing::WithParamInterface<KindChangeCase> {};
+
+TEST_P(LoadKindChange, KeepsEachValueInItsQuantity)
+{
+    const KindChangeCase& c = GetParam();
+    data.loads[0].art = c.from;
+    data.loads[0].q1 = 15.0;
+    data.loads[0].q2 = c.from == kLoadUniform ? 15.0 : 0.0;
+    Open();
+    CLintraLoadGrid& grid = Grid();
+    std::string notice;
+    grid.onNotice = [&notice](int, int, const std::string& what) { notice = what; };
+    grid.SetFocusCell(1, LoadGrid::kColKind);
+    grid.choose_combo_entry(1, LoadGrid::kColKind, grid.kind_to_index(c.to));
+    ASSERT_EQ(data.loads[0].art, c.to);
+    EXPECT_DOUBLE_EQ(CFormulaValue(data.loads[0].q1).GetValue(), c.q1);
+    const int firstValue = c.to == kLoadTriangular ? LoadGrid::kColValue0 + 1 : LoadGrid::kColValue0;
+    EXPECT_EQ(grid.GetItemText(1, firstValue), c.shown);
+    if (*c.dropped == 0) {
+        EXPECT_EQ(notice, "");
+    } else {
+        EXPECT_NE(notice.find(c.dropped), std::string::npos) << notice;
+        EXPECT_NE(notice.find(grid.kind_name(c.to)), std::string::npos) << notice;
+    }
+    page.UpdateData(false);
+    EXPECT_EQ(grid.GetItemText(1, firstValue), c.shown) << "the model holds what the cell showed";
+    EXPECT_TRUE(responder.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadKindChange,
+    ::testing::Values(KindChangeCase{kLoadUniform, kLoadImposedDeformation, 0.0, "0.0 cm", "P = 15.00 kN/m"},
+                      KindChangeCase{kLoadUniform, kLoadTrapezoidal, 15.0, "15.00 kN/m", ""},
+                      // The load goes to the triangle's load, never into its length L(rechts).
+                      KindChangeCase{kLoadUniform, kLoadTriangular, 15.0, "15.00 kN/m", ""},
+                      KindChangeCase{kLoadUniform, kLoadLineMoment, 0.0, "0.00 kNm/m", "P = 15.00 kN/m"},
+                      KindChangeCase{kLoadUniform, kLoadPointOrMoment, 0.0, "0.00 kN", "P = 15.00 kN/m"},
+                      KindChangeCase{kLoadTemperature, kLoadUniform, 0.0, "0.00 kN/m", "T(-Z) = 15.00 \u00b0K"},
+                      KindChangeCase{kLoadImposedDeformation, kLoadTemperature, 0.0, "0.00 \u00b0K", "ds = 15.0 cm"}));
+
 TEST_F(LoadPage, TorsionLoadsUnderSiaBecomeEmptyUniformLoadsWithOneMessage)
 {
     data.set_design_code(kCodeSIA262);
@@ -250,6 +301,33 @@ TEST_F(LoadPage, OpenLengthsShowTheLengthTheyStandFor)
     EXPECT_DOUBLE_EQ(data.loads[0].ll.GetValue(), -2000.0);
     EXPECT_DOUBLE_EQ(data.loads[1].ll.GetValue(), 0.0);
     EXPECT_DOUBLE_EQ(data.loads[2].ll.GetValue(), -1000.0);
+}
+
+// A length typed as 0 is an open length: the cell shows at once the length the
+// model takes for it, the same as after the next transfer or a step back.
+TEST_F(LoadPage, ALengthTypedAsZeroShowsTheLengthItStandsFor)
+{
+    Open();
+    Grid().SetFocusCell(1, LoadGrid::kColLength);
+    Grid().type_into_cell(1, LoadGrid::kColLength, "0");
+    EXPECT_DOUBLE_EQ(data.loads[0].ll.GetValue(), 0.0);
+    const std::string typed = Grid().GetItemText(1, LoadGrid::kColLength);
+    const CGridCell* cell = Grid().GetCell(1, LoadGrid::kColLength);
+    ASSERT_NE(cell, nullptr);
+    const bool underlined = cell->font.underline;
+    page.UpdateData(false);
+    EXPECT_NE(Grid().GetItemText(1, LoadGrid::kColLength), "0.00 m");
+    EXPECT_EQ(typed, Grid().GetItemText(1, LoadGrid::kColLength));
+    EXPECT_EQ(underlined, Grid().GetCell(1, LoadGrid::kColLength)->font.underline);
+    EXPECT_TRUE(underlined);
+    // An offset typed after it moves the open length's end with it.
+    Grid().SetFocusCell(2, LoadGrid::kColLength);
+    Grid().type_into_cell(2, LoadGrid::kColLength, "-1000");
+    Grid().SetFocusCell(2, LoadGrid::kColOffset);
+    Grid().type_into_cell(2, LoadGrid::kColOffset, "1");
+    const std::string afterOffset = Grid().GetItemText(2, LoadGrid::kColLength);
+    page.UpdateData(false);
+    EXPECT_EQ(afterOffset, Grid().GetItemText(2, LoadGrid::kColLength));
 }
 
 // Every row's "Typ" shows its own kind, in a grid of 5,003 loads too: a kind

@@ -348,6 +348,43 @@ TEST_F(Preview, DragStartsOnTheSecondPickWithTheRasterOfThatPick)
     EXPECT_EQ(rasters, std::vector<double>{0.0});  // a raster of 0: no snapping
 }
 
+// The raster field takes a number of centimetres (a comma for the point, 0
+// for none); anything else keeps the raster the drag used, says why and shows
+// it again.
+TEST_F(Preview, TheRasterFieldRefusesWhatIsNoRaster)
+{
+    CPreviewDlg preview;
+    preview.bind(&data, &inputDialog);
+    preview.OnInitDialog();
+    ui::CControl& field = *preview.get_dlg_item(CPreviewDlg::kRaster);
+    std::vector<double> rasters;
+    preview.onGraphicDrag = [&](int, int, double, double, double raster, int) { rasters.push_back(raster); };
+    const int support = 2 * 65536 + 1;
+    auto drag_with = [&](const char* typed) {
+        field.set_window_text(typed);
+        preview.on_object_picked(CPreviewDlg::kXZ, support);
+        preview.on_object_picked(CPreviewDlg::kXZ, support);
+        preview.on_object_dragged(CPreviewDlg::kXZ, 0.1, 0.0);
+        return rasters.back() * 100.0;
+    };
+    EXPECT_DOUBLE_EQ(drag_with("2,5"), 2.5);
+    EXPECT_TRUE(responder.boxes.empty());
+    struct Refused {
+        const char* typed;
+        const char* why;
+    };
+    for (const Refused& c :
+         {Refused{"abc", "\u201Eabc\u201C ist keine Zahl."}, Refused{"-5", "nicht negativ"},
+          Refused{"5 cm", "keine Zahl"}, Refused{"inf", "keine endliche Zahl"}, Refused{"", "leer"}}) {
+        responder.boxes.clear();
+        EXPECT_DOUBLE_EQ(drag_with(c.typed), 2.5) << c.typed;
+        ASSERT_EQ(responder.boxes.size(), 1u) << c.typed;
+        EXPECT_NE(responder.boxes[0].find(c.why), std::string::npos) << responder.boxes[0];
+        EXPECT_NE(responder.boxes[0].find("Der alte Wert bleibt."), std::string::npos) << responder.boxes[0];
+        EXPECT_EQ(field.get_window_text(), "2.5") << c.typed;
+    }
+}
+
 // The template: margin i = 6, tabs 28 high, the strip 32 high, so the 3D
 // control lies 6 across and 60 down from the tab control: t = 6 + 60 = 66.
 // A percentage p of an extent e gives trunc(p * e * 0.0099999998): 100 % of
