@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "klimalasten.h"
 #include "kvdom.h"
 #include "kvrdom.h"
 #include "messages.h"
@@ -88,14 +90,31 @@ public:
         if (m_list.size() >= m_most || el <= 0 || ID_GETTYPE(el, name) == 0) return;
         const double value = DD_GETDOUBLE(el, name);
         if (!within(value, range))
-            m_list.push_back(refusal_text(element_path(el), name, number_text(value),
-                                          std::isfinite(value) ? range : kAnyNumber, {}));
+            add(el, name,
+                refusal_text(element_path(el), name, number_text(value), std::isfinite(value) ? range : kAnyNumber,
+                             {}));
+    }
+    // A fault of the element's attribute found elsewhere (the load generator's):
+    // an attribute already named is named once, as the reader stops at the first.
+    void add_unless_named(int32_t el, std::string_view name, std::string text)
+    {
+        for (const auto& [element, attribute] : m_named)
+            if (element == el && attribute == name) return;
+        add(el, name, std::move(text));
     }
     std::vector<std::string> take() { return std::move(m_list); }
 
 private:
+    void add(int32_t el, std::string_view name, std::string text)
+    {
+        if (m_list.size() >= m_most) return;
+        m_named.emplace_back(el, name);
+        m_list.push_back(std::move(text));
+    }
+
     std::size_t m_most;
     std::vector<std::string> m_list;
+    std::vector<std::pair<int32_t, std::string_view>> m_named;
 };
 
 // The reader's use of the faults: the first stops the run with its message.
@@ -214,6 +233,10 @@ std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
     const int32_t fd = child(building, "flachdach");
     for (const char* name : {"AttikaHoehe", "Ausrundungsradius"}) faults.check_present(fd, name, kNotNegative);
     faults.check_present(fd, "Abschraegungswinkel", kAngle);
+    // What the snow and wind generator refuses when it runs (a house switched
+    // on, under snow or wind), in its words, after the block's own limits.
+    for (ClimateValueFault& fault : climate_block_value_faults(kl))
+        faults.add_unless_named(kl, fault.attribute, std::move(fault.text));
     return faults.take();
 }
 

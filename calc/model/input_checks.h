@@ -65,9 +65,11 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
 // engineer fixed ("rfData").
 void check_takeover_records(int32_t input);
 // The climate block's faults, in the calculation's words (UTF-8), in order; at
-// most `most`. The reader stops at the first (check_climate_block) before the
-// snow and wind loads are generated; the input check of the dialog library
-// names every one (through LINTRA_CheckInputLimits).
+// most `most`: the block's own limits, then what the snow and wind generator
+// refuses when it runs (climate_block_value_faults, the generator's own check;
+// an attribute already named is not named again). The reader stops at the first
+// (check_climate_block) before the snow and wind loads are generated; the input
+// check of the dialog library names every one (through LINTRA_CheckInputLimits).
 std::vector<std::string> climate_block_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_climate_block(int32_t input);
 void check_reinforcement_proposal(int32_t input);

@@ -308,6 +308,8 @@ TEST_F(FrameRun, BadDocumentHandleIsAMessageNotACrash)
 // The input check the dialog library asks (LINTRA_CheckInputLimits) names
 // every value of the climate block that the calculation refuses, in the words
 // the calculation stops with (at the first of them); a valid block passes both.
+// The block's own limits come first, then what the snow and wind generator
+// refuses when it runs (a house switched on); a value both refuse is named once.
 TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
 {
     const char* source = std::getenv("LINTRA_SOURCE_DIR");
@@ -316,16 +318,36 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         "Unzulässiger Zahlenwert -12 im Element \"input\\klimalast\\haus\", Attribut \"l\" (zulässig: größer 0)";
     const std::string roofPitch =
         "Unzulässiger Zahlenwert 95 im Element \"input\\klimalast\\haus\", Attribut \"al\" (zulässig: -75 bis 75)";
+    const std::string snowTooLarge =
+        "Die Schneelast auf dem Boden sk = 150 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis 100 kN/m²)";
+    const std::string windTooLarge =
+        "Der Geschwindigkeitsdruck q = 25 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis 20 kN/m²)";
+    const std::string snowNegative =
+        "Unzulässiger Zahlenwert -5 im Element \"input\\klimalast\", Attribut \"sk\" (zulässig: ab 0)";
+    struct Change {
+        const char* element;  // "haus" or "klimalast"
+        const char* attribute;
+        double value;
+    };
     struct Case {
         const char* what;
-        std::vector<std::pair<const char*, double>> house;  // attributes of "haus" changed
+        std::vector<Change> changes;
         std::vector<std::string> faults;
     };
     const Case cases[] = {
-        {"negative roof length", {{"l", -12.0}}, {roofLength}},
-        {"pitch over 90 degrees", {{"al", 95.0}}, {roofPitch}},
-        {"both", {{"l", -12.0}, {"al", 95.0}}, {roofLength, roofPitch}},
+        {"negative roof length", {{"haus", "l", -12.0}}, {roofLength}},
+        {"pitch over 90 degrees", {{"haus", "al", 95.0}}, {roofPitch}},
+        {"both", {{"haus", "l", -12.0}, {"haus", "al", 95.0}}, {roofLength, roofPitch}},
         {"valid block", {}, {}},
+        {"snow load over the generator's largest", {{"klimalast", "sk", 150.0}}, {snowTooLarge}},
+        {"the same with the house switched off", {{"klimalast", "sk", 150.0}, {"haus", "activate", 0.0}}, {}},
+        {"snow and wind over their largest",
+         {{"klimalast", "sk", 150.0}, {"klimalast", "q", 25.0}},
+         {snowTooLarge, windTooLarge}},
+        {"the block's fault before the generator's",
+         {{"klimalast", "q", 25.0}, {"haus", "l", -12.0}},
+         {roofLength, windTooLarge}},
+        {"a negative snow load named once", {{"klimalast", "sk", -5.0}}, {snowNegative}},
     };
     const fs::path position = folder.path() / "pos" / "pfette_schnee_wind.kvx";
     for (const Case& c : cases) {
@@ -335,10 +357,16 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         const int32_t document = KVDOM_OpenDoc(position.c_str());
         ASSERT_GT(document, 0) << kvdom::get_last_error_string();
         const int32_t root = KVDOM_GetRootElement(document);
-        const int32_t house =
-            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "klimalast"), "haus");
+        const int32_t block = KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "klimalast");
+        const int32_t house = KVDOM_FindFirstChild(block, "haus");
         ASSERT_GT(house, 0);
-        for (const auto& [attribute, value] : c.house) KVDOM_SetDouble(house, attribute, value);
+        for (const Change& change : c.changes) {
+            const int32_t element = std::string_view(change.element) == "haus" ? house : block;
+            if (std::string_view(change.attribute) == "activate")
+                KVDOM_SetInt(element, change.attribute, int32_t(change.value));
+            else
+                KVDOM_SetDouble(element, change.attribute, change.value);
+        }
 
         std::string checked(1024, '\0');
         const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
