@@ -94,6 +94,14 @@ public:
                 refusal_text(element_path(el), name, number_text(value), std::isfinite(value) ? range : kAnyNumber,
                              {}));
     }
+    // A whole number against low .. high.
+    void check_int(int32_t el, std::string_view name, int32_t value, int32_t low, int32_t high)
+    {
+        if (value < low || value > high)
+            add(el, name,
+                refusal_text(element_path(el), name, std::to_string(value),
+                             ValueRange{double(low), double(high), false}, {}));
+    }
     // A fault of the element's attribute found elsewhere (the load generator's):
     // an attribute already named is named once, as the reader stops at the first.
     void add_unless_named(int32_t el, std::string_view name, std::string text)
@@ -196,19 +204,23 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
     refuse_value(el, name, std::to_string(value), ValueRange{double(low), double(high), false}, {});
 }
 
-void check_takeover_records(int32_t input)
+std::vector<std::string> takeover_record_faults(int32_t input, std::size_t most)
 {
+    Faults faults(most);
     for (int32_t lu : children(child(input, "lastUebernahme"), "lu")) {
         if (ID_GETINT(lu, "aktiv") == 0) continue;  // a record switched off is neither taken nor listed
-        for (const char* name : {"xa", "xl"}) check_present(lu, name, kAnyNumber);
+        for (const char* name : {"xa", "xl"}) faults.check_present(lu, name, kAnyNumber);
         for (int32_t load : children(lu, "load")) {
-            checked_int(load, "lc", ID_GETINT(load, "lc"), 1, kMaxInputActions);
+            faults.check_int(load, "lc", ID_GETINT(load, "lc"), 1, kMaxInputActions);
             for (const char* name : {"val0", "val1", "val2", "val3", "val4", "val5"})
-                check_present(load, name, kLoadValue);
-            for (const char* name : {"ey", "ez"}) check_present(load, name, kAnyNumber);
+                faults.check_present(load, name, kLoadValue);
+            for (const char* name : {"ey", "ez"}) faults.check_present(load, name, kAnyNumber);
         }
     }
+    return faults.take();
 }
+
+void check_takeover_records(int32_t input) { stop_at_first(takeover_record_faults(input, 1)); }
 
 std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
 {

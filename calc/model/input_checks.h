@@ -63,6 +63,10 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
 // checked before they are used: the load takeovers ("lastUebernahme"), the
 // climate block ("klimalast") and the values of the reinforcement proposal the
 // engineer fixed ("rfData").
+// The load takeovers' faults, in the calculation's words (UTF-8), in order; at
+// most `most`. The reader stops at the first (check_takeover_records); the input
+// check of the dialog library names every one (through LINTRA_CheckInputLimits).
+std::vector<std::string> takeover_record_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_takeover_records(int32_t input);
 // The climate block's faults, in the calculation's words (UTF-8), in order; at
 // most `most`: the block's own limits, then what the snow and wind generator

@@ -390,3 +390,71 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         EXPECT_EQ(shown, c.faults.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.faults.front()});
     }
 }
+
+// The load takeovers' values the reader refuses are named by the input check
+// too, every one, in the words the calculation stops with at the first; a
+// record switched off is neither taken nor checked.
+TEST_F(FrameRun, TheInputCheckNamesTheTakeoverValuesTheCalculationRefuses)
+{
+    const char* source = std::getenv("LINTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string actionZero =
+        "Unzulässiger Zahlenwert 0 im Element \"input\\lastUebernahme\\lu\\load\", Attribut \"lc\" (zulässig: 1 bis "
+        "17)";
+    const std::string loadHuge =
+        "Unzulässiger Zahlenwert 2e+09 im Element \"input\\lastUebernahme\\lu\\load\", "
+        "Attribut \"val2\" (zulässig: -1e+09 bis 1e+09)";
+    struct Case {
+        const char* what;
+        int32_t action;
+        double load;
+        int32_t active;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"action 0", 0, 62.5, 1, {actionZero}},
+        {"action 0 and a load beyond the tables", 0, 2.0e9, 1, {actionZero, loadHuge}},
+        {"the same, the record switched off", 0, 2.0e9, 0, {}},
+    };
+    const fs::path position = folder.path() / "pos" / "lastuebernahme.kvx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(fs::path(source) / "examples" / position.filename(), position,
+                      fs::copy_options::overwrite_existing);
+        const int32_t document = KVDOM_OpenDoc(position.c_str());
+        ASSERT_GT(document, 0) << kvdom::get_last_error_string();
+        const int32_t root = KVDOM_GetRootElement(document);
+        const int32_t record =
+            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "lastUebernahme"), "lu");
+        const int32_t load = KVDOM_FindFirstChild(record, "load");
+        ASSERT_GT(load, 0);
+        KVDOM_SetInt(record, "aktiv", c.active);
+        KVDOM_SetInt(load, "lc", c.action);
+        KVDOM_SetDouble(load, "val2", c.load);
+
+        std::string checked(1024, '\0');
+        const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
+        ASSERT_GE(length, 0);
+        checked.resize(std::size_t(length));
+        std::string expected;
+        for (const std::string& fault : c.faults) expected += (expected.empty() ? "" : "\n") + fault;
+        EXPECT_EQ(checked, expected);
+        if (c.faults.empty()) {
+            KVDOM_CloseDoc(document);
+            continue;  // the record it takes over from is not beside the copy
+        }
+
+        kvr_host_reset();
+        kvr_host_set_position(position.c_str(), nullptr);
+        sys::MessageCapture capture;
+        LINTRA_Calc(document, 0);
+        int32_t abbruch = -1;
+        kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
+        std::vector<std::string> shown;
+        for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
+        KVDOM_CloseDoc(document);
+        kvr_host_reset();
+        EXPECT_EQ(abbruch, 1);
+        EXPECT_EQ(shown, std::vector<std::string>{c.faults.front()});
+    }
+}
