@@ -102,6 +102,11 @@ public:
                 refusal_text(element_path(el), name, std::to_string(value),
                              ValueRange{double(low), double(high), false}, {}));
     }
+    // A whole number the element carries against low .. high; an absent attribute is not checked.
+    void check_present_int(int32_t el, std::string_view name, int32_t low, int32_t high)
+    {
+        if (el > 0 && ID_GETTYPE(el, name) != 0) check_int(el, name, ID_GETINT(el, name), low, high);
+    }
     // A fault of the element's attribute found elsewhere (the load generator's):
     // an attribute already named is named once, as the reader stops at the first.
     void add_unless_named(int32_t el, std::string_view name, std::string text)
@@ -129,18 +134,6 @@ private:
 void stop_at_first(const std::vector<std::string>& faults)
 {
     if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
-}
-
-// A number the element carries, checked; an absent attribute is not checked.
-void check_present(int32_t el, std::string_view name, const ValueRange& range)
-{
-    Faults faults(1);
-    faults.check_present(el, name, range);
-    stop_at_first(faults.take());
-}
-void check_present_int(int32_t el, std::string_view name, int32_t low, int32_t high)
-{
-    if (el > 0 && ID_GETTYPE(el, name) != 0) checked_int(el, name, ID_GETINT(el, name), low, high);
 }
 
 // ---- climate block ------------------------------------------------------------------------
@@ -254,25 +247,31 @@ std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
 
 void check_climate_block(int32_t input) { stop_at_first(climate_block_faults(input, 1)); }
 
-void check_reinforcement_proposal(int32_t input)
+std::vector<std::string> reinforcement_proposal_faults(int32_t input, std::size_t most)
 {
+    Faults faults(most);
+    // The values are read only when the reinforcement is proposed ("CalcBewehrung"
+    // of the output switches, 0 when absent, as the reader keeps it).
     const int32_t rf = child(input, "rfData");
-    if (rf <= 0) return;
+    if (rf <= 0 || ID_GETINT(child(input, "ausg"), "CalcBewehrung", 0) != 1) return faults.take();
     // Values the engineer fixed: a diameter without "bDia", a count without
     // "bNum", a spacing without "bDist"; the others the proposal chooses.
     for (const char* list : {"rebarTop", "rebarBot", "rebarSym"})
         for (int32_t bar : entries(rf, list, "rebar")) {
             if (ID_GETINT(bar, "bMatte") != 0) continue;  // a mesh is named, not counted
-            if (ID_GETINT(bar, "bDia") == 0) check_present_int(bar, "dia", 1, kLargestBarDiameter);
-            if (ID_GETINT(bar, "bNum") == 0) check_present_int(bar, "num", 0, kLargestBarCount);
+            if (ID_GETINT(bar, "bDia") == 0) faults.check_present_int(bar, "dia", 1, kLargestBarDiameter);
+            if (ID_GETINT(bar, "bNum") == 0) faults.check_present_int(bar, "num", 0, kLargestBarCount);
         }
     for (int32_t stirrup : entries(rf, "stirrups", "stirrup")) {
-        if (ID_GETINT(stirrup, "bDia") == 0) check_present_int(stirrup, "dia", 1, kLargestBarDiameter);
-        check_present_int(stirrup, "multiplicity", 1, kLargestLegCount);
+        if (ID_GETINT(stirrup, "bDia") == 0) faults.check_present_int(stirrup, "dia", 1, kLargestBarDiameter);
+        faults.check_present_int(stirrup, "multiplicity", 1, kLargestLegCount);
         if (ID_GETINT(stirrup, "bDist") == 0 && ID_GETTYPE(stirrup, "dist") == KVDOM_TYPE_DOUBLE)
-            check_present(stirrup, "dist", kStirrupSpacing);
+            faults.check_present(stirrup, "dist", kStirrupSpacing);
     }
+    return faults.take();
 }
+
+void check_reinforcement_proposal(int32_t input) { stop_at_first(reinforcement_proposal_faults(input, 1)); }
 
 std::vector<std::string> fatigue_action_faults(bool switchedOn, const std::vector<int32_t>& leading,
                                                const std::vector<int32_t>& defined, std::size_t most)

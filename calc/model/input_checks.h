@@ -76,6 +76,11 @@ void check_takeover_records(int32_t input);
 // check of the dialog library names every one (through LINTRA_CheckInputLimits).
 std::vector<std::string> climate_block_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_climate_block(int32_t input);
+// The faults of the proposal's values the engineer fixed, when the reinforcement
+// is proposed; in the calculation's words (UTF-8), in order, at most `most`. The
+// reader stops at the first (check_reinforcement_proposal); the input check of
+// the dialog library names every one (through LINTRA_CheckInputLimits).
+std::vector<std::string> reinforcement_proposal_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_reinforcement_proposal(int32_t input);
 // The leading actions of the fatigue check, when it is switched on, name
 // actions the input defines ("lastUeberlagerung" > "einwirkungen"); the first

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ranges>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,41 @@ protected:
     std::string path;
     std::set<std::string> before;
 };
+
+// What LINTRA_CheckInputLimits names for the document, one fault a line.
+std::string InputCheckFaults(int32_t document)
+{
+    std::string checked(1024, '\0');
+    const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
+    EXPECT_GE(length, 0);
+    checked.resize(std::size_t(std::max(length, 0)));
+    return checked;
+}
+
+std::string Lines(const std::vector<std::string>& faults)
+{
+    std::string text;
+    for (const std::string& fault : faults) text += (text.empty() ? "" : "\n") + fault;
+    return text;
+}
+
+// A whole run of the document at `position`: the messages it shows and whether it
+// stopped ("abbruch"). Closes the document.
+std::pair<std::vector<std::string>, int32_t> RunShown(int32_t document, const std::string& position)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    kvr_host_reset();
+    kvr_host_set_position(position.c_str(), nullptr);
+    sys::MessageCapture capture;
+    LINTRA_Calc(document, 0);
+    int32_t abbruch = -1;
+    kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
+    std::vector<std::string> shown;
+    for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
+    KVDOM_CloseDoc(document);
+    kvr_host_reset();
+    return {shown, abbruch};
+}
 
 }  // namespace
 
@@ -391,10 +428,11 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
     }
 }
 
-// The load takeovers' values the reader refuses are named by the input check
-// too, every one, in the words the calculation stops with at the first; a
-// record switched off is neither taken nor checked.
-TEST_F(FrameRun, TheInputCheckNamesTheTakeoverValuesTheCalculationRefuses)
+// The load takeovers' and the reinforcement proposal's values the reader
+// refuses are named by the input check too, every one, in the words the
+// calculation stops with at the first; a takeover switched off, or a proposal
+// not asked for, is neither taken nor checked.
+TEST_F(FrameRun, TheInputCheckNamesTheRecordValuesTheCalculationRefuses)
 {
     const char* source = std::getenv("LINTRA_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -404,56 +442,64 @@ TEST_F(FrameRun, TheInputCheckNamesTheTakeoverValuesTheCalculationRefuses)
     const std::string loadHuge =
         "Unzulässiger Zahlenwert 2e+09 im Element \"input\\lastUebernahme\\lu\\load\", "
         "Attribut \"val2\" (zulässig: -1e+09 bis 1e+09)";
+    const std::string noLegs =
+        "Unzulässiger Zahlenwert 0 im Element \"input\\rfData\\stirrups\\stirrup_0\", "
+        "Attribut \"multiplicity\" (zulässig: 1 bis 100)";
+    struct Change {
+        const char* path;  // below "input", one element a step
+        const char* attribute;
+        double value;
+    };
     struct Case {
         const char* what;
-        int32_t action;
-        double load;
-        int32_t active;
+        const char* example;
+        std::vector<Change> changes;
         std::vector<std::string> faults;
     };
     const Case cases[] = {
-        {"action 0", 0, 62.5, 1, {actionZero}},
-        {"action 0 and a load beyond the tables", 0, 2.0e9, 1, {actionZero, loadHuge}},
-        {"the same, the record switched off", 0, 2.0e9, 0, {}},
+        {"takeover of action 0", "lastuebernahme.kvx", {{"lastUebernahme/lu/load", "lc", 0}}, {actionZero}},
+        {"takeover of action 0 and a load beyond the tables",
+         "lastuebernahme.kvx",
+         {{"lastUebernahme/lu/load", "lc", 0}, {"lastUebernahme/lu/load", "val2", 2.0e9}},
+         {actionZero, loadHuge}},
+        {"the same, the record switched off",
+         "lastuebernahme.kvx",
+         {{"lastUebernahme/lu/load", "lc", 0},
+          {"lastUebernahme/lu/load", "val2", 2.0e9},
+          {"lastUebernahme/lu", "aktiv", 0}},
+         {}},
+        {"stirrups of no leg fixed",
+         "brand_ermuedung_kippen.kvx",
+         {{"rfData/stirrups/stirrup_0", "multiplicity", 0}},
+         {noLegs}},
+        {"the same, no proposal asked for",
+         "brand_ermuedung_kippen.kvx",
+         {{"rfData/stirrups/stirrup_0", "multiplicity", 0}, {"ausg", "CalcBewehrung", 0}},
+         {}},
     };
-    const fs::path position = folder.path() / "pos" / "lastuebernahme.kvx";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::copy_file(fs::path(source) / "examples" / position.filename(), position,
-                      fs::copy_options::overwrite_existing);
+        const fs::path position = folder.path() / "pos" / c.example;
+        fs::copy_file(fs::path(source) / "examples" / c.example, position, fs::copy_options::overwrite_existing);
         const int32_t document = KVDOM_OpenDoc(position.c_str());
         ASSERT_GT(document, 0) << kvdom::get_last_error_string();
-        const int32_t root = KVDOM_GetRootElement(document);
-        const int32_t record =
-            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "lastUebernahme"), "lu");
-        const int32_t load = KVDOM_FindFirstChild(record, "load");
-        ASSERT_GT(load, 0);
-        KVDOM_SetInt(record, "aktiv", c.active);
-        KVDOM_SetInt(load, "lc", c.action);
-        KVDOM_SetDouble(load, "val2", c.load);
-
-        std::string checked(1024, '\0');
-        const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
-        ASSERT_GE(length, 0);
-        checked.resize(std::size_t(length));
-        std::string expected;
-        for (const std::string& fault : c.faults) expected += (expected.empty() ? "" : "\n") + fault;
-        EXPECT_EQ(checked, expected);
-        if (c.faults.empty()) {
-            KVDOM_CloseDoc(document);
-            continue;  // the record it takes over from is not beside the copy
+        for (const Change& change : c.changes) {
+            int32_t element = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
+            for (const auto& step : std::views::split(std::string_view(change.path), '/'))
+                element = KVDOM_FindFirstChild(element, std::string(step.begin(), step.end()).c_str());
+            ASSERT_GT(element, 0) << change.path;
+            if (KVDOM_GetType(element, change.attribute) == KVDOM_TYPE_DOUBLE)
+                KVDOM_SetDouble(element, change.attribute, change.value);
+            else
+                KVDOM_SetInt(element, change.attribute, int32_t(change.value));
         }
-
-        kvr_host_reset();
-        kvr_host_set_position(position.c_str(), nullptr);
-        sys::MessageCapture capture;
-        LINTRA_Calc(document, 0);
-        int32_t abbruch = -1;
-        kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
-        std::vector<std::string> shown;
-        for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
-        KVDOM_CloseDoc(document);
-        kvr_host_reset();
+        EXPECT_EQ(InputCheckFaults(document), Lines(c.faults));
+        if (c.faults.empty()) {
+            // Not run: the takeover's source position is not beside the copy.
+            KVDOM_CloseDoc(document);
+            continue;
+        }
+        const auto [shown, abbruch] = RunShown(document, position.string());
         EXPECT_EQ(abbruch, 1);
         EXPECT_EQ(shown, std::vector<std::string>{c.faults.front()});
     }
