@@ -512,10 +512,13 @@ extern "C" int32_t LINTRA_CheckInputLimits(int32_t document, char* messages, int
         const int32_t input = root != 0 ? KVDOM_FindFirstChild(root, "input") : 0;
         if (input == 0) return -1;
         // Every stored number the input reader refuses: the table's limits, then
-        // the climate block's (a value not finite is named once).
+        // the climate block's, the load takeovers' and the proposal's fixed
+        // values, in the reader's order (a value not finite is named once).
         std::vector<std::string> faults = input_limit_messages(input);
-        for (std::string& fault : climate_block_faults(input))
-            if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
+        for (std::vector<std::string> block :
+             {climate_block_faults(input), takeover_record_faults(input), reinforcement_proposal_faults(input)})
+            for (std::string& fault : block)
+                if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
         return copy_faults(faults, messages, size);
     } catch (...) {
         return -1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "c1exception.h"
 #include "statics_helpers.h"
@@ -26,14 +27,33 @@ std::string number_text(double value)
     return text;
 }
 
-void check_range(double value, double largest, const char* name, const char* meaning)
+// The generator's message for a load outside 0 .. largest; nothing when it lies within.
+void add_range_fault(std::vector<ClimateValueFault>& faults, double value, double largest, const char* name,
+                     const char* meaning)
 {
     if (std::isfinite(value) && value >= 0.0 && value <= largest) return;
-    throw C1Exception(std::string(meaning) + " " + name + " = " + number_text(value) +
-                      " kN/m² liegt außerhalb des zulässigen Bereichs (0 bis " + number_text(largest) + " kN/m²)");
+    faults.push_back({name, std::string(meaning) + " " + name + " = " + number_text(value) +
+                                " kN/m² liegt außerhalb des zulässigen Bereichs (0 bis " + number_text(largest) +
+                                " kN/m²)"});
 }
 
 }  // namespace
+
+bool climate_loads_generated(const HausGeometrie& house, const KlimaParameter& parameters)
+{
+    // Written as the cases without loads, so that a value not finite counts as given.
+    const bool noLoad = std::fabs(parameters.q) < 0.01 && std::fabs(parameters.sk) < 0.01;
+    return house.activate && !noLoad && !(std::fabs(house.l) < 0.01) && !(std::fabs(house.b) < 0.01);
+}
+
+std::vector<ClimateValueFault> climate_value_faults(const HausGeometrie& house, const KlimaParameter& parameters)
+{
+    std::vector<ClimateValueFault> faults;
+    if (!climate_loads_generated(house, parameters)) return faults;
+    add_range_fault(faults, parameters.sk, kLargestSnowLoad, "sk", "Die Schneelast auf dem Boden");
+    add_range_fault(faults, parameters.q, kLargestVelocityPressure, "q", "Der Geschwindigkeitsdruck");
+    return faults;
+}
 
 C1KlimaLasten::C1KlimaLasten() = default;
 C1KlimaLasten::~C1KlimaLasten() = default;
@@ -107,11 +127,9 @@ int32_t C1KlimaLasten::Calc(bool bLoadsOnly)
 {
     const HausGeometrie& h = house();
     const KlimaParameter& p = climate_parameters();
-    if (!h.activate || (std::fabs(p.q) < 0.01 && std::fabs(p.sk) < 0.01) || std::fabs(h.l) < 0.01 ||
-        std::fabs(h.b) < 0.01)
-        return 0;
-    check_range(p.sk, kLargestSnowLoad, "sk", "Die Schneelast auf dem Boden");
-    check_range(p.q, kLargestVelocityPressure, "q", "Der Geschwindigkeitsdruck");
+    if (!climate_loads_generated(h, p)) return 0;
+    const std::vector<ClimateValueFault> faults = climate_value_faults(h, p);
+    if (!faults.empty()) throw C1Exception(faults.front().text);
     m_iSystemType = system_type();
 
     std::FILE* listing = listingPath.empty() ? nullptr : std::fopen(listingPath.c_str(), "w");

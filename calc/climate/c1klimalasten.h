@@ -15,6 +15,13 @@
 #include "klima_records.h"
 #include "zustands_linie.h"
 
+// Whether the generator makes loads for the house and its parameters: a house
+// switched on, with a length and a width, under snow or wind.
+bool climate_loads_generated(const HausGeometrie& house, const KlimaParameter& parameters);
+// The values the generator refuses before it makes loads, in the order it checks
+// them (C1KlimaLasten::Calc stops with the first); none when it makes no loads.
+std::vector<ClimateValueFault> climate_value_faults(const HausGeometrie& house, const KlimaParameter& parameters);
+
 class C1KlimaLasten : public C1Dach {
 public:
     // One generated load. qa, qe per unit beam length; xl -2000.0 runs to the end of the beam.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // House and roof geometry (input/klimalast/haus). Lengths in m, the pitch in degrees.
 struct HausGeometrie {
@@ -62,4 +63,11 @@ struct KlimaQuerschnitte {
     static constexpr int32_t kMax = 39;
     int32_t n = 0;
     std::array<double, kMax + 1> start{}, end{}, A{}, It{}, Iy{}, Iz{};
+};
+
+// A value of the "klimalast" block the load generator refuses: the attribute of
+// the block and the generator's message (UTF-8).
+struct ClimateValueFault {
+    const char* attribute = "";
+    std::string text;
 };

@@ -10,12 +10,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "klima_records.h"
+
 class C1KlimaLasten;
 
 int32_t KlimaLasten_Init(int32_t mode);
 int32_t KlimaLasten_Close();
 int32_t KlimaLasten_ReadHausGeom(int32_t document);
 int32_t KlimaLasten_ReadHausLast(int32_t document);
+// The values of a "klimalast" block (0: none) the generator refuses, read as
+// KlimaLasten_ReadHausGeom and KlimaLasten_ReadHausLast read them for a run, in
+// the generator's words; none when it would make no loads. The input reader's
+// check of the block names them with its own faults (calc/model).
+std::vector<ClimateValueFault> climate_block_value_faults(int32_t climateBlock);
 int32_t KlimaLasten_SetEModul(double e);
 int32_t KlimaLasten_ReadSyst(int32_t document);
 int32_t KlimaLasten_ReadQuer(int32_t document);

@@ -43,6 +43,53 @@ std::string diagnostic_file(const char* endung)
     return std::string(ftn::trimmed(MKVR_GETPOSITIONNAMEWITHNEWEXTENSION(endung)));
 }
 
+// The house and its roof from "klimalast/haus" (none: the records stay as they are).
+void read_house(int32_t building, HausGeometrie& h)
+{
+    if (building <= 0) return;
+    if (const int32_t fd = child(building, "flachdach"); fd > 0) {
+        h.flat_roof.Art = KVDOM_GetInt(fd, "Art");
+        h.flat_roof.ParapetHeight = KVDOM_GetDouble(fd, "AttikaHoehe");
+        h.flat_roof.Ausrundungsradius = KVDOM_GetDouble(fd, "Ausrundungsradius");
+        h.flat_roof.Abschraegungswinkel = KVDOM_GetDouble(fd, "Abschraegungswinkel");
+    }
+    h.activate = flag(building, "activate");
+    h.GableRoof = KVDOM_GetInt(building, "SattelDach");
+    const struct {
+        const char* key;
+        double* amount;
+    } entries[] = {{"l", &h.l},     {"b", &h.b},     {"al", &h.al}, {"lkl", &h.lkl}, {"lkr", &h.lkr},
+                   {"lku", &h.lku}, {"lko", &h.lko}, {"xa", &h.xa}, {"ya", &h.ya},   {"e", &h.e}};
+    for (const auto& w : entries) *w.amount = KVDOM_GetDouble(building, w.key);
+}
+
+// The snow and wind parameters from the "klimalast" block.
+void read_climate_parameters(int32_t kl, KlimaParameter& p)
+{
+    p.NormNAD = KVDOM_GetInt(kl, "NormNAD");
+    const struct {
+        const char* key;
+        double* amount;
+    } entries[] = {{"schneeCest", &p.schneeCest},
+                   {"schneeGelaendeH", &p.schneeGelaendeH},
+                   {"sk", &p.sk},
+                   {"schneeGitterL", &p.schneeGitterL},
+                   {"schneeGitterR", &p.schneeGitterR},
+                   {"schneeAnsammHL", &p.schneeAnsammHL},
+                   {"schneeAnsammHR", &p.schneeAnsammHR}};
+    for (const auto& w : entries) *w.amount = KVDOM_GetDouble(kl, w.key);
+    p.schneeAnsammSL = KVDOM_GetInt(kl, "schneeAnsammSL");
+    p.schneeAnsammSR = KVDOM_GetInt(kl, "schneeAnsammSR");
+    p.schneeAbminTraufe = KVDOM_GetDoubleWithDefault(kl, "schneeAbminTraufe", 1.0, 1);
+    p.windBauH = KVDOM_GetDouble(kl, "windBauH");
+    p.q = KVDOM_GetDouble(kl, "q");
+    p.windLNicht = flag(kl, "windLNicht");
+    p.windRNicht = flag(kl, "windRNicht");
+    p.windGNicht = flag(kl, "windGNicht");
+    p.windRandNicht = flag(kl, "windRandNicht");
+    p.windMitteNicht = flag(kl, "windMitteNicht");
+}
+
 }  // namespace
 
 C1KlimaLasten* climate_loads_object() { return g_climate.objectIndex.get(); }
@@ -69,23 +116,7 @@ int32_t KlimaLasten_ReadHausGeom(int32_t document)
 {
     if (!g_climate.objectIndex) return 0;
     HausGeometrie& h = *g_climate.building;
-    const int32_t building = child(input_child(document, "klimalast"), "haus");
-    if (building > 0) {
-        if (const int32_t fd = child(building, "flachdach"); fd > 0) {
-            h.flat_roof.Art = KVDOM_GetInt(fd, "Art");
-            h.flat_roof.ParapetHeight = KVDOM_GetDouble(fd, "AttikaHoehe");
-            h.flat_roof.Ausrundungsradius = KVDOM_GetDouble(fd, "Ausrundungsradius");
-            h.flat_roof.Abschraegungswinkel = KVDOM_GetDouble(fd, "Abschraegungswinkel");
-        }
-        h.activate = flag(building, "activate");
-        h.GableRoof = KVDOM_GetInt(building, "SattelDach");
-        const struct {
-            const char* key;
-            double* amount;
-        } entries[] = {{"l", &h.l},     {"b", &h.b},     {"al", &h.al}, {"lkl", &h.lkl}, {"lkr", &h.lkr},
-                       {"lku", &h.lku}, {"lko", &h.lko}, {"xa", &h.xa}, {"ya", &h.ya},   {"e", &h.e}};
-        for (const auto& w : entries) *w.amount = KVDOM_GetDouble(building, w.key);
-    }
+    read_house(child(input_child(document, "klimalast"), "haus"), h);
     g_climate.objectIndex->building = &h;
     g_climate.hausAngehaengt = true;
     return 1;
@@ -97,31 +128,21 @@ int32_t KlimaLasten_ReadHausLast(int32_t document)
     const int32_t kl = input_child(document, "klimalast");
     if (kl <= 0) return 0;
     KlimaParameter& p = *g_climate.parameter;
-    p.NormNAD = KVDOM_GetInt(kl, "NormNAD");
-    const struct {
-        const char* key;
-        double* amount;
-    } entries[] = {{"schneeCest", &p.schneeCest},
-                   {"schneeGelaendeH", &p.schneeGelaendeH},
-                   {"sk", &p.sk},
-                   {"schneeGitterL", &p.schneeGitterL},
-                   {"schneeGitterR", &p.schneeGitterR},
-                   {"schneeAnsammHL", &p.schneeAnsammHL},
-                   {"schneeAnsammHR", &p.schneeAnsammHR}};
-    for (const auto& w : entries) *w.amount = KVDOM_GetDouble(kl, w.key);
-    p.schneeAnsammSL = KVDOM_GetInt(kl, "schneeAnsammSL");
-    p.schneeAnsammSR = KVDOM_GetInt(kl, "schneeAnsammSR");
-    p.schneeAbminTraufe = KVDOM_GetDoubleWithDefault(kl, "schneeAbminTraufe", 1.0, 1);
-    p.windBauH = KVDOM_GetDouble(kl, "windBauH");
-    p.q = KVDOM_GetDouble(kl, "q");
-    p.windLNicht = flag(kl, "windLNicht");
-    p.windRNicht = flag(kl, "windRNicht");
-    p.windGNicht = flag(kl, "windGNicht");
-    p.windRandNicht = flag(kl, "windRandNicht");
-    p.windMitteNicht = flag(kl, "windMitteNicht");
+    read_climate_parameters(kl, p);
     g_climate.objectIndex->parameter = &p;
     g_climate.parameterAngehaengt = true;
     return 1;
+}
+
+std::vector<ClimateValueFault> climate_block_value_faults(int32_t climateBlock)
+{
+    if (climateBlock <= 0) return {};
+    // Fresh records, as KlimaLasten_Init leaves them for a run.
+    HausGeometrie house;
+    KlimaParameter parameters;
+    read_house(child(climateBlock, "haus"), house);
+    read_climate_parameters(climateBlock, parameters);
+    return climate_value_faults(house, parameters);
 }
 
 int32_t KlimaLasten_SetEModul(double e)

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "klimalasten.h"
 #include "kvdom.h"
 #include "kvrdom.h"
 #include "messages.h"
@@ -88,32 +90,50 @@ public:
         if (m_list.size() >= m_most || el <= 0 || ID_GETTYPE(el, name) == 0) return;
         const double value = DD_GETDOUBLE(el, name);
         if (!within(value, range))
-            m_list.push_back(refusal_text(element_path(el), name, number_text(value),
-                                          std::isfinite(value) ? range : kAnyNumber, {}));
+            add(el, name,
+                refusal_text(element_path(el), name, number_text(value), std::isfinite(value) ? range : kAnyNumber,
+                             {}));
+    }
+    // A whole number against low .. high.
+    void check_int(int32_t el, std::string_view name, int32_t value, int32_t low, int32_t high)
+    {
+        if (value < low || value > high)
+            add(el, name,
+                refusal_text(element_path(el), name, std::to_string(value),
+                             ValueRange{double(low), double(high), false}, {}));
+    }
+    // A whole number the element carries against low .. high; an absent attribute is not checked.
+    void check_present_int(int32_t el, std::string_view name, int32_t low, int32_t high)
+    {
+        if (el > 0 && ID_GETTYPE(el, name) != 0) check_int(el, name, ID_GETINT(el, name), low, high);
+    }
+    // A fault of the element's attribute found elsewhere (the load generator's):
+    // an attribute already named is named once, as the reader stops at the first.
+    void add_unless_named(int32_t el, std::string_view name, std::string text)
+    {
+        for (const auto& [element, attribute] : m_named)
+            if (element == el && attribute == name) return;
+        add(el, name, std::move(text));
     }
     std::vector<std::string> take() { return std::move(m_list); }
 
 private:
+    void add(int32_t el, std::string_view name, std::string text)
+    {
+        if (m_list.size() >= m_most) return;
+        m_named.emplace_back(el, name);
+        m_list.push_back(std::move(text));
+    }
+
     std::size_t m_most;
     std::vector<std::string> m_list;
+    std::vector<std::pair<int32_t, std::string_view>> m_named;
 };
 
 // The reader's use of the faults: the first stops the run with its message.
 void stop_at_first(const std::vector<std::string>& faults)
 {
     if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
-}
-
-// A number the element carries, checked; an absent attribute is not checked.
-void check_present(int32_t el, std::string_view name, const ValueRange& range)
-{
-    Faults faults(1);
-    faults.check_present(el, name, range);
-    stop_at_first(faults.take());
-}
-void check_present_int(int32_t el, std::string_view name, int32_t low, int32_t high)
-{
-    if (el > 0 && ID_GETTYPE(el, name) != 0) checked_int(el, name, ID_GETINT(el, name), low, high);
 }
 
 // ---- climate block ------------------------------------------------------------------------
@@ -177,19 +197,23 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
     refuse_value(el, name, std::to_string(value), ValueRange{double(low), double(high), false}, {});
 }
 
-void check_takeover_records(int32_t input)
+std::vector<std::string> takeover_record_faults(int32_t input, std::size_t most)
 {
+    Faults faults(most);
     for (int32_t lu : children(child(input, "lastUebernahme"), "lu")) {
         if (ID_GETINT(lu, "aktiv") == 0) continue;  // a record switched off is neither taken nor listed
-        for (const char* name : {"xa", "xl"}) check_present(lu, name, kAnyNumber);
+        for (const char* name : {"xa", "xl"}) faults.check_present(lu, name, kAnyNumber);
         for (int32_t load : children(lu, "load")) {
-            checked_int(load, "lc", ID_GETINT(load, "lc"), 1, kMaxInputActions);
+            faults.check_int(load, "lc", ID_GETINT(load, "lc"), 1, kMaxInputActions);
             for (const char* name : {"val0", "val1", "val2", "val3", "val4", "val5"})
-                check_present(load, name, kLoadValue);
-            for (const char* name : {"ey", "ez"}) check_present(load, name, kAnyNumber);
+                faults.check_present(load, name, kLoadValue);
+            for (const char* name : {"ey", "ez"}) faults.check_present(load, name, kAnyNumber);
         }
     }
+    return faults.take();
 }
+
+void check_takeover_records(int32_t input) { stop_at_first(takeover_record_faults(input, 1)); }
 
 std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
 {
@@ -214,30 +238,40 @@ std::vector<std::string> climate_block_faults(int32_t input, std::size_t most)
     const int32_t fd = child(building, "flachdach");
     for (const char* name : {"AttikaHoehe", "Ausrundungsradius"}) faults.check_present(fd, name, kNotNegative);
     faults.check_present(fd, "Abschraegungswinkel", kAngle);
+    // What the snow and wind generator refuses when it runs (a house switched
+    // on, under snow or wind), in its words, after the block's own limits.
+    for (ClimateValueFault& fault : climate_block_value_faults(kl))
+        faults.add_unless_named(kl, fault.attribute, std::move(fault.text));
     return faults.take();
 }
 
 void check_climate_block(int32_t input) { stop_at_first(climate_block_faults(input, 1)); }
 
-void check_reinforcement_proposal(int32_t input)
+std::vector<std::string> reinforcement_proposal_faults(int32_t input, std::size_t most)
 {
+    Faults faults(most);
+    // The values are read only when the reinforcement is proposed ("CalcBewehrung"
+    // of the output switches, 0 when absent, as the reader keeps it).
     const int32_t rf = child(input, "rfData");
-    if (rf <= 0) return;
+    if (rf <= 0 || ID_GETINT(child(input, "ausg"), "CalcBewehrung", 0) != 1) return faults.take();
     // Values the engineer fixed: a diameter without "bDia", a count without
     // "bNum", a spacing without "bDist"; the others the proposal chooses.
     for (const char* list : {"rebarTop", "rebarBot", "rebarSym"})
         for (int32_t bar : entries(rf, list, "rebar")) {
             if (ID_GETINT(bar, "bMatte") != 0) continue;  // a mesh is named, not counted
-            if (ID_GETINT(bar, "bDia") == 0) check_present_int(bar, "dia", 1, kLargestBarDiameter);
-            if (ID_GETINT(bar, "bNum") == 0) check_present_int(bar, "num", 0, kLargestBarCount);
+            if (ID_GETINT(bar, "bDia") == 0) faults.check_present_int(bar, "dia", 1, kLargestBarDiameter);
+            if (ID_GETINT(bar, "bNum") == 0) faults.check_present_int(bar, "num", 0, kLargestBarCount);
         }
     for (int32_t stirrup : entries(rf, "stirrups", "stirrup")) {
-        if (ID_GETINT(stirrup, "bDia") == 0) check_present_int(stirrup, "dia", 1, kLargestBarDiameter);
-        check_present_int(stirrup, "multiplicity", 1, kLargestLegCount);
+        if (ID_GETINT(stirrup, "bDia") == 0) faults.check_present_int(stirrup, "dia", 1, kLargestBarDiameter);
+        faults.check_present_int(stirrup, "multiplicity", 1, kLargestLegCount);
         if (ID_GETINT(stirrup, "bDist") == 0 && ID_GETTYPE(stirrup, "dist") == KVDOM_TYPE_DOUBLE)
-            check_present(stirrup, "dist", kStirrupSpacing);
+            faults.check_present(stirrup, "dist", kStirrupSpacing);
     }
+    return faults.take();
 }
+
+void check_reinforcement_proposal(int32_t input) { stop_at_first(reinforcement_proposal_faults(input, 1)); }
 
 std::vector<std::string> fatigue_action_faults(bool switchedOn, const std::vector<int32_t>& leading,
                                                const std::vector<int32_t>& defined, std::size_t most)

@@ -63,13 +63,24 @@ int32_t checked_int(int32_t el, std::string_view name, int32_t value, int32_t lo
 // checked before they are used: the load takeovers ("lastUebernahme"), the
 // climate block ("klimalast") and the values of the reinforcement proposal the
 // engineer fixed ("rfData").
+// The load takeovers' faults, in the calculation's words (UTF-8), in order; at
+// most `most`. The reader stops at the first (check_takeover_records); the input
+// check of the dialog library names every one (through LINTRA_CheckInputLimits).
+std::vector<std::string> takeover_record_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_takeover_records(int32_t input);
 // The climate block's faults, in the calculation's words (UTF-8), in order; at
-// most `most`. The reader stops at the first (check_climate_block) before the
-// snow and wind loads are generated; the input check of the dialog library
-// names every one (through LINTRA_CheckInputLimits).
+// most `most`: the block's own limits, then what the snow and wind generator
+// refuses when it runs (climate_block_value_faults, the generator's own check;
+// an attribute already named is not named again). The reader stops at the first
+// (check_climate_block) before the snow and wind loads are generated; the input
+// check of the dialog library names every one (through LINTRA_CheckInputLimits).
 std::vector<std::string> climate_block_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_climate_block(int32_t input);
+// The faults of the proposal's values the engineer fixed, when the reinforcement
+// is proposed; in the calculation's words (UTF-8), in order, at most `most`. The
+// reader stops at the first (check_reinforcement_proposal); the input check of
+// the dialog library names every one (through LINTRA_CheckInputLimits).
+std::vector<std::string> reinforcement_proposal_faults(int32_t input, std::size_t most = SIZE_MAX);
 void check_reinforcement_proposal(int32_t input);
 // The leading actions of the fatigue check, when it is switched on, name
 // actions the input defines ("lastUeberlagerung" > "einwirkungen"); the first

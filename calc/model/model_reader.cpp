@@ -541,7 +541,7 @@ int32_t LIESXML()
     read_reinforcement(input);
     read_design_switches(input);
     read_output_switches(input);
-    if (S.CALCBEWEHRUNG == 1) check_reinforcement_proposal(input);
+    check_reinforcement_proposal(input);
     read_fire_fatigue_buckling(input);
     check_fatigue_actions(input);
     read_exposure(input);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ranges>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,41 @@ protected:
     std::string path;
     std::set<std::string> before;
 };
+
+// What LINTRA_CheckInputLimits names for the document, one fault a line.
+std::string InputCheckFaults(int32_t document)
+{
+    std::string checked(1024, '\0');
+    const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
+    EXPECT_GE(length, 0);
+    checked.resize(std::size_t(std::max(length, 0)));
+    return checked;
+}
+
+std::string Lines(const std::vector<std::string>& faults)
+{
+    std::string text;
+    for (const std::string& fault : faults) text += (text.empty() ? "" : "\n") + fault;
+    return text;
+}
+
+// A whole run of the document at `position`: the messages it shows and whether it
+// stopped ("abbruch"). Closes the document.
+std::pair<std::vector<std::string>, int32_t> RunShown(int32_t document, const std::string& position)
+{
+    const int32_t root = KVDOM_GetRootElement(document);
+    kvr_host_reset();
+    kvr_host_set_position(position.c_str(), nullptr);
+    sys::MessageCapture capture;
+    LINTRA_Calc(document, 0);
+    int32_t abbruch = -1;
+    kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
+    std::vector<std::string> shown;
+    for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
+    KVDOM_CloseDoc(document);
+    kvr_host_reset();
+    return {shown, abbruch};
+}
 
 }  // namespace
 
@@ -308,6 +345,8 @@ TEST_F(FrameRun, BadDocumentHandleIsAMessageNotACrash)
 // The input check the dialog library asks (LINTRA_CheckInputLimits) names
 // every value of the climate block that the calculation refuses, in the words
 // the calculation stops with (at the first of them); a valid block passes both.
+// The block's own limits come first, then what the snow and wind generator
+// refuses when it runs (a house switched on); a value both refuse is named once.
 TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
 {
     const char* source = std::getenv("LINTRA_SOURCE_DIR");
@@ -316,16 +355,36 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         "Unzulässiger Zahlenwert -12 im Element \"input\\klimalast\\haus\", Attribut \"l\" (zulässig: größer 0)";
     const std::string roofPitch =
         "Unzulässiger Zahlenwert 95 im Element \"input\\klimalast\\haus\", Attribut \"al\" (zulässig: -75 bis 75)";
+    const std::string snowTooLarge =
+        "Die Schneelast auf dem Boden sk = 150 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis 100 kN/m²)";
+    const std::string windTooLarge =
+        "Der Geschwindigkeitsdruck q = 25 kN/m² liegt außerhalb des zulässigen Bereichs (0 bis 20 kN/m²)";
+    const std::string snowNegative =
+        "Unzulässiger Zahlenwert -5 im Element \"input\\klimalast\", Attribut \"sk\" (zulässig: ab 0)";
+    struct Change {
+        const char* element;  // "haus" or "klimalast"
+        const char* attribute;
+        double value;
+    };
     struct Case {
         const char* what;
-        std::vector<std::pair<const char*, double>> house;  // attributes of "haus" changed
+        std::vector<Change> changes;
         std::vector<std::string> faults;
     };
     const Case cases[] = {
-        {"negative roof length", {{"l", -12.0}}, {roofLength}},
-        {"pitch over 90 degrees", {{"al", 95.0}}, {roofPitch}},
-        {"both", {{"l", -12.0}, {"al", 95.0}}, {roofLength, roofPitch}},
+        {"negative roof length", {{"haus", "l", -12.0}}, {roofLength}},
+        {"pitch over 90 degrees", {{"haus", "al", 95.0}}, {roofPitch}},
+        {"both", {{"haus", "l", -12.0}, {"haus", "al", 95.0}}, {roofLength, roofPitch}},
         {"valid block", {}, {}},
+        {"snow load over the generator's largest", {{"klimalast", "sk", 150.0}}, {snowTooLarge}},
+        {"the same with the house switched off", {{"klimalast", "sk", 150.0}, {"haus", "activate", 0.0}}, {}},
+        {"snow and wind over their largest",
+         {{"klimalast", "sk", 150.0}, {"klimalast", "q", 25.0}},
+         {snowTooLarge, windTooLarge}},
+        {"the block's fault before the generator's",
+         {{"klimalast", "q", 25.0}, {"haus", "l", -12.0}},
+         {roofLength, windTooLarge}},
+        {"a negative snow load named once", {{"klimalast", "sk", -5.0}}, {snowNegative}},
     };
     const fs::path position = folder.path() / "pos" / "pfette_schnee_wind.kvx";
     for (const Case& c : cases) {
@@ -335,10 +394,16 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         const int32_t document = KVDOM_OpenDoc(position.c_str());
         ASSERT_GT(document, 0) << kvdom::get_last_error_string();
         const int32_t root = KVDOM_GetRootElement(document);
-        const int32_t house =
-            KVDOM_FindFirstChild(KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "klimalast"), "haus");
+        const int32_t block = KVDOM_FindFirstChild(KVDOM_FindFirstChild(root, "input"), "klimalast");
+        const int32_t house = KVDOM_FindFirstChild(block, "haus");
         ASSERT_GT(house, 0);
-        for (const auto& [attribute, value] : c.house) KVDOM_SetDouble(house, attribute, value);
+        for (const Change& change : c.changes) {
+            const int32_t element = std::string_view(change.element) == "haus" ? house : block;
+            if (std::string_view(change.attribute) == "activate")
+                KVDOM_SetInt(element, change.attribute, int32_t(change.value));
+            else
+                KVDOM_SetDouble(element, change.attribute, change.value);
+        }
 
         std::string checked(1024, '\0');
         const int32_t length = LINTRA_CheckInputLimits(document, checked.data(), int32_t(checked.size()));
@@ -360,5 +425,82 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         kvr_host_reset();
         EXPECT_EQ(abbruch, c.faults.empty() ? 0 : 1);
         EXPECT_EQ(shown, c.faults.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.faults.front()});
+    }
+}
+
+// The load takeovers' and the reinforcement proposal's values the reader
+// refuses are named by the input check too, every one, in the words the
+// calculation stops with at the first; a takeover switched off, or a proposal
+// not asked for, is neither taken nor checked.
+TEST_F(FrameRun, TheInputCheckNamesTheRecordValuesTheCalculationRefuses)
+{
+    const char* source = std::getenv("LINTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string actionZero =
+        "Unzulässiger Zahlenwert 0 im Element \"input\\lastUebernahme\\lu\\load\", Attribut \"lc\" (zulässig: 1 bis "
+        "17)";
+    const std::string loadHuge =
+        "Unzulässiger Zahlenwert 2e+09 im Element \"input\\lastUebernahme\\lu\\load\", "
+        "Attribut \"val2\" (zulässig: -1e+09 bis 1e+09)";
+    const std::string noLegs =
+        "Unzulässiger Zahlenwert 0 im Element \"input\\rfData\\stirrups\\stirrup_0\", "
+        "Attribut \"multiplicity\" (zulässig: 1 bis 100)";
+    struct Change {
+        const char* path;  // below "input", one element a step
+        const char* attribute;
+        double value;
+    };
+    struct Case {
+        const char* what;
+        const char* example;
+        std::vector<Change> changes;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"takeover of action 0", "lastuebernahme.kvx", {{"lastUebernahme/lu/load", "lc", 0}}, {actionZero}},
+        {"takeover of action 0 and a load beyond the tables",
+         "lastuebernahme.kvx",
+         {{"lastUebernahme/lu/load", "lc", 0}, {"lastUebernahme/lu/load", "val2", 2.0e9}},
+         {actionZero, loadHuge}},
+        {"the same, the record switched off",
+         "lastuebernahme.kvx",
+         {{"lastUebernahme/lu/load", "lc", 0},
+          {"lastUebernahme/lu/load", "val2", 2.0e9},
+          {"lastUebernahme/lu", "aktiv", 0}},
+         {}},
+        {"stirrups of no leg fixed",
+         "brand_ermuedung_kippen.kvx",
+         {{"rfData/stirrups/stirrup_0", "multiplicity", 0}},
+         {noLegs}},
+        {"the same, no proposal asked for",
+         "brand_ermuedung_kippen.kvx",
+         {{"rfData/stirrups/stirrup_0", "multiplicity", 0}, {"ausg", "CalcBewehrung", 0}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path position = folder.path() / "pos" / c.example;
+        fs::copy_file(fs::path(source) / "examples" / c.example, position, fs::copy_options::overwrite_existing);
+        const int32_t document = KVDOM_OpenDoc(position.c_str());
+        ASSERT_GT(document, 0) << kvdom::get_last_error_string();
+        for (const Change& change : c.changes) {
+            int32_t element = KVDOM_FindFirstChild(KVDOM_GetRootElement(document), "input");
+            for (const auto& step : std::views::split(std::string_view(change.path), '/'))
+                element = KVDOM_FindFirstChild(element, std::string(step.begin(), step.end()).c_str());
+            ASSERT_GT(element, 0) << change.path;
+            if (KVDOM_GetType(element, change.attribute) == KVDOM_TYPE_DOUBLE)
+                KVDOM_SetDouble(element, change.attribute, change.value);
+            else
+                KVDOM_SetInt(element, change.attribute, int32_t(change.value));
+        }
+        EXPECT_EQ(InputCheckFaults(document), Lines(c.faults));
+        if (c.faults.empty()) {
+            // Not run: the takeover's source position is not beside the copy.
+            KVDOM_CloseDoc(document);
+            continue;
+        }
+        const auto [shown, abbruch] = RunShown(document, position.string());
+        EXPECT_EQ(abbruch, 1);
+        EXPECT_EQ(shown, std::vector<std::string>{c.faults.front()});
     }
 }
