@@ -413,16 +413,7 @@ TEST_F(FrameRun, TheInputCheckNamesTheClimateValuesTheCalculationRefuses)
         for (const std::string& fault : c.faults) expected += (expected.empty() ? "" : "\n") + fault;
         EXPECT_EQ(checked, expected);
 
-        kvr_host_reset();
-        kvr_host_set_position(position.c_str(), nullptr);
-        sys::MessageCapture capture;
-        LINTRA_Calc(document, 0);
-        int32_t abbruch = -1;
-        kvdom_get_int_p(KVDOM_FindFirstChild(root, "result"), "abbruch", &abbruch);
-        std::vector<std::string> shown;
-        for (const sys::Message& m : capture.messages()) shown.push_back(m.text);
-        KVDOM_CloseDoc(document);
-        kvr_host_reset();
+        const auto [shown, abbruch] = RunShown(document, position);
         EXPECT_EQ(abbruch, c.faults.empty() ? 0 : 1);
         EXPECT_EQ(shown, c.faults.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.faults.front()});
     }
