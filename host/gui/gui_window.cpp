@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -233,6 +234,7 @@ bool LintraGuiWindow::undo()
 {
     record_edit();
     if (!m_history.undo(m_document)) return false;
+    clear_edit_message();
     reload_dialog();
     return true;
 }
@@ -240,8 +242,15 @@ bool LintraGuiWindow::undo()
 bool LintraGuiWindow::redo()
 {
     if (!m_history.redo(m_document)) return false;
+    clear_edit_message();
     reload_dialog();
     return true;
+}
+
+void LintraGuiWindow::clear_edit_message()
+{
+    if (statusBar()->currentMessage() != m_verdict) statusBar()->clearMessage();
+    QToolTip::hideText();
 }
 
 void LintraGuiWindow::reload_dialog()

@@ -109,6 +109,9 @@ private:
     void save_dialog_file();
     // The dialog shows the document again (after a step back or forth).
     void reload_dialog();
+    // A message about an edit no longer holds once the edit is taken back or
+    // done again: it goes (the last calculation's verdict stays).
+    void clear_edit_message();
     void update_history_actions();
     // The dialog and the commands on the position locked (a run in flight) or free.
     void lock_for_calculation(bool locked);

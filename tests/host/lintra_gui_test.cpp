@@ -998,11 +998,15 @@ TEST_F(LintraGui, UndoAndRedoStepThroughTheEdits)
     app().processEvents();
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[2].length.GetValue(), 4.0);
-    // "Feld löschen" of the first span, taken back.
+    // "Feld löschen" of the first span, taken back; the refusal of a typo
+    // before it does not outlast the step back.
+    type_into(system, 2, StabSysGrid::kColLength, "abc");
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("Der alte Wert bleibt."));
     dlg.m_systPage.m_grid.OnMenuCommand(2, StabSysGrid::kColLength, StabSysGrid::kDeleteField);
     window.record_edit();
     ASSERT_EQ(dlg.m_data.fields.size(), 2u);
     EXPECT_TRUE(window.undo());
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString());
     ASSERT_EQ(dlg.m_data.fields.size(), 3u);
     EXPECT_DOUBLE_EQ(dlg.m_data.fields[1].length.GetValue(), 5.0);
     // Escape (and Enter) on a page closes nothing: the page stays.
