@@ -205,14 +205,13 @@ public:
 
     // A numeric cell refused what was typed: it keeps its value, and the
     // reason goes to this hook (the front end's status line), or, without
-    // one, to a message box. m_sLastRefusal keeps the last reason.
+    // one, to a message box. m_sLastRefusal keeps the last reason. The same
+    // hook takes what `tell` says.
     std::function<void(int row, int col, const std::string& why)> onRefused;
     std::string m_sLastRefusal;
     // An edit changed what the grid holds beyond what was typed (a value of
-    // another quantity dropped): what changed goes to this hook (the front
-    // end's status line), or, without one, to a message box (`tell`).
-    // m_sLastNotice keeps the last one.
-    std::function<void(int row, int col, const std::string& what)> onNotice;
+    // another quantity dropped): what changed goes where a refusal goes
+    // (`onRefused`, or a message box). m_sLastNotice keeps the last one.
     std::string m_sLastNotice;
     void tell(int row, int col, const std::string& what);
 

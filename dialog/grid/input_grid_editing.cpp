@@ -504,8 +504,8 @@ void CInputGrid::refuse(int row, int col, const std::string& why)
 void CInputGrid::tell(int row, int col, const std::string& what)
 {
     m_sLastNotice = what;
-    if (onNotice)
-        onNotice(row, col, what);
+    if (onRefused)
+        onRefused(row, col, what);
     else
         dlg_message_box(what);
 }

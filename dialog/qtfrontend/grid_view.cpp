@@ -465,7 +465,6 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
                 },
                 Qt::QueuedConnection);
         };
-        m_inputGrid->onNotice = m_inputGrid->onRefused;
     }
     m_grid.OnDraw();
     apply_sizes();
@@ -474,7 +473,7 @@ GridView::GridView(CGridCtrl& grid, QWidget* parent)
 GridView::~GridView()
 {
     m_grid.m_onChanged = nullptr;
-    if (m_inputGrid) m_inputGrid->onRefused = m_inputGrid->onNotice = nullptr;
+    if (m_inputGrid) m_inputGrid->onRefused = nullptr;
 }
 
 void GridView::apply_sizes()

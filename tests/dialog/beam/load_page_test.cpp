@@ -155,7 +155,7 @@ TEST_P(LoadKindChange, KeepsEachValueInItsQuantity)
     Open();
     CLintraLoadGrid& grid = Grid();
     std::string notice;
-    grid.onNotice = [&notice](int, int, const std::string& what) { notice = what; };
+    grid.onRefused = [&notice](int, int, const std::string& what) { notice = what; };
     grid.SetFocusCell(1, LoadGrid::kColKind);
     grid.choose_combo_entry(1, LoadGrid::kColKind, grid.kind_to_index(c.to));
     ASSERT_EQ(data.loads[0].art, c.to);
