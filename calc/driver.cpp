@@ -151,6 +151,7 @@ void reset_run_state()
     // reader state, the chapter codes, the list of missing design procedures.
     reset_model_tables();
     reset_to_start_value(ELEMSPEICHER);
+    forget_solved_frame();
     reset_to_start_value(solver_result_switches);
     reset_to_start_value(support_section_shears);
     NEINWAUF = 0;

@@ -11,15 +11,9 @@
 void ZELMDUBI();
 Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t j, float m, float& epsSh, float phi,
                              float beta = kBetaLongTerm);
-float BERECHNE_MOMENT_1(int32_t u, int32_t span, float x);
 // The envelope of the state-I deflections that governs a span: the largest value
 // (a span sagging) or the smallest (a cantilever lifting).
 enum class DeflectionEnvelope { Largest, Smallest };
-// fII takes the arrangement of the state-I deflection envelope at point i of span u
-// (the check passes the point at the span's unit load); fII,g the permanent loads as
-// a single short-term loading.
-void BERECHNE_DUBII(const BeamSections& sections, int32_t u, int32_t i, DeflectionEnvelope envelope, float epsSh,
-                    float phi, float& fII, float& fIIg);
 
 // Crack control.
 void ZELMRISS();

@@ -1,6 +1,7 @@
 // Band-matrix frame solver of the continuous beam: stiffness method with the system
 // matrix kept as a symmetric band, one row per record of the band file; member
 // stiffnesses and fixed-end forces from transfer matrices of the member segments.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -573,6 +574,27 @@ void RAAUVE(Band& band)
     }
 }
 
+// The joint loads of a load's held end forces f (start N, Q, M, end N, Q, M) on member
+// r: add(equation, value) for the three directions of both joints.
+template <class Add>
+void add_held_forces(const MemberRecord& r, const Vec6& f, Add add)
+{
+    const double sn = r.values[0], cs = r.values[1];
+    const int32_t js = joint_of_support(r.KNOTEN[0]), je = joint_of_support(r.KNOTEN[1]);
+    const bool startIsA = js < je;
+    const int32_t a = std::min(js, je), b = std::max(js, je);
+    const double F1 = f[0], F2 = f[1], F3 = f[2];
+    const double F4 = -f[3], F5 = -f[4], F6 = -f[5];
+    const double fa[3] = {startIsA ? F1 : F4, startIsA ? F2 : F5, startIsA ? F3 : F6};
+    const double fb[3] = {startIsA ? F4 : F1, startIsA ? F5 : F2, startIsA ? F6 : F3};
+    add(equation(a, 1), cs * fa[0] + sn * fa[1]);
+    add(equation(a, 2), cs * fa[1] - sn * fa[0]);
+    add(equation(a, 3), fa[2]);
+    add(equation(b, 1), cs * fb[0] + sn * fb[1]);
+    add(equation(b, 2), cs * fb[1] - sn * fb[0]);
+    add(equation(b, 3), fb[2]);
+}
+
 void RASTAB(Band& band)
 {
     const Ravodir& R = solver_record_directory;
@@ -618,17 +640,7 @@ void RASTAB(Band& band)
         // Right-hand sides: the held forces of every load.
         for (int k = 0; k < r.NL && k < kMaxMemberLoads; ++k) {
             const int32_t lc = r.loadCase[k];
-            const Vec6& f = endForces[std::size_t(k)];
-            const double F1 = f[0], F2 = f[1], F3 = f[2];
-            const double F4 = -f[3], F5 = -f[4], F6 = -f[5];
-            const double fa[3] = {startIsA ? F1 : F4, startIsA ? F2 : F5, startIsA ? F3 : F6};
-            const double fb[3] = {startIsA ? F4 : F1, startIsA ? F5 : F2, startIsA ? F6 : F3};
-            band.add_rhs(ua, lc, cs * fa[0] + sn * fa[1]);
-            band.add_rhs(wa, lc, cs * fa[1] - sn * fa[0]);
-            band.add_rhs(pa, lc, fa[2]);
-            band.add_rhs(ub, lc, cs * fb[0] + sn * fb[1]);
-            band.add_rhs(wb, lc, cs * fb[1] - sn * fb[0]);
-            band.add_rhs(pb, lc, fb[2]);
+            add_held_forces(r, endForces[std::size_t(k)], [&](int32_t eq, double v) { band.add_rhs(eq, lc, v); });
         }
     }
 }
@@ -750,6 +762,23 @@ void MELAUS(const MemberModel& mm, int32_t member, std::vector<Vec6>& states)
     }
 }
 
+// The state (u, w, phi, N, Q, M) at the start of member r, its ends held, from the
+// displacements (u, w, phi) of its start joint a and its end joint e.
+Vec6 start_state(const MemberRecord& r, const std::array<double, 3>& a, const std::array<double, 3>& e)
+{
+    const double sn = r.values[0], cs = r.values[1];
+    const double kN = r.values[3], kww = r.values[4], kwpa = r.values[5], kpapa = r.values[6], kwpb = r.values[7],
+                 kpapb = r.values[8];
+    const double us = cs * a[0] - sn * a[1], ws = cs * a[1] + sn * a[0];
+    const double ue = cs * e[0] - sn * e[1], we = cs * e[1] + sn * e[0];
+    return {us,
+            ws,
+            a[2],
+            -(us - ue) * kN,
+            -(ws - we) * kww - a[2] * kwpa - e[2] * kwpb,
+            -(ws - we) * kwpa - a[2] * kpapa - e[2] * kpapb};
+}
+
 void RAESTA(const Band& band)
 {
     const Ravodir& R = solver_record_directory;
@@ -759,25 +788,11 @@ void RAESTA(const Band& band)
         const MemberRecord& r = ELEMSPEICHER.member[m];
         if (r.NT == 0) continue;
         const MemberModel mm = load_member(m);
-        const double sn = r.values[0], cs = r.values[1];
-        const double kN = r.values[3], kww = r.values[4], kwpa = r.values[5], kpapa = r.values[6], kwpb = r.values[7],
-                     kpapb = r.values[8];
         const auto ds = joint_displacements(band, joint_of_support(r.KNOTEN[0]));
         const auto de = joint_displacements(band, joint_of_support(r.KNOTEN[1]));
         std::vector<Vec6> states(static_cast<std::size_t>(nol));
-        for (int32_t l = 0; l < nol; ++l) {
-            const auto& a = ds[std::size_t(l)];
-            const auto& e = de[std::size_t(l)];
-            const double us = cs * a[0] - sn * a[1], ws = cs * a[1] + sn * a[0];
-            const double ue = cs * e[0] - sn * e[1], we = cs * e[1] + sn * e[0];
-            Vec6& z = states[std::size_t(l)];
-            z[0] = us;
-            z[1] = ws;
-            z[2] = a[2];
-            z[3] = -(us - ue) * kN;
-            z[4] = -(ws - we) * kww - a[2] * kwpa - e[2] * kwpb;
-            z[5] = -(ws - we) * kwpa - a[2] * kpapa - e[2] * kpapb;
-        }
+        for (int32_t l = 0; l < nol; ++l)
+            states[std::size_t(l)] = start_state(r, ds[std::size_t(l)], de[std::size_t(l)]);
         for (int k = 0; k < r.NL && k < kMaxMemberLoads; ++k) {
             const int32_t lc = r.loadCase[k];
             if (lc < 1 || lc > nol) continue;
@@ -831,7 +846,128 @@ void check_vertical_support()
     inadmissible_system();
 }
 
+// ---- the solved frame, kept for a unit load moved along its span -------------------------
+
+// The band rows as RAGLOE leaves them: the pivot first, the rest of the row divided by it
+// (the factors of the forward elimination, which the symmetric band shares with the
+// back substitution).
+struct KeptRow {
+    int32_t IA = 0, J1 = 0;
+    double coef[6] = {0, 0, 0, 0, 0, 0};
+};
+
+struct SolvedFrame {
+    bool valid = false;
+    std::vector<MemberModel> members;  // member m at m - 1
+    std::vector<KeptRow> rows;         // equation eq at eq - 1
+};
+SolvedFrame g_solved_frame;
+
+void keep_solved_frame(const Band& band)
+{
+    SolvedFrame kept;
+    for (int32_t m = 1; m <= solver_record_directory.NOM && m <= kMaxSpans; ++m) kept.members.push_back(load_member(m));
+    for (const BandRow& row : band.rows) {
+        KeptRow k;
+        k.IA = row.IA;
+        k.J1 = row.J1;
+        std::copy(std::begin(row.coef), std::end(row.coef), std::begin(k.coef));
+        kept.rows.push_back(k);
+    }
+    kept.valid = true;
+    g_solved_frame = std::move(kept);
+}
+
+// Solves the kept band for one more right-hand side, in place: the same elimination and
+// back substitution RAGLOE applies to every load case.
+void solve_kept(const std::vector<KeptRow>& rows, std::vector<double>& x)
+{
+    const int32_t n = int32_t(rows.size());
+    for (int32_t i = 1; i <= n; ++i) {
+        const KeptRow& row = rows[std::size_t(i - 1)];
+        for (int32_t j = std::max(1, i - row.IA); j <= i - 1 && row.IA != 0; ++j) {
+            const KeptRow& rj = rows[std::size_t(j - 1)];
+            const int32_t p = i - j + 1;
+            if (p > rj.J1) continue;
+            x[std::size_t(i - 1)] -= x[std::size_t(j - 1)] * rj.coef[p - 1];
+        }
+    }
+    for (int32_t i = n; i >= 1; --i) {
+        const KeptRow& row = rows[std::size_t(i - 1)];
+        double v = x[std::size_t(i - 1)] / row.coef[0];
+        for (int32_t q = 2; q <= row.J1; ++q) v -= x[std::size_t(i + q - 2)] * row.coef[q - 1];
+        x[std::size_t(i - 1)] = v;
+    }
+}
+
+// The unit load of member r (its load of load case 42 + the member's span): its slot, or
+// -1.
+int unit_load_slot(const MemberRecord& r, int32_t s)
+{
+    for (int k = 0; k < r.NL && k < kMaxMemberLoads; ++k)
+        if (r.loadCase[k] == kUnitLoadCaseBase + s && r.loadKind[k] == 2) return k;
+    return -1;
+}
+
 }  // namespace
+
+void forget_solved_frame() { g_solved_frame = SolvedFrame{}; }
+
+bool unit_load_end_moments(int32_t s, float x, std::vector<SpanEndMoments>& ends)
+{
+    const SolvedFrame& frame = g_solved_frame;
+    if (!frame.valid || s < 1 || s > int32_t(frame.members.size())) return false;
+    const MemberModel& kept = frame.members[std::size_t(s - 1)];
+    const int slot = unit_load_slot(*kept.rec, s);
+    const double length = kept.rec->values[2];
+    if (slot < 0 || !(x >= 0.0f) || !(double(x) < length)) return false;
+
+    // The member with its unit load alone, moved to x, held at both ends.
+    MemberRecord moved = *kept.rec;
+    moved.NL = 1;
+    moved.loadCase[0] = kept.rec->loadCase[slot];
+    moved.loadKind[0] = 2;
+    for (int f = 0; f < 6; ++f) moved.loadValue[f][0] = kept.rec->loadValue[f][slot];
+    moved.loadValue[0][0] = x;
+    MemberModel mm = kept;
+    mm.rec = &moved;
+    std::vector<Vec6> held;
+    MELEIN(mm, held);
+
+    // The joints' displacements under the held forces, then every member's end moments.
+    std::vector<double> d(frame.rows.size(), 0.0);
+    add_held_forces(moved, held[0], [&](int32_t eq, double v) {
+        if (eq >= 1 && eq <= int32_t(d.size())) d[std::size_t(eq - 1)] += v;
+    });
+    solve_kept(frame.rows, d);
+    auto joint = [&](int32_t support) {
+        std::array<double, 3> u{};
+        const int32_t j = joint_of_support(support);
+        for (int32_t dir = 1; dir <= 3 && j > 0; ++dir) {
+            const int32_t eq = equation(j, dir);
+            if (eq <= int32_t(d.size())) u[std::size_t(dir - 1)] = d[std::size_t(eq - 1)];
+        }
+        return u;
+    };
+    const ControlData& S = STEUERDATEN;
+    ends.assign(frame.members.size(), SpanEndMoments{});
+    for (std::size_t i = 0; i < frame.members.size(); ++i) {
+        const MemberRecord& r = *frame.members[i].rec;
+        Vec6 z = start_state(r, joint(r.KNOTEN[0]), joint(r.KNOTEN[1]));
+        double endMoment = z[5] + r.values[2] * z[4];
+        if (r.STAB == s) {
+            // The held forces at the start, and the load's moment over the rest (L - x) C + D.
+            for (int c = 0; c < 3; ++c) z[std::size_t(3 + c)] += held[0][std::size_t(c)];
+            endMoment =
+                z[5] + r.values[2] * z[4] - (r.values[2] - double(x)) * moved.loadValue[2][0] - moved.loadValue[3][0];
+        }
+        const int32_t m = r.STAB;
+        const bool left = m >= 1 && m <= kMaxSupports && S.AUFKENN[m] != 0;
+        const bool right = m + 1 >= 1 && m + 1 <= kMaxSupports && S.AUFKENN[m + 1] != 0;
+        ends[i] = {left ? float(z[5]) : 0.0f, right ? float(endMoment) : 0.0f};
+    }
+    return true;
+}
 
 void RAMAIN()
 {
@@ -845,4 +981,6 @@ void RAMAIN()
     RAGLOE(band);
     RAESTA(band);
     RAEAUF(band);
+    // Only the state-II deflection moves the unit loads; other runs keep nothing.
+    if (STEUERDATEN.ZUSTII > 0) keep_solved_frame(band);
 }

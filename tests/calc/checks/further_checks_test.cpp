@@ -73,14 +73,14 @@ int ExpectStirrupRowsHold(const rtfcheck::Result& r, float required)
 }
 
 // A settlement of 1 cm of the given support, a load of the permanent action 1.
-void AddSettlement(int32_t input, int32_t support, const char* text)
+void AddSettlement(int32_t input, int32_t support, const char* text, double centimetres = 1.0)
 {
     const int32_t l = KVDOM_AddChildElement(KVDOM_FindFirstChild(input, "lasten"), "last");
     ASSERT_GT(l, 0);
     ASSERT_EQ(KVDOM_SetInt(l, "art", 5), 1);
     ASSERT_EQ(KVDOM_SetInt(l, "feld", support), 1);
     for (const char* name : {"la", "ll", "a", "b", "c", "q2"}) ASSERT_EQ(KVDOM_SetDouble(l, name, 0.0), 1);
-    ASSERT_EQ(KVDOM_SetDouble(l, "q1", 1.0), 1);
+    ASSERT_EQ(KVDOM_SetDouble(l, "q1", centimetres), 1);
     ASSERT_EQ(KVDOM_SetInt(l, "einwirkung", 1), 1);
     ASSERT_EQ(KVDOM_SetString(l, "Text", text), 1);
 }
@@ -909,10 +909,11 @@ TEST_F(DesignRun, SiaDeflectionLimitsWithTheCantileversLength)
 }
 
 // Deflections: state II off shows dashes; the maxima reach the short information.
-// The state-II deflection is taken at the unit load of the span, its middle
-// (two spans of 6 m: x = 3.000), and shown there, beside the point of the
-// state-I maximum (0.4 l = 2.400 in an end span); without either state the
-// check says so in one line and writes no table.
+// The state-II deflection is taken where it is largest along the span and shown
+// there, beside the point of the state-I maximum (0.4 l = 2.400 in an end span):
+// two spans of 6 m, the largest 2.600 m from the end support by the independent
+// integration (tools/beam_crosscheck/deflection.py), mirrored in span 2, not the
+// middle; without either state the check says so in one line and writes no table.
 TEST_F(DesignRun, DeflectionColumnsFollowTheStates)
 {
     Position("gebrauch_zweifeld", [](int32_t input) { SetInt(input, "verformungen", "zustandII", 0); });
@@ -937,7 +938,7 @@ TEST_F(DesignRun, DeflectionColumnsFollowTheStates)
         if (rr->cells.size() < 9 || Trim(rr->cells[5]).rfind("= l/", 0) != 0) continue;
         ++rows;
         EXPECT_EQ(Trim(rr->cells[1]), rows == 1 ? "2.400" : "3.600");
-        EXPECT_EQ(Trim(rr->cells[3]), "3.000");
+        EXPECT_NEAR(std::atof(rr->cells[3].c_str()), rows == 1 ? 2.600 : 3.400, 0.05);
         EXPECT_NE(Trim(rr->cells[4]), "-");
     }
     EXPECT_EQ(rows, 2);
@@ -1002,43 +1003,107 @@ TEST_F(DesignRun, CantileverTipLiftGovernsBothStates)
 }
 
 // A support settlement reaches the state-II deflection as it reaches the state-I
-// one. Single span of 14 m, 25/110 (I = 0.25 * 1.1^3 / 12 = 0.027729 m4), Ecm =
-// 31900 MN/m2, quasi-permanent 20 + 0.3 * 12 = 23.6 kN/m: w(x) = 5 q L^4 / (384 E I)
-// * 16/5 (xi - 2 xi^3 + xi^4) with 5 q L^4 / (384 E I) = 13.35 mm. Support A settles
-// s = 1 cm (permanent action): the beam turns about B as a rigid body (statically
-// determinate, no moment), w(x) += s (1 - x / 14).
-//   state I: at x = 5.6 m (xi = 0.4) 13.35 * 0.9523 + 6.00 = 18.71 mm, the largest
-//   (7.0 m: 13.35 + 5.00 = 18.35 mm);
-//   state II at mid-span: the unit load's reaction at A (1/2) times s adds 5.00 mm
-//   to the curvature integral, which the settlement leaves as it was.
+// one, and moves the span's largest deflection towards the settling support. Single
+// span of 14 m, 25/110 (I = 0.25 * 1.1^3 / 12 = 0.027729 m4), Ecm = 31900 MN/m2,
+// quasi-permanent 20 + 0.3 * 12 = 23.6 kN/m: w(x) = 5 q L^4 / (384 E I) * 16/5 (xi -
+// 2 xi^3 + xi^4) with 5 q L^4 / (384 E I) = 13.35 mm. Support A settles s (permanent
+// action): the beam turns about B as a rigid body (statically determinate, no moment),
+// w(x) += s (1 - x / 14).
+//   state I, s = 1 cm: at x = 5.6 m (xi = 0.4) 13.35 * 0.9523 + 6.00 = 18.71 mm, the
+//   largest (7.0 m: 13.35 + 5.00 = 18.35 mm); s = 5 cm: A itself, 50.00 mm.
+//   state II: the curvatures are those of the beam that does not settle, whose
+//   deflection f is largest at mid-span (f0, symmetric); the unit load's reaction at A
+//   (1 - x / L) times s adds the rigid turn, fII(x) = f(x) + s (1 - x / L). The middle
+//   gave f0 + s / 2. With f of the elastic line's shape, f0 16/5 (xi - 2 xi^3 + xi^4),
+//   the largest lies where 16/5 f0 (1 - 6 xi^2 + 4 xi^3) = s. The beam that does not
+//   settle: f0 = 52.46 mm (creep, shrinkage and cracking: 3.9 times 13.35).
+//     s = 1 cm: 1 - 6 xi^2 + 4 xi^3 = 10 / 167.87 = 0.0596, xi = 0.480, x = 6.72 m,
+//     fII = 167.87 * 0.3119 + 10 * 0.520 = 57.56 mm (mid-span 57.46 mm);
+//     s = 5 cm: 1 - 6 xi^2 + 4 xi^3 = 0.2978, xi = 0.399, x = 5.59 m, fII = 167.87 *
+//     0.2974 + 50 * 0.601 = 79.96 mm (mid-span 77.46 mm).
+//   The cracked beam's line is fuller than the elastic one near mid-span (the cracks lie
+//   there), so its largest lies a little nearer A and a little higher.
 TEST_F(DesignRun, SupportSettlementEntersBothStates)
 {
-    auto deflections = [](bool settles) {
-        return [settles](int32_t input) {
+    auto deflections = [](double settlement) {
+        return [settlement](int32_t input) {
             SetInt(input, "verformungen", "zustandI", 1);
             SetInt(input, "verformungen", "zustandII", 1);
             SetInt(input, "ausg", "protVerformung", 1);
-            if (settles) AddSettlement(input, 1, "Setzung A");
+            if (settlement > 0.0) AddSettlement(input, 1, "Setzung A", settlement);
         };
     };
-    Position("brand_ermuedung_kippen", deflections(false));
+    Position("brand_ermuedung_kippen", deflections(0.0));
     Run(1);
     const auto fixed = DeflectionRows(Report());
     ASSERT_EQ(fixed.size(), 1u);
     EXPECT_NEAR(fixed[0].fI, 13.35, 0.02);
+    EXPECT_NEAR(fixed[0].xII, 7.0, 0.0005);
+    // The largest of f0 16/5 (xi - 2 xi^3 + xi^4) + s (1 - xi), xi and mm.
+    const double f0 = fixed[0].fII;
+    const auto largest = [f0](double s, double& xi) {
+        double lo = 0.0, hi = 0.5;
+        for (int i = 0; i < 60; ++i) {
+            xi = 0.5 * (lo + hi);
+            (3.2 * f0 * (1.0 - 6.0 * xi * xi + 4.0 * xi * xi * xi) > s ? lo : hi) = xi;
+        }
+        return 3.2 * f0 * (xi - 2.0 * xi * xi * xi + xi * xi * xi * xi) + s * (1.0 - xi);
+    };
 
-    Position("brand_ermuedung_kippen", deflections(true));
-    Run(1);
-    const auto settled = DeflectionRows(Report());
-    ASSERT_EQ(settled.size(), 1u);
-    EXPECT_NEAR(settled[0].xI, 5.6, 0.0005);
-    EXPECT_NEAR(settled[0].fI, 18.71, 0.02);
-    EXPECT_NEAR(settled[0].xII, 7.0, 0.0005);
-    EXPECT_NEAR(settled[0].fII - fixed[0].fII, 5.00, 0.015);
+    struct Case {
+        double centimetres, xI, fI;
+    };
+    for (const Case& c : {Case{1.0, 5.6, 18.71}, Case{5.0, 0.0, 50.00}}) {
+        SCOPED_TRACE(c.centimetres);
+        Position("brand_ermuedung_kippen", deflections(c.centimetres));
+        Run(1);
+        const auto settled = DeflectionRows(Report());
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_NEAR(settled[0].xI, c.xI, 0.0005);
+        EXPECT_NEAR(settled[0].fI, c.fI, 0.02);
+        double xi = 0.0;
+        const double fII = largest(10.0 * c.centimetres, xi);
+        EXPECT_NEAR(settled[0].xII, 14.0 * xi, 0.35);
+        EXPECT_NEAR(settled[0].fII, fII, 0.01 * fII);
+        // Above the middle's f0 + s / 2 by more than the rounding.
+        EXPECT_GT(settled[0].fII, f0 + 5.0 * c.centimetres + 0.05);
+    }
 }
 
-// The state-II deflection is taken at mid-span with the arrangement of the largest
-// state-I deflection there, not with that of the span's governing state-I point.
+// Beside a spring support the largest state-II deflection lies towards the spring.
+// gebrauch_zweifeld (two spans of 6 m, 30/60, g = 25, q = 15 kN/m per span, psi2 = 0.3)
+// with B on a spring of 15000 kN/m. State I, both spans loaded with 25 + 0.3 * 15 = 29.5
+// kN/m, E I = 31.9e6 * 0.3 * 0.6^3 / 12 = 172260 kNm2: B free, the beam of 12 m sags 5
+// q (2 L)^4 / (384 E I) = 46.24 mm there; a force at B lifts it by (2 L)^3 / (48 E I) =
+// 0.20898 mm/kN, the spring yields 1 / 15000 m/kN: R_B = 46.24 / (0.20898 + 0.06667) =
+// 167.75 kN, the spring's compression 11.18 mm, the largest state-I deflection of both
+// spans (at B). State II: the chord from A to B falls by that compression (more with
+// the cracked beam's moments), so fII(x) = sag(x) + w_B x / l grows past mid-span
+// towards B; the independent integration of the curvatures
+// (tools/beam_crosscheck/deflection.py, compression bars left out as here) gives the
+// largest 24.30 mm at 4.2 m of span 1 (1.8 m of span 2); the middle gave 22.51 mm.
+TEST_F(DesignRun, StateTwoDeflectionLeansTowardsASpringSupport)
+{
+    Position("gebrauch_zweifeld", [](int32_t input) {
+        const int32_t b = KVDOM_GetNextChild(KVDOM_GetFirstChild(Child(input, "system")));
+        ASSERT_GT(b, 0);
+        ASSERT_EQ(KVDOM_SetDouble(Child(b, "support"), "cz", 15000.0), 1);
+    });
+    Run(1);
+    const auto rows = DeflectionRows(Report());
+    ASSERT_EQ(rows.size(), 2u);
+    const double places[2] = {4.2, 1.8};
+    for (const DeflectionRow& row : rows) {
+        SCOPED_TRACE(row.span);
+        ASSERT_TRUE(row.span == 1 || row.span == 2);
+        EXPECT_NEAR(row.fI, 11.18, 0.02);
+        EXPECT_NEAR(row.xII, places[row.span - 1], 0.25);
+        EXPECT_NEAR(row.fII, 24.30, 0.02 * 24.30);
+    }
+}
+
+// The state-II deflection takes at each place the arrangement of the largest state-I
+// deflection there, not that of the span's governing state-I point.
 // gebrauch_zweifeld (two spans of 6 m, g = 25, q = 15 kN/m per span, psi2 = 0.3) with
 // support B settling 1 cm (permanent action) and C on a spring of 8000 kN/m: span 1's
 // largest state-I deflection is B's settlement, 10.00 mm under every arrangement, and
@@ -1046,7 +1111,8 @@ TEST_F(DesignRun, SupportSettlementEntersBothStates)
 // deflection leaves q off span 2 (its hogging moment over B lifts span 1). An
 // independent integration of the curvatures (tools/beam_crosscheck/deflection.py, the
 // compression bars left out as here) gives 15.09 mm there with q on span 1 alone,
-// 13.71 mm with q on both (the program gave 13.87 mm before).
+// 13.71 mm with q on both (the program gave 13.87 mm before); the largest of span 1,
+// 15.16 mm, lies at 3.2 m, towards the settling support.
 TEST_F(DesignRun, StateTwoTakesTheArrangementOfItsOwnPlace)
 {
     Position("gebrauch_zweifeld", [](int32_t input) {
@@ -1061,8 +1127,8 @@ TEST_F(DesignRun, StateTwoTakesTheArrangementOfItsOwnPlace)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NEAR(rows[0].xI, 6.0, 0.0005);
     EXPECT_NEAR(rows[0].fI, 10.00, 0.005);
-    EXPECT_NEAR(rows[0].xII, 3.0, 0.0005);
-    EXPECT_NEAR(rows[0].fII, 15.09, 0.02 * 15.09);
+    EXPECT_NEAR(rows[0].xII, 3.2, 0.1);
+    EXPECT_NEAR(rows[0].fII, 15.16, 0.02 * 15.16);
 }
 
 // A rotational spring at an inner support turns the beam there, as those at its
@@ -1113,14 +1179,16 @@ TEST_F(DesignRun, InnerRotationalSpringTurnsTheCantilever)
 // held to l/500. gebrauch_zweifeld, span 1: g = 25 kN/m, M_g = 63 kNm at 2.4 m against
 // Mcr = 0.018 * 2900 = 52.2 kNm, zeta = 1 - (52.2 / 63)^2 = 0.313 there (0.657 with
 // beta 0.5). An independent integration of the curvatures (compression bars left out,
-// as here) gives fII,g = 1.80 mm (2.64 mm with beta 0.5; the program gave 2.73 mm).
+// as here) gives fII,g = 1.80 mm at mid-span (2.64 mm with beta 0.5; the program gave
+// 2.73 mm), 1.89 mm (2.80 mm) at 2.59 m from the end support, where fII is largest and
+// fII,g is taken.
 TEST_F(DesignRun, InitialDeflectionIsAShortTermLoading)
 {
     Position("gebrauch_zweifeld");
     Run(1);
     const auto rows = DeflectionRows(Report());
     ASSERT_EQ(rows.size(), 2u);
-    for (const DeflectionRow& row : rows) EXPECT_NEAR(row.fIIg, 1.80, 0.03 * 1.80);
+    for (const DeflectionRow& row : rows) EXPECT_NEAR(row.fIIg, 1.89, 0.03 * 1.89);
 }
 
 // Stresses of a marked span point are its own; an exceeded quasi-permanent steel

@@ -1,5 +1,6 @@
 // Frame model and band-matrix solver against hand calculations and beam tables.
 #include <cmath>
+#include <vector>
 
 #include "analysis_fixture.h"
 #include "driver.h"
@@ -189,6 +190,76 @@ TEST_F(Solver, NodalLoadOnTheMiddleSupport)
     expect_near_rel(XWERTE.AUFZ[1][2], 100.0f);
     EXPECT_NEAR(XWERTE.AUFZ[1][1], 0.0f, 1e-3f);
     EXPECT_NEAR(XWERTE.MBL[1][2], 0.0f, 1e-3f);
+}
+
+// The unit load of a span moved along it: two equal spans of 6 m, EI constant, the
+// unit load at a in span 1 gives the support moment of the three-moment equation
+// 4 L M_B = -a (L^2 - a^2) / L, M_B = -a (L^2 - a^2) / (4 L^2): -0.5625 at mid-span
+// (the stored unit-load case), -0.504 at 2.4 m, -0.0990 at 0.6 m, -0.1914 at 5.4 m.
+TEST_F(Solver, UnitLoadMovedAlongItsSpanGivesTheThreeMomentSupportMoment)
+{
+    beam({6.0f, 6.0f});
+    STEUERDATEN.ZUSTII = 1;
+    point_load(1, kUnitLoadCaseBase + 1, 3.0f, 1.0f, 'E');
+    point_load(2, kUnitLoadCaseBase + 2, 3.0f, 1.0f, 'E');
+    solve();
+    for (const float a : {0.6f, 2.4f, 3.0f, 4.5f, 5.4f}) {
+        SCOPED_TRACE(a);
+        std::vector<SpanEndMoments> ends;
+        ASSERT_TRUE(unit_load_end_moments(1, a, ends));
+        ASSERT_EQ(ends.size(), 2u);
+        const float mB = -a * (36.0f - a * a) / 144.0f;
+        expect_near_rel(ends[0].right, mB);
+        expect_near_rel(ends[1].left, mB);
+        EXPECT_NEAR(ends[0].left, 0.0f, 1e-4f);
+        EXPECT_NEAR(ends[1].right, 0.0f, 1e-4f);
+    }
+    std::vector<SpanEndMoments> ends;
+    ASSERT_TRUE(unit_load_end_moments(1, 3.0f, ends));
+    EXPECT_NEAR(ends[0].right, XWERTE.MBLE[1][2], 1e-6f);
+    // Places outside the span, a span without a unit load, a run reset and a run without
+    // the state-II deflection give nothing.
+    EXPECT_FALSE(unit_load_end_moments(1, 6.0f, ends));
+    EXPECT_FALSE(unit_load_end_moments(3, 1.0f, ends));
+    forget_solved_frame();
+    EXPECT_FALSE(unit_load_end_moments(1, 3.0f, ends));
+    STEUERDATEN.ZUSTII = 0;
+    solve();
+    EXPECT_FALSE(unit_load_end_moments(1, 3.0f, ends));
+}
+
+// The moved unit load is the frame's own answer to a load standing there: three spans
+// (5, 6, 4 m), span 2 twice as stiff over its second half, A on a rotational spring of
+// 20000 kNm/rad, C on a spring of 5000 kN/m; loads of 1 kN at 1.0, 2.5 and 5.2 m of span
+// 2 as load cases 1 to 3 give every span's end moments that the unit load of span 2
+// moved there gives.
+TEST_F(Solver, UnitLoadMovedAlongItsSpanMatchesALoadSolvedThere)
+{
+    beam({5.0f, 6.0f, 4.0f});
+    STEUERDATEN.ZUSTII = 1;
+    STEUERDATEN.QKONST = 0;
+    Ravodir& R = solver_record_directory;
+    R.NQUE = 4;
+    R.MGEL = R.MQUE + 5;
+    R.MKNL = R.MAUV = R.MNEU = R.MGEL;
+    ASSERT_TRUE(section(4, 2.0f * kI));
+    for (int32_t k = 6; k <= 10; ++k) XWERTE.QNRPKT[2][k] = 4;
+    STEUERDATEN.CMYFEDER[1] = 20000.0f;
+    STEUERDATEN.CZFEDER[3] = 5000.0f;
+    const float places[3] = {1.0f, 2.5f, 5.2f};
+    for (int32_t lc = 1; lc <= 3; ++lc) point_load(2, lc, places[lc - 1], 1.0f, 'G');
+    for (int32_t s = 1; s <= 3; ++s) point_load(s, kUnitLoadCaseBase + s, 0.5f * STEUERDATEN.FELDL[s], 1.0f, 'E');
+    solve();
+    for (int32_t lc = 1; lc <= 3; ++lc) {
+        SCOPED_TRACE(lc);
+        std::vector<SpanEndMoments> ends;
+        ASSERT_TRUE(unit_load_end_moments(2, places[lc - 1], ends));
+        ASSERT_EQ(ends.size(), 3u);
+        for (int32_t s = 1; s <= 3; ++s) {
+            EXPECT_NEAR(ends[std::size_t(s - 1)].left, XWERTE.MBR[lc][s], 1e-5f) << s;
+            EXPECT_NEAR(ends[std::size_t(s - 1)].right, XWERTE.MBL[lc][s + 1], 1e-5f) << s;
+        }
+    }
 }
 
 TEST_F(Solver, BandRowsOfTwoJoints)
