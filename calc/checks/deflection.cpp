@@ -326,8 +326,8 @@ Curvature BERECHNE_KRUEMMUNG(const BeamSections& sections, int32_t span, int32_t
 namespace {
 
 // A point of the beam as the virtual work walks it, span by span in the records'
-// order, with what no place or combination changes: the characteristic permanent
-// moment and its curvature.
+// order, with the characteristic permanent moment (formed with the permanent
+// curvatures).
 struct BeamPoint {
     int32_t point;
     float x, xg;  // m from the span's start, m along the beam
@@ -492,7 +492,7 @@ std::vector<DeflectionPlace> deflection_places(const BeamWork& beam, int32_t u)
     const float length = span_length(u);
     const float own = unit_load_position(u);
     std::vector<float> at{own};
-    for (int i = 0; i <= kPlaceDivisions; ++i) {
+    for (int i = 0; i <= kPlaceDivisions && length > 2.0f * kWithin; ++i) {
         const float x = length * static_cast<float>(i) / static_cast<float>(kPlaceDivisions);
         if ((i == 0 && supported_start(u)) || (i == kPlaceDivisions && supported_end(u))) continue;
         const float a = std::clamp(x, kWithin, length - kWithin);
@@ -531,6 +531,7 @@ float place_work(const BeamWork& beam, const DeflectionPlace& place, const State
     float f = 0.0f;
     for (size_t s = 1; s < beam.spans.size(); ++s) {
         if (static_cast<int32_t>(s) != place.span) {
+            if (s > place.ends.size()) continue;
             const SpanEndMoments& e = place.ends[s - 1];
             f += e.left * w.left[s] + e.right * w.right[s];
         } else {
