@@ -134,7 +134,29 @@ struct FatigueSetup {
     float k1Concrete = 1.0f, upperLimit = 0.9f, strutFactor = 0.75f, cRdc = 0.15f;
     float shearFck = 0;  // fck in VRd,c (0: the class's fck)
     int32_t bendingBlock = 821, shearBlock = 841;
+    // The fatigue forces of every point, [span][point], formed once: the bending and the shear
+    // rows of a point take the same.
+    std::vector<std::vector<Forces>> forces;
+    Forces forces_at(int32_t span, int32_t point) const
+    {
+        const bool formed = span > 0 && static_cast<std::size_t>(span) < forces.size() && point > 0 &&
+                            static_cast<std::size_t>(point) < forces[span].size();
+        return formed ? forces[span][point] : fatigue_forces(span, point);
+    }
 };
+
+// The fatigue forces of every point of every span (none are formed for index 0).
+std::vector<std::vector<Forces>> fatigue_force_table()
+{
+    const int32_t n = std::min<int32_t>(STEUERDATEN.NSPAN, kMaxSpans);
+    std::vector<std::vector<Forces>> table(static_cast<std::size_t>(n) + 1);
+    for (int32_t s = 1; s <= n; ++s) {
+        const int32_t count = std::min<int32_t>(XWERTE.NXPKT[s], kMaxPoints);
+        table[s].resize(static_cast<std::size_t>(count) + 1);
+        for (int32_t p = 1; p <= count; ++p) table[s][p] = fatigue_forces(s, p);
+    }
+    return table;
+}
 
 FatigueSetup fatigue_setup()
 {
@@ -291,7 +313,7 @@ BendingRow fatigue_bending_face(int32_t span, int32_t point, const Forces& f, Fa
 std::vector<BendingRow> fatigue_bending_at(int32_t span, int32_t point, bool ageValid, float beta,
                                            const FatigueSetup& setup)
 {
-    const Forces f = fatigue_forces(span, point);
+    const Forces f = setup.forces_at(span, point);
     const bool hogging = f.mMax < 0.0f;
     std::vector<BendingRow> rows{
         fatigue_bending_face(span, point, f, hogging ? Face::Top : Face::Bottom, false, ageValid, beta, setup)};
@@ -360,7 +382,7 @@ ShearRow fatigue_shear_at(int32_t span, int32_t point, int32_t edge, bool ageVal
     float asw = rec.asw;
     if (span > 0 && je > 0 && read_point(span, je, recEdge)) asw = std::max(asw, recEdge.asw);
     row.aswPresent = asw;
-    row.f = fatigue_forces(span, point);
+    row.f = setup.forces_at(span, point);
     const Section s = section_at(span, point);
     FatigueShearInput in;
     in.bw = web_width_for(s);
@@ -586,7 +608,7 @@ void ERMUEDUNG()
     if (S.PROTERMUEDUNG == 0) return;
     LIESFORMAT(811, 30);
     section_write_line(1);
-    const FatigueSetup setup = fatigue_setup();
+    FatigueSetup setup = fatigue_setup();
     if (setup.eurocode) {
         report_note(std::string("nach ") + fatigue_code(position_design_code().annex).name);
         note_check_made(design_check_name(DesignCheck::Fatigue));  // for the report's summary
@@ -620,6 +642,7 @@ void ERMUEDUNG()
                     " nach 3.1.2 (6) mit s = " + verdict_number(fatigue_cement_coefficient(S.ERMT0), 2) +
                     " (keine Zementklasse angegeben: der kleinste Wert der Klassen R, N, S)");
 
+    setup.forces = fatigue_force_table();
     check_bending(setup, ageValid, beta);
 
     check_shear(setup, ageValid, beta);
