@@ -1,5 +1,5 @@
-// Advance widths of the face "Arial" for code page 1252 texts, measured with
-// FreeType on Liberation Sans (regular and bold), which is metric-compatible.
+// Advance widths of the face "Arial" for code page 1252 texts, read from the
+// font files of Liberation Sans (regular and bold), which is metric-compatible.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,21 @@
 // The recording device context: records, bounds, text metrics, and the
 // written metafile read back by an independent reader.
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gdi.h"
 #include "metafile_check.h"
+#include "text_metrics.h"
 
 namespace {
 
@@ -130,6 +137,56 @@ TEST(GdiMetrics, WidthsAreThoseOfTheFaceArial)
     EXPECT_EQ(gdi::MeasureText(font, "0123").width, 4 * 1139);
     EXPECT_GT(gdi::MeasureText(font, "m").width, 1706);  // bold "m" is wider than regular
     EXPECT_EQ(gdi::MeasureText(font, "").width, 0);
+}
+
+// The folder the metrics read the faces from, as the library looks for it.
+std::string font_folder()
+{
+    if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') return dir;
+    const std::string second = "/usr/share/fonts/truetype/liberation2";
+    FILE* probe = std::fopen((second + "/LiberationSans-Regular.ttf").c_str(), "rb");
+    if (probe == nullptr) return "/usr/share/fonts/truetype/liberation";
+    std::fclose(probe);
+    return second;
+}
+
+// Every byte's advance and the cell height of both faces, against FreeType's
+// reading of the same files (the character map FreeType chooses, the
+// unscaled advance): at a height of the cell in font units a width is the
+// advance itself.
+TEST(GdiMetrics, EveryByteAdvancesAsFreeTypeReadsTheFace)
+{
+    ASSERT_TRUE(gdi::fonts_available());
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    const struct {
+        const char* file;
+        std::int32_t weight;
+    } faces[] = {{"LiberationSans-Regular.ttf", gdi::kFwDontCare}, {"LiberationSans-Bold.ttf", gdi::kFwBold}};
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.file);
+        FT_Face f = nullptr;
+        ASSERT_EQ(FT_New_Face(library, (font_folder() + "/" + face.file).c_str(), 0, &f), 0);
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        ASSERT_NE(os2, nullptr);
+        gdi::LogFont font;
+        font.height = std::int32_t(os2->usWinAscent) + std::int32_t(os2->usWinDescent);
+        font.weight = face.weight;
+        int differing = 0;
+        for (int c = 0; c < 256; ++c) {
+            const char16_t u = gdi::cp1252_to_unicode(static_cast<unsigned char>(c));
+            FT_Fixed advance = 0;
+            FT_Get_Advance(f, FT_Get_Char_Index(f, u != 0 ? u : u'?'), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
+            const char byte = static_cast<char>(c);
+            if (gdi::text_advances(font, std::string_view(&byte, 1), nullptr) != std::int32_t(advance)) {
+                ++differing;
+                ADD_FAILURE() << "byte " << c << ": FreeType " << advance;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        FT_Done_Face(f);
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
