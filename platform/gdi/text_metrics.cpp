@@ -25,14 +25,8 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-struct Face {
-    bool loaded = false;
-    double cell_units = 1.0;            // Windows ascent + descent, font units
-    std::array<double, 256> advance{};  // font units per code page 1252 byte
-};
-
 struct Faces {
-    Face regular, bold;
+    FaceMetrics regular, bold;
 };
 
 // Big-endian numbers of a font table, 0 beyond its end.
@@ -160,11 +154,11 @@ std::uint32_t glyph_of_format12(const TableBytes& cmap, std::size_t table, std::
     return 0;
 }
 
-// The face's cell height and the advances of the 256 code page bytes; false
-// where the file is no font whose metrics can be read.
-bool load_face(const std::string& path, Face& face)
+}  // namespace
+
+bool read_face_metrics(const std::string& path, FaceMetrics& face)
 {
-    face = Face{};
+    face = FaceMetrics{};
     FontFile file(path);
     if (!file.read_directory()) return false;
     const std::optional<TableBytes> maxp = file.table("maxp"), hhea = file.table("hhea"), hmtx = file.table("hmtx");
@@ -199,6 +193,8 @@ bool load_face(const std::string& path, Face& face)
     return face.loaded;
 }
 
+namespace {
+
 Faces read_faces()
 {
     // Without the font files the texts take the average advance.
@@ -208,8 +204,8 @@ Faces read_faces()
     folders.push_back("/usr/share/fonts/truetype/liberation2");
     folders.push_back("/usr/share/fonts/truetype/liberation");
     for (const std::string& folder : folders)
-        if (load_face(folder + "/LiberationSans-Regular.ttf", faces.regular)) {
-            if (!load_face(folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
+        if (read_face_metrics(folder + "/LiberationSans-Regular.ttf", faces.regular)) {
+            if (!read_face_metrics(folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
             break;
         }
     return faces;
@@ -245,7 +241,7 @@ bool fonts_available() { return the_faces().regular.loaded; }
 std::int32_t text_advances(const LogFont& font, std::string_view text, std::int32_t* advances)
 {
     const Faces& faces = the_faces();
-    const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
+    const FaceMetrics& face = font.weight >= 600 ? faces.bold : faces.regular;
     const double height = std::abs(double(font.height));
     double sum = 0.0;
     std::int32_t placed = 0;

@@ -1,6 +1,7 @@
 // The recording device context: records, bounds, text metrics, and the
 // written metafile read back by an independent reader.
 #include <ft2build.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "gdi.h"
@@ -187,6 +190,50 @@ TEST(GdiMetrics, EveryByteAdvancesAsFreeTypeReadsTheFace)
         FT_Done_Face(f);
     }
     FT_Done_FreeType(library);
+}
+
+// A font file cut short anywhere, no font at all, or no file is either not
+// read (its texts then take the average advance) or read with the metrics of
+// the whole file: nothing is taken from beyond a file's end.
+TEST(GdiMetrics, AFontFileCutShortIsNotReadOrReadWhole)
+{
+    const std::string path = font_folder() + "/LiberationSans-Regular.ttf";
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    gdi::FaceMetrics expected;
+    ASSERT_TRUE(gdi::read_face_metrics(path, expected));
+    char folder[] = "/tmp/gdi_font_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string cut_path = std::string(folder) + "/cut.ttf";
+    // The middle of the advances' table, wherever the file holds it.
+    const auto number = [&whole](std::size_t at, int bytes) {
+        std::size_t n = 0;
+        for (int k = 0; k < bytes; ++k) n = n << 8 | static_cast<unsigned char>(whole[at + std::size_t(k)]);
+        return n;
+    };
+    std::size_t advances_middle = 0;
+    for (std::size_t k = 0, at = 12; k < number(4, 2); ++k, at += 16)
+        if (whole.compare(at, 4, "hmtx") == 0) advances_middle = number(at + 8, 4) + number(at + 12, 4) / 2;
+    ASSERT_GT(advances_middle, 0u);
+    for (const std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{12}, std::size_t{200}, advances_middle,
+                                     whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        std::ofstream(cut_path, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+        gdi::FaceMetrics cut;
+        if (gdi::read_face_metrics(cut_path, cut)) {
+            EXPECT_EQ(cut.cell_units, expected.cell_units);
+            EXPECT_EQ(cut.advance, expected.advance);
+        } else {
+            EXPECT_FALSE(cut.loaded);
+        }
+    }
+    std::ofstream(cut_path, std::ios::binary | std::ios::trunc) << "Keine Schrift";
+    gdi::FaceMetrics text;
+    EXPECT_FALSE(gdi::read_face_metrics(cut_path, text));
+    EXPECT_FALSE(gdi::read_face_metrics(std::string(folder) + "/missing.ttf", text));
+    std::remove(cut_path.c_str());
+    rmdir(folder);
 }
 
 TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
