@@ -178,10 +178,10 @@ TEST_F(Plausibility, UndefinedActionsOnceForEveryLoad)
 }
 
 // A stored load of an action the document's block lacks is named once, in the
-// words that lead to its row of the load table; the calculation, which names it
-// in its own words too, keeps them where the dialog names nothing (the block out
-// of its place: the dialog makes the actions its loads name, the calculation has
-// none).
+// words that lead to its row of the load table, though the calculation names it
+// too, in its own. Its own stand where the model has the action (a block out of
+// its place, whose actions the desktop program makes from the loads; the host's
+// tests); the model read alone has none there.
 TEST_F(Plausibility, AStoredLoadOfAnUndefinedActionIsNamedOnce)
 {
     const std::string dialogWords = "Die in den Lasten angegebene Einwirkungs-Nummer 9 ist nicht definiert worden";
@@ -193,7 +193,7 @@ TEST_F(Plausibility, AStoredLoadOfAnUndefinedActionIsNamedOnce)
     } cases[] = {
         {"the second load", {2}, false, {dialogWords + " (Last Nr. 2)"}},
         {"both loads", {1, 2}, false, {dialogWords + " (Last Nr. 1)", dialogWords + " (Last Nr. 2)"}},
-        {"the block out of its place",
+        {"the block out of its place, the model read alone",
          {},
          true,
          {"Die in den Lasten angegebene Einwirkungs-Nummer 1 ist nicht definiert worden (Last Nr. 1)",
