@@ -509,14 +509,15 @@ int32_t copy_faults(const std::vector<std::string>& faults, char* messages, int3
     return static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
 }
 
-// The combination the run stops at for its count of load cases, found as the
-// run finds it: the input read, the system and its load cases set up, the
-// combinations formed (the load cases follow the load preparation's placement
-// on the spans, so only the preparation itself counts them exactly). What the
-// reading says is held back, nothing is written into the document, and the
-// run's state is left as a new run finds it. Any other stop on the way is the
-// run's to name. Only a whole position, whose other values passed.
-std::vector<std::string> combination_faults(int32_t document, int32_t input)
+// The stop of the load set-up, found as the run finds it: the input read, the
+// system and its load cases set up, the combinations formed (the load cases follow
+// the load preparation's placement on the spans, so only the preparation itself
+// counts them). A stop of the load cases' numbering, or of the combinations, in the
+// words the run shows; any other stop on the way is the run's (or the dialog's
+// check's) to name. What the reading says is held back, nothing is written into the
+// document, and the run's state is left as a new run finds it. Only a whole
+// position, whose other values passed.
+std::vector<std::string> load_set_up_faults(int32_t document, int32_t input)
 {
     if (KVDOM_FindFirstChild(input, "system") == 0 || KVDOM_FindFirstChild(input, "lasten") == 0) return {};
     const SessionState session = SITZUNG;
@@ -528,16 +529,20 @@ std::vector<std::string> combination_faults(int32_t document, int32_t input)
         SITZUNG.document = document;
         SITZUNG.rootElement = KVDOM_GetRootElement(document);
         SITZUNG.inputElement = input;
-        bool open = true;  // the run's files, until the reader declines and closes them
+        bool open = true;           // the run's files, until the reader declines and closes them
+        bool combinations = false;  // the load cases are set up, the combinations formed
         try {
             open = read_input(nullptr);
             if (open) {
                 build_load_cases();
+                combinations = true;
                 form_load_combinations();
                 fault = unenumerable_combination();
             }
+        } catch (const CalcStop& stop) {
+            if (combinations || load_numbering_stop(stop)) fault = ftn::cp1252_to_utf8(stop.message);
         } catch (...) {
-            // a stop before the combinations is named by the run
+            // a stop of the reading is the run's to name
         }
         try {
             if (open) CLOSEDAT();
@@ -568,10 +573,10 @@ extern "C" int32_t LINTRA_CheckInputLimits(int32_t document, char* messages, int
             for (std::string& fault : block)
                 if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
         if (faults.empty()) {
-            // The count runs the reader, whose own check of these numbers would
+            // The set-up runs the reader, whose own check of these numbers would
             // only walk the input again to find what was just found: nothing.
             const InputLimitsPassed passed(input);
-            faults = combination_faults(document, input);
+            faults = load_set_up_faults(document, input);
         }
         return copy_faults(faults, messages, size);
     } catch (...) {

@@ -619,8 +619,8 @@ void add_action_faults(int32_t input, InputFaults& faults)
     }
 }
 
-// Kinds of load ("art") the rules below tell apart.
-enum LoadArt : int32_t { kUniform = 0, kTrapezoid = 1, kTemperature = 4, kSettlement = 5, kPointLoad = 10 };
+// The kind of load ("art") whose "feld" names a support.
+constexpr int32_t kSettlement = 5;
 
 // The actions and places the loads name, as the reader takes them: a load of an
 // action the block does not define, a load on no span of the system (a
@@ -660,7 +660,7 @@ void add_load_action_faults(int32_t input, InputFaults& faults)
         if (!known_load_kind(art) || number < 0 || number > kMaxInputActions) break;
         const std::string label = load_label(index, stored_text(load, "Text"));
         if (number >= 1 && defined.count(number) == 0) faults.add_text(undefined_load_action(label, number));
-        const auto place = int16_t(KVDOM_GetInt(load, "feld"));  // the reader keeps 16 bits
+        const int32_t place = KVDOM_GetInt(load, "feld");
         if (std::string fault = load_place_fault(label, art == kSettlement, place, spans, supports);
             system && !fault.empty())
             faults.add_text(std::move(fault));
@@ -719,126 +719,6 @@ void add_factor_faults(int32_t input, InputFaults& faults)
             missing.erase(number);
     }
     for (auto& [number, text] : missing) faults.add_text(std::move(text));
-}
-
-// The load cases of a position, as far as they follow from the stored loads
-// without the load preparation's single-precision geometry: only the load cases
-// a load certainly takes are counted (a piece more than kCertainOverlap on a
-// span), so that a count past the calculation's table is certainly its stop.
-// Loads whose place is in doubt, the segment and torsion loads, the self weight,
-// the loads taken over, the climate and the fire loads add load cases, never
-// take one away, and are left out.
-constexpr double kCertainOverlap = 0.01;  // m
-// A line load's open lengths (m): to the end of the beam (0 too), to the end of its span (-1 too).
-constexpr double kOpenToBeamEnd = -2000.0;
-constexpr double kOpenToSpanEnd = -1000.0;
-
-struct StoredSpans {
-    std::vector<double> start, length;  // of span s at [s - 1]
-    double end() const { return start.empty() ? 0.0 : start.back() + length.back(); }
-    // The spans a line piece from xa to xe certainly lies on.
-    std::vector<int32_t> certainly_under(double xa, double xe) const
-    {
-        std::vector<int32_t> out;
-        for (std::size_t s = 0; s < start.size(); ++s)
-            if (std::min(xe, start[s] + length[s]) - std::max(xa, start[s]) > kCertainOverlap)
-                out.push_back(int32_t(s) + 1);
-        return out;
-    }
-};
-
-// The spans of the stored fields; none where a field has no support (the system's
-// set-up then forms its spans between the supports there are).
-StoredSpans stored_spans(int32_t input)
-{
-    StoredSpans spans;
-    double x = 0.0;
-    const std::vector<int32_t> fields = children(child(input, "system"), "field");
-    if (std::any_of(fields.begin(), fields.end(), [](int32_t f) { return child(f, "support") <= 0; })) return spans;
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-        const double length = KVDOM_GetDouble(fields[i], "length");
-        spans.start.push_back(x);
-        spans.length.push_back(length);
-        x += length;
-    }
-    return spans;
-}
-
-// The spans load `load` certainly puts a piece or a point on; empty where that is in doubt.
-std::vector<int32_t> spans_certainly_loaded(int32_t load, int32_t art, const StoredSpans& spans)
-{
-    const int32_t own = KVDOM_GetInt(load, "feld");
-    // The values as the reader keeps them, in single precision.
-    const double la = KVDOM_GetDouble(load, "la");
-    const float q1 = float(KVDOM_GetDouble(load, "q1")), q2 = float(KVDOM_GetDouble(load, "q2"));
-    if (own < 1 || own > int32_t(spans.start.size()) || !(la >= 0.0)) return {};
-    const double ownStart = spans.start[std::size_t(own - 1)], ownEnd = ownStart + spans.length[std::size_t(own - 1)];
-    const double xa = ownStart + la;
-    if (art == kPointLoad)
-        return (q1 != 0.0f || q2 != 0.0f) && xa <= ownEnd - kCertainOverlap ? std::vector<int32_t>{own}
-                                                                            : std::vector<int32_t>{};
-    if (art != kUniform && art != kTrapezoid && art != kTemperature) return {};
-    if (q1 == 0.0f && (art == kUniform || q2 == 0.0f)) return {};
-    const double ll = KVDOM_GetDouble(load, "ll");
-    double xe = xa + ll;
-    if (ll == 0.0 || ll == kOpenToBeamEnd)
-        xe = spans.end();
-    else if (ll == -1.0 || ll == kOpenToSpanEnd)
-        xe = ownEnd;
-    else if (!(ll > kCertainOverlap))
-        return {};
-    return spans.certainly_under(xa, xe);
-}
-
-// Whether the loads name no action (each takes the load case of its place) or
-// some (each the load case of its action), certainly; in doubt, neither.
-enum class ActionNumbers { kNone, kGiven, kInDoubt };
-
-void add_load_case_faults(int32_t input, InputFaults& faults)
-{
-    const int32_t block = action_block(input);
-    const int32_t version = KVDOM_GetInt(block, "version");
-    std::map<int32_t, int32_t> classes;  // the reader's class of each action
-    for (const int32_t a : children(block, "einwirkung")) {
-        const int32_t number = KVDOM_GetInt(a, "einw");
-        const StoredAction action = stored_action(a);
-        if (!stored_action_fault(version, number, action).empty()) return;  // the reader stops at the action
-        classes[number] = action_class(version, action);
-    }
-    const StoredSpans spans = stored_spans(input);
-    std::set<std::pair<int32_t, int32_t>> cases;  // (tag, action)
-    bool named = false;
-    int32_t number = 0, lastSettlement = 0;
-    for (const int32_t load : children(child(input, "lasten"), "last")) {
-        const int32_t art = KVDOM_GetInt(load, "art"), action = KVDOM_GetInt(load, "einwirkung");
-        if (art == kSelfWeightLoad) continue;
-        if (!known_load_kind(art) || action < 0 || action > kMaxInputActions) return;  // the reader stops first
-        ++number;
-        if (art == kSettlement) lastSettlement = number;
-        if (action == 0) continue;
-        const auto cls = classes.find(action);
-        if (cls == classes.end()) return;  // an action not defined: the reader stops first
-        const bool permanent = cls->second == 1, notSplit = cls->second >= 3;
-        // A permanent temperature load and a variable settlement name no number.
-        named = named || (permanent ? art != kTemperature : art != kSettlement);
-        if (art == kSettlement) {  // a variable load at its place, its number among the loads
-            cases.insert({load_case_tag(false, number, notSplit), action});
-            continue;
-        }
-        for (const int32_t span : spans_certainly_loaded(load, art, spans))
-            cases.insert({load_case_tag(permanent, span, notSplit), action});
-    }
-    // Loads taken over, the climate's and the fire check's carry numbers of their own.
-    const bool more = child(input, "lastUebernahme") > 0 || child(input, "klimalast") > 0 ||
-                      KVDOM_GetInt(child(input, "ausg"), "protBrandNachweis") != 0;
-    const ActionNumbers numbers =
-        named ? ActionNumbers::kGiven : (more || !cases.empty() ? ActionNumbers::kInDoubt : ActionNumbers::kNone);
-    // Without numbers a settlement takes the load case of its number among the loads.
-    const bool full =
-        numbers == ActionNumbers::kGiven
-            ? int32_t(cases.size()) > kMaxRealLoadCases
-            : numbers == ActionNumbers::kNone && load_case_tag(false, lastSettlement, false) > kMaxRealLoadCases;
-    if (full) faults.add_text(no_free_load_case_text());
 }
 
 // The section types the calculation knows, as the reader takes them.
@@ -942,7 +822,6 @@ std::vector<std::string> input_limit_messages(int32_t input, std::size_t most)
     add_action_faults(input, faults);
     add_factor_faults(input, faults);
     add_load_action_faults(input, faults);
-    add_load_case_faults(input, faults);
     for (const ElementCount& count : kElementCounts)
         if (elements_at(input, count.path).size() > static_cast<std::size_t>(count.most))
             faults.add_text(count.message);
@@ -1037,10 +916,6 @@ std::string missing_material_value(int32_t object, std::string_view material)
            "\" (" + required->meaning + ") des Werkstoffs \"" + stored_text(object, "Name") + "\" hat keinen Wert";
 }
 
-int32_t load_case_tag(bool permanent, int32_t place, bool notSplit) { return permanent || notSplit ? 1 : place + 1; }
-
-std::string no_free_load_case_text() { return "kein freier Lastfall"; }
-
 bool known_load_kind(int32_t art) { return art >= 0 && art < kSelfWeightLoad && art != kUnknownLoadKind; }
 
 std::string undefined_load_action(const std::string& load, int32_t action)
@@ -1048,7 +923,7 @@ std::string undefined_load_action(const std::string& load, int32_t action)
     return load + ": die Einwirkung " + std::to_string(action) + " ist nicht definiert";
 }
 
-std::string load_place_fault(const std::string& load, bool settlement, int16_t place, int32_t spans, int32_t supports)
+std::string load_place_fault(const std::string& load, bool settlement, int32_t place, int32_t spans, int32_t supports)
 {
     if (settlement)
         return place < 1 || place > supports ? load + ": Auflager " + std::to_string(place) + " existiert nicht"

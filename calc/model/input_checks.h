@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+struct CalcStop;
+
 // The values an attribute may take: from `low` to `high`, `low` itself left
 // out when `lowExcluded` is set. The default takes every number the
 // calculation's single-precision tables can hold.
@@ -152,8 +154,9 @@ bool known_load_kind(int32_t art);
 std::string undefined_load_action(const std::string& load, int32_t action);
 // - a load lies on a span of the system, a settlement (`settlement`) at one of
 //   its supports: the words for load `load` whose place `place` (its "feld" as
-//   the reader keeps it, a 16-bit number) is none of them; empty when it is one;
-std::string load_place_fault(const std::string& load, bool settlement, int16_t place, int32_t spans, int32_t supports);
+//   stored, before the reader keeps it in 16 bits) is none of them; empty when
+//   it is one;
+std::string load_place_fault(const std::string& load, bool settlement, int32_t place, int32_t spans, int32_t supports);
 // - action 1 takes only permanent loads: the words for a load of action 1 when
 //   action 1 is stored as another kind;
 std::string action_one_not_permanent();
@@ -162,13 +165,6 @@ std::string action_one_not_permanent();
 //   element `material` ("beton", "stahl_biegebewehrung", "stahl_schubbewehrung"),
 //   stores none; empty when it does, or for another element;
 std::string missing_material_value(int32_t object, std::string_view material);
-// - the load cases the loads are prepared in, at most kMaxRealLoadCases: a
-//   permanent load, and a load of an action not split, in the one load case of
-//   its action; any other in the load case of its action and its place (the
-//   span it lies on, a settlement its number among the loads). The tag that
-//   tells the load cases of one action apart, and the words when none is free;
-int32_t load_case_tag(bool permanent, int32_t place, bool notSplit);
-std::string no_free_load_case_text();
 // - the section types the calculation knows (0 rectangle to 4);
 bool known_section_type(int32_t type);
 std::string unknown_section_type(int32_t type, int32_t section);
@@ -213,3 +209,14 @@ bool has_own_combination_factors(int32_t category);
 std::string missing_combination_factors(int32_t category, int32_t action, const std::string& description);
 // The words for more rows than that.
 std::string too_many_factor_categories();
+
+// ---- The load set-up's stops the input check names ------------------------------------------
+//
+// The load cases and actions are numbered as the loads are prepared on the spans
+// (SUCHE_LF, SUCHE_EINW, the actions of each load in ZELMLAST): a load takes the
+// load case of its action and of the span the preparation puts it on, in single
+// precision, so that only the preparation itself tells whether they fit its
+// tables. The input check runs it and names a stop of this numbering in the
+// words the run shows (the other stops of the preparation, the slots of a span
+// and the sections, the dialog's check counts itself): whether `stop` is one.
+bool load_numbering_stop(const CalcStop& stop);

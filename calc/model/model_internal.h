@@ -51,6 +51,11 @@ std::string two_digits(int32_t n);
 // load; 0 when none is free.
 int32_t free_action_number();
 
+// The stops of the load preparation's action numbers (load_numbering_stop names them
+// in the input check): a number beyond the action table, a variable load of action 1.
+[[noreturn]] void action_number_too_high();
+[[noreturn]] void action_one_only_permanent();
+
 // Part on span s of a linear load running from global xa (value qa) to xe (value qe):
 // false when the load does not reach into the span, else its ends a <= e measured from the
 // span's start and its values qaSpan, qeSpan there (TRAPEZ1, then ENTHAELT).

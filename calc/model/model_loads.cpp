@@ -357,8 +357,8 @@ int32_t ZELMLAST()
     // 2. action numbers of the input loads
     for (int32_t l = 1; l <= N; ++l) {
         const int32_t g = L.LEINWG[l], q = L.LEINWQ[l];
-        if (g >= 18 || q >= 18) MELDSTOP_RES(25, "Einwirkungs-Nr. zu hoch");
-        if (q == 1) MELDSTOP_RES(15, cp1252(action_one_not_permanent()));
+        if (g >= 18 || q >= 18) action_number_too_high();
+        if (q == 1) action_one_only_permanent();
         m = std::max({m, g, q});
         if (g >= 1 && L.LTYP[l] != 6) {
             L.EINWVORG[g] = 1;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "ftnrt.h"
 #include "input_checks.h"
@@ -19,12 +21,57 @@ std::string two_digits(int32_t n) { return ftn::format("(I2)", n); }
 
 namespace {
 
-[[noreturn]] void no_free_load_case() { MELDSTOP_RES(23, no_free_load_case_text()); }
-[[noreturn]] void no_free_action() { MELDSTOP_RES(24, "kein freie Einwirkung"); }
+// The stops of the load cases' and actions' numbering.
+enum class NumberingStop { kNoFreeLoadCase, kNoFreeAction, kActionNumberTooHigh, kActionOneOnlyPermanent };
+constexpr NumberingStop kNumberingStops[] = {NumberingStop::kNoFreeLoadCase, NumberingStop::kNoFreeAction,
+                                             NumberingStop::kActionNumberTooHigh,
+                                             NumberingStop::kActionOneOnlyPermanent};
+
+// A numbering stop's code of the message table and its caller's words (code page 1252).
+std::pair<int32_t, std::string> numbering_stop_text(NumberingStop stop)
+{
+    switch (stop) {
+    case NumberingStop::kNoFreeLoadCase:
+        return {23, "kein freier Lastfall"};
+    case NumberingStop::kNoFreeAction:
+        return {24, "kein freie Einwirkung"};
+    case NumberingStop::kActionNumberTooHigh:
+        return {25, "Einwirkungs-Nr. zu hoch"};
+    case NumberingStop::kActionOneOnlyPermanent:
+        break;
+    }
+    return {15, cp1252(action_one_not_permanent())};
+}
+
+[[noreturn]] void stop_numbering(NumberingStop stop)
+{
+    const auto [code, text] = numbering_stop_text(stop);
+    MELDSTOP_RES(code, text);
+}
+[[noreturn]] void no_free_load_case() { stop_numbering(NumberingStop::kNoFreeLoadCase); }
+[[noreturn]] void no_free_action() { stop_numbering(NumberingStop::kNoFreeAction); }
+
+// The load cases the loads are prepared in, at most kMaxRealLoadCases: a load of an
+// action not split in the one load case of its action, any other variable load in the
+// load case of its action and its place (the span it lies on, a settlement its number
+// among the loads). The tag that tells the variable load cases of one action apart.
+int32_t load_case_tag(int32_t place, bool notSplit) { return notSplit ? 1 : place + 1; }
 
 bool any_number_given() { return LASTDATEN.permanentActionNamed != 0 || LASTDATEN.variableActionNamed != 0; }
 
 }  // namespace
+
+void action_number_too_high() { stop_numbering(NumberingStop::kActionNumberTooHigh); }
+
+void action_one_only_permanent() { stop_numbering(NumberingStop::kActionOneOnlyPermanent); }
+
+bool load_numbering_stop(const CalcStop& stop)
+{
+    return std::any_of(std::begin(kNumberingStops), std::end(kNumberingStops), [&stop](NumberingStop numbering) {
+        const auto [code, text] = numbering_stop_text(numbering);
+        return stop.leadText == message_for_code(code, text);
+    });
+}
 
 int32_t SUCHE_EINW(char kind, int32_t p)
 {
@@ -62,7 +109,7 @@ int32_t SUCHE_LF(char kind, int32_t p, int32_t& e)
 {
     Lastdaten& L = LASTDATEN;
     if (e == 0) e = SUCHE_EINW(kind, p);
-    if (e < 1 || e > kMaxInputActions) MELDSTOP_RES(25, "Einwirkungs-Nr. zu hoch");
+    if (e < 1 || e > kMaxInputActions) action_number_too_high();
     int32_t lc = 0;
     if (kind == 'G') {
         if (!any_number_given()) {
@@ -85,7 +132,7 @@ int32_t SUCHE_LF(char kind, int32_t p, int32_t& e)
             L.LFTAG[lc] = 1;
         } else {
             const bool notSplit = L.EWTEIL[e] == 1;
-            const int32_t tag = load_case_tag(false, p, notSplit);
+            const int32_t tag = load_case_tag(p, notSplit);
             for (int32_t l = 1; l <= kMaxRealLoadCases && lc == 0; ++l)
                 if (L.LFTAG[l] == tag && L.LFEINW[l] == e) lc = l;
             for (int32_t l = 1; l <= kMaxRealLoadCases && lc == 0; ++l)

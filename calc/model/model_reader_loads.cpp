@@ -291,7 +291,8 @@ void read_loads(int32_t input)
         L.LTYP[l] = types[art];
         L.LKOMP[l] = art == 6 || art == 7 || art == 9 ? 1 : 0;
         if (L.LKOMP[l] == 1) L.TORSLAST = 1;
-        L.LFELD[l] = int16_t(get_int(el, "feld"));
+        const int32_t place = get_int(el, "feld");  // kept in 16 bits once it names a span or support
+        L.LFELD[l] = int16_t(place);
         L.LA[l] = float(get_double(el, "la"));
         L.LL[l] = float(get_double(el, "ll"));
         L.LAA[l] = float(get_double(el, "a"));
@@ -302,7 +303,7 @@ void read_loads(int32_t input)
         const float q2 = float(checked_value(el, "q2", get_double(el, "q2"), kLoadValue));
 
         // An imposed deformation's "feld" names the support.
-        if (std::string fault = load_place_fault(label, L.LTYP[l] == 7, L.LFELD[l], S.NSPAN, S.NAUFL); !fault.empty())
+        if (std::string fault = load_place_fault(label, L.LTYP[l] == 7, place, S.NSPAN, S.NAUFL); !fault.empty())
             MELDSTOP(fault);
         if (L.LTYP[l] != 7) {
             if (L.LA[l] < 0.0f) {

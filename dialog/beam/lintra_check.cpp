@@ -905,6 +905,21 @@ std::string shortened(const std::string& formula)
     return formula.substr(0, end) + "…";
 }
 
+// The calculation names a load of an action its stored block lacks in its own
+// words ("Last 2 (q): die Einwirkung 9 ist nicht definiert", the load counted
+// among the stored loads as the load table counts its rows); where the check
+// names the same load's action in the words that lead to the row, those stand
+// alone.
+void drop_calculation_action_fault(std::vector<std::string>& messages, int row, int action)
+{
+    const std::string head = "Last " + std::to_string(row);
+    const std::string tail = ": die Einwirkung " + std::to_string(action) + " ist nicht definiert";
+    std::erase_if(messages, [&](const std::string& m) {
+        return m.size() >= head.size() + tail.size() && m.starts_with(head) && m.ends_with(tail) &&
+               (m[head.size()] == ':' || m[head.size()] == ' ');
+    });
+}
+
 }  // namespace
 
 // A formula of the input that gives no number (a variable renamed or deleted
@@ -1068,11 +1083,13 @@ LintraData::LoadDirections LintraData::check_loads(std::vector<std::string>& mes
     for (std::size_t k = 0; k < actions.size(); ++k) {
         bool defined = false;
         for (const CEinwirkung& e : m_lkData.actionList) defined = defined || e.einw == actions[k];
-        if (!defined)
+        if (!defined) {
+            drop_calculation_action_fault(messages, static_cast<int>(k) + 1, actions[k]);
             messages.push_back(
                 for_load(lintra_text("Die in den Lasten angegebene Einwirkungs-Nummer %d ist nicht definiert worden",
                                      actions[k]),
                          static_cast<int>(k) + 1));
+        }
     }
     return directions;
 }

@@ -622,6 +622,20 @@ TEST_F(FrameRun, TheInputCheckNamesTheStoredValuesTheReaderRefuses)
          {{"lasten/last#1", "feld", 3.0, true}},
          14,
          {"Last 1 (g Feld 1) liegt auf keinem Feld (Feld 3)"}},
+        // Numbers beyond 16 bits: 65537 and -65535 would be kept as span 1, 65539 as support 3.
+        {"a load on span 65537",
+         {{"lasten/last#1", "feld", 65537.0, true}},
+         14,
+         {"Last 1 (g Feld 1) liegt auf keinem Feld (Feld 65537)"}},
+        {"a load on span -65535",
+         {{"lasten/last#2", "feld", -65535.0, true}},
+         14,
+         {"Last 2 (g Feld 2) liegt auf keinem Feld (Feld -65535)"}},
+        {"a settlement at support 65539",
+         {{"lasten/last#2", "art", 5.0, true}, {"lasten/last#2", "feld", 65539.0, true}},
+         14,
+         {"Last 2 (g Feld 2): Auflager 65539 existiert nicht"}},
+        {"a load on the last span", {{"lasten/last#1", "feld", 2.0, true}}, 14, {}},
         // Action 1 is permanent: its two span loads share one load case; each settlement,
         // split by its number among the loads, takes one of its own: 1 + 42 = 43 load
         // cases, one more than the calculation's table of 42. With 29, 30 load cases, as
@@ -634,7 +648,8 @@ TEST_F(FrameRun, TheInputCheckNamesTheStoredValuesTheReaderRefuses)
          nullptr,
          nullptr,
          30},
-        {"42 settlements", {}, 14, {"kein freier Lastfall"}, nullptr, nullptr, 42},
+        // The load set-up stops at the 43rd load case, in its own words.
+        {"42 settlements", {}, 14, {"W kein freier Lastfall"}, nullptr, nullptr, 42},
         // Stored from 0: category 21, beyond the 14 rows and the calculation's own six. The
         // reader stops at the factors before it prepares the loads of action 1.
         {"a variable action of a category without factors",
@@ -719,12 +734,41 @@ TEST_F(FrameRun, TheInputCheckNamesTheStoredValuesTheReaderRefuses)
     }
 }
 
+namespace {
+
+// The generated beam with each further action's load made one segment load from
+// the start of span 1 to the end of the beam (constant, no rising or falling part):
+// a variable action split then takes a load case on every span it covers.
+std::string WithSegmentLoadsOverTheBeam(std::string position)
+{
+    const std::string variable = "Text=\"s:q\"";
+    for (std::size_t at = position.find(variable); at != std::string::npos; at = position.find(variable, at)) {
+        const std::size_t start = position.rfind("<last ", at);
+        std::string load = position.substr(start, at - start);
+        const auto set = [&load](const std::string& attribute, const std::string& value) {
+            const std::size_t from = load.find(" " + attribute + "=\"") + attribute.size() + 3;
+            load.replace(from, load.find('"', from) - from, value);
+        };
+        set("art", "i:3");
+        set("feld", "i:1");
+        set("b", "d:-2000");
+        position.replace(start, at - start, load);
+        at = start + load.size() + variable.size();
+    }
+    return position;
+}
+
+}  // namespace
+
 // The generated beams (every span 5 m, action 1 permanent on every span, the
 // further actions variable and split, each on every span): the first combination
 // takes every load case, 1 + 3 x 10 = 31 on ten spans, one more than its
-// arrangements can be enumerated for; 1 + 3 x 9 = 28 on nine. The check names the
-// combination as the run stops at it, and leaves the document and the folder as
-// they were. The largest beam (20 spans, 17 actions, each on one span) passes.
+// arrangements can be enumerated for; 1 + 3 x 9 = 28 on nine. With the further
+// actions' loads one segment load over the whole beam each (their load cases
+// follow from the set-up's placement alone): 1 + 3 x 14 = 43 load cases on
+// fourteen spans, one more than the load set-up's table; 28 on nine. The check
+// names the stop as the run stops at it, and leaves the document and the folder
+// as they were. The largest beam (20 spans, 17 actions, each on one span) passes.
 TEST_F(FrameRun, TheInputCheckNamesACombinationOfMoreLoadCasesThanTheRunTakes)
 {
     const struct {
@@ -733,17 +777,21 @@ TEST_F(FrameRun, TheInputCheckNamesACombinationOfMoreLoadCasesThanTheRunTakes)
         bool everySpan;
         const char* fault;
         bool run;
+        bool segments = false;  // the further actions' loads one segment load over the beam each
     } cases[] = {
         {"ten spans, three split actions", 10, 4, true,
          "Lastkombination 1 hat 31 Lastfälle, höchstens 30 lassen sich durchrechnen", true},
         {"nine spans, three split actions", 9, 4, true, "", true},
+        {"fourteen spans, three split actions over the beam", 14, 4, false, "W kein freier Lastfall", true, true},
+        {"nine spans, three split actions over the beam", 9, 4, false, "", true, true},
         {"the largest beam", generated_beam::kMaxSpans, generated_beam::kMaxActions, false, "", false},
     };
     const fs::path position = folder.path() / "pos" / "zweifeld.kvx";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string generated = generated_beam::generated_position(c.spans, c.actions, 1, c.everySpan);
         std::ofstream(position, std::ios::binary | std::ios::trunc)
-            << generated_beam::generated_position(c.spans, c.actions, 1, c.everySpan);
+            << (c.segments ? WithSegmentLoadsOverTheBeam(generated) : generated);
         const std::set<std::string> files = FilesIn(folder.path());
         const int32_t document = KVDOM_OpenDoc(position.c_str());
         ASSERT_GT(document, 0) << kvdom::get_last_error_string();

@@ -177,6 +177,56 @@ TEST_F(Plausibility, UndefinedActionsOnceForEveryLoad)
             << row;
 }
 
+// A stored load of an action the document's block lacks is named once, in the
+// words that lead to its row of the load table, though the calculation names it
+// too, in its own. Its own stand where the model has the action (a block out of
+// its place, whose actions the desktop program makes from the loads; the host's
+// tests); the model read alone has none there.
+TEST_F(Plausibility, AStoredLoadOfAnUndefinedActionIsNamedOnce)
+{
+    const std::string dialogWords = "Die in den Lasten angegebene Einwirkungs-Nummer 9 ist nicht definiert worden";
+    const struct {
+        const char* what;
+        std::vector<int> loads;  // the stored loads (from 1) that name action 9
+        bool blockMoved;         // the actions' block moved below "input"
+        std::vector<std::string> named;
+    } cases[] = {
+        {"the second load", {2}, false, {dialogWords + " (Last Nr. 2)"}},
+        {"both loads", {1, 2}, false, {dialogWords + " (Last Nr. 1)", dialogWords + " (Last Nr. 2)"}},
+        {"the block out of its place, the model read alone",
+         {},
+         true,
+         {"Die in den Lasten angegebene Einwirkungs-Nummer 1 ist nicht definiert worden (Last Nr. 1)",
+          "Die in den Lasten angegebene Einwirkungs-Nummer 1 ist nicht definiert worden (Last Nr. 2)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t doc = KVDOM_OpenDoc((SourceDir() + "/examples/zweifeld.kvx").c_str());
+        ASSERT_NE(doc, 0);
+        const int32_t input = KVDOM_FindFirstChild(KVDOM_GetRootElement(doc), "input");
+        std::vector<int32_t> loads;
+        for (int32_t e = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lasten"), "last"); e > 0;
+             e = KVDOM_FindNextChild(e, "last"))
+            loads.push_back(e);
+        ASSERT_EQ(loads.size(), 2u);
+        for (int n : c.loads) KVDOM_SetInt(loads[static_cast<std::size_t>(n - 1)], "einwirkung", 9);
+        if (c.blockMoved) {
+            const int32_t block =
+                KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "lastUeberlagerung"), "einwirkungen");
+            ASSERT_EQ(KVDOM_CloneElementTree(block, KVDOM_AddChildElement(input, "einwirkungen")), 1);
+            KVDOM_DeleteElement(block);
+        }
+        LintraData data;
+        data.m_hDoc = doc;
+        data.ReadData(doc);
+        std::vector<std::string> named;
+        for (const std::string& m : Check(data))
+            if (m.find("nicht definiert") != std::string::npos) named.push_back(m);
+        EXPECT_EQ(named, c.named) << Joined(named);
+        KVDOM_CloseDoc(doc);
+    }
+}
+
 // The leading actions of a fatigue check switched on are actions the document
 // carries: an action row without a number above 0 is not written, so a
 // leading action 0 is refused as the calculation refuses it, even with such a
