@@ -751,7 +751,10 @@ private:
                         least = v;
                     }
                 }
-                const double l0 = lap_over_its_extent(x, line_.at(x), e.covered_area(), e.dia, lb, 1.0);
+                // The segments hold the bars that reach both ends of the entry; bars
+                // curtailed at an end carry nothing at the joint.
+                const double lapped = e.covered_area() * e.bars_through() / std::max(e.num, 1);
+                const double l0 = lap_over_its_extent(x, line_.at(x), lapped, e.dia, lb, 1.0);
                 if (!(x - l0 / 2000.0 > start + kMeetDistance)) break;  // no segment would be shorter
                 e.segments.emplace_back(start, x + l0 / 2000.0);
                 laps_.push_back({&e, &e, x, l0, 1.0, l0, true});

@@ -56,7 +56,7 @@ Checks (each finding on the unsafe side is printed; the counts at the end):
             table NA.9.1 with V_Rd,max of the strut angle the calculation hands over
             (a reading on the safe side of theta = 40 degrees).
 
-Tolerances: 0.02 cm2 (forces as areas at fyd), 5 mm in lengths.
+Tolerances: 0.02 cm2 (forces as areas at fyd), 5 mm in lengths (and 1.5 % of a lap's length).
 """
 import base64
 import math
@@ -74,6 +74,7 @@ from generate import random_position  # noqa: E402
 
 AREA_TOL = 0.02  # cm2
 LENGTH_TOL = 5.0  # mm
+LENGTH_SHARE = 0.015  # of a lap's length: the shifted line here is taken on a grid of 1 cm
 STEP = 0.01  # m, the grid of the coverage check
 FCTK005 = {12: 1.1, 16: 1.3, 20: 1.5, 25: 1.8, 30: 2.0, 35: 2.2, 40: 2.5, 45: 2.7, 50: 2.9, 55: 3.0, 60: 3.1,
            70: 3.2, 80: 3.4, 90: 3.5, 100: 3.7}
@@ -363,30 +364,40 @@ class Checked:
             best = (self.sections[-1][2], self.sections[-1][3])
         return best
 
-    def height(self, x):
-        """Height (cm) on the straight line between sections (haunches)."""
+    def dimension(self, x, k):
+        """Value k of the section (0 the web's width, 1 the height; cm) on the straight line
+        between sections (haunches)."""
         before = after = None
         for (xa, l, t, v) in self.sections:
             if l < 0:
-                return v[1]
+                return v[k]
             if xa - 1e-6 <= x <= xa + l + 1e-6 and l > 0:
-                return v[1]
+                return v[k]
             if xa + max(l, 0) <= x and (before is None or xa + max(l, 0) > before[0]):
-                before = (xa + max(l, 0), v[1])
+                before = (xa + max(l, 0), v[k])
             if xa >= x and (after is None or xa < after[0]):
-                after = (xa, v[1])
+                after = (xa, v[k])
         if before and after and after[0] > before[0]:
             return before[1] + (after[1] - before[1]) * (x - before[0]) / (after[0] - before[0])
         return (before or after)[1]
+
+    def height(self, x):
+        return self.dimension(x, 1)
 
     def concrete_area(self, x):
         t, v = self.section_at(x)
         h = self.height(x)
         if t == 0:
-            return v[0] * h
+            return self.dimension(x, 0) * h
         if t == 1:  # web bw, h, flange beff, hf
             return v[0] * (h - v[3]) + v[2] * v[3]
         return None
+
+    def shift_line(self, face):
+        """a_l of the face (m) on the straight line between the calculation's points (the
+        larger at a jump)."""
+        col = 2 if face == "oben" else 3
+        return Line([(p[0], p[col] / 100.0) for p in self.points])
 
     def point(self, x):
         return min(self.points, key=lambda p: abs(p[0] - x))
@@ -466,8 +477,7 @@ def developed(c, face, marks, x, skip=()):
 def check_cover(c, face, f):
     marks = face_marks(c, face)
     line = c.required[face]
-    col = 2 if face == "oben" else 3
-    xs, req = shifted(line, lambda y: c.point(y)[col] / 100.0, c.start, c.end)
+    xs, req = shifted(line, c.shift_line(face).at, c.start, c.end)
     # Within an end support the bars anchor from its inner face (the support rows below;
     # at a simple support's bottom the force F_E there, its own rule).
     # The cover at a beam's end holds no bar.
@@ -520,8 +530,7 @@ def check_cover(c, face, f):
 
 def check_lb_min(c, face, f):
     marks = face_marks(c, face)
-    col = 2 if face == "oben" else 3
-    xs, req = shifted(c.required[face], lambda y: c.point(y)[col] / 100.0, c.start, c.end)
+    xs, req = shifted(c.required[face], c.shift_line(face).at, c.start, c.end)
     for m in marks:
         for at_start in (True, False):
             end = m["xa"] if at_start else m["xe"]
@@ -550,8 +559,7 @@ def check_lb_min(c, face, f):
 
 def check_laps(c, face, f):
     marks = face_marks(c, face)
-    col = 2 if face == "oben" else 3
-    xs, req = shifted(c.required[face], lambda y: c.point(y)[col] / 100.0, c.start, c.end)
+    xs, req = shifted(c.required[face], c.shift_line(face).at, c.start, c.end)
     shifted_line = Line(list(zip(xs, req)))
     for a in marks:
         for b in marks:
@@ -565,8 +573,8 @@ def check_laps(c, face, f):
             others_hi = developed(c, face, marks, hi, skip=(a["pos"], b["pos"]))
             sa = max(0.0, shifted_line.at(lo) - others_lo) / bar_area(a["ds"], a["n"])
             sb = max(0.0, shifted_line.at(hi) - others_hi) / bar_area(b["ds"], b["n"])
-            if max(sa, sb) <= 0.005:
-                continue  # the face's other bars carry the force: no lap
+            if min(sa, sb) <= 0.005:
+                continue  # the face's other bars carry the force at one end: no force passes here
             centre = (lo + hi) / 2
             # the share lapped: the pairs of bars lapped (the smaller side) of the bars in the
             # section beside the lap (the larger side and the face's other bars there)
@@ -578,7 +586,7 @@ def check_laps(c, face, f):
             for m, s in ((a, sa), (b, sb)):
                 need = max(need, c.rules.lap(m["ds"], c.good(face, centre), s, share))
             overlap = (hi - lo) * 1000.0
-            if overlap < need - LENGTH_TOL:
+            if overlap < need * (1.0 - LENGTH_SHARE) - LENGTH_TOL:
                 f.add("lap", "%s pos %d / %d at %.2f - %.2f m: overlap %.0f mm < l0 %.0f mm "
                       "(stress %.0f %% / %.0f %% of fyd at the lap's ends)" % (
                           face, a["pos"], b["pos"], lo, hi, overlap, need, 100 * sa, 100 * sb))
@@ -618,18 +626,23 @@ def check_supports(c, f):
         if into < as_req - AREA_TOL:
             f.add("endsup", "x = %.2f m: F_E = %.1f kN needs %.2f cm2, %.2f cm2 reach the support" % (
                 s["x"], fe, as_req, into))
+        # What the bars anchor from the inner face: each bar As fyd min(1, l / l_dir) with l its
+        # length beyond the face (legs along the centre line) and l_dir the anchorage length at
+        # full stress at a direct support; nothing from a bar shorter than its least length.
         face_x = s["x"] + (s["width"] / 2 if k == 0 else -s["width"] / 2)
+        good = c.good("unten", s["x"])
+        anchored = 0.0
         for m in reach:
             ea, ee = extra_at_ends(c, m)
-            straight = (face_x - m["xa"] if k == 0 else m["xe"] - face_x) * 1000.0
-            avail = straight + (ea if k == 0 else ee) * 1000.0
+            avail = ((face_x - m["xa"]) + ea if k == 0 else (m["xe"] - face_x) + ee) * 1000.0
             ds = m["ds"]
-            share = as_req / into if into > 0 else 1.0
-            good = c.good("unten", s["x"])
-            need = c.rules.direct_support(c.rules.lbd(ds, good, share), ds)
-            if avail < need - LENGTH_TOL:
-                f.add("endsup", "x = %.2f m: pos %d %d Ø%d anchor %.0f mm from the face < %.0f mm" % (
-                    s["x"], m["pos"], m["n"], ds, avail, need))
+            full = c.rules.direct_support(c.rules.lb(ds, good), ds)
+            least = c.rules.direct_support(c.rules.lb_min(ds, good, as_req / into if into > 0 else 1.0), ds)
+            if avail >= least - LENGTH_TOL:
+                anchored += bar_area(ds, m["n"]) * min(1.0, avail / full)
+        if anchored < as_req - AREA_TOL:
+            f.add("endsup", "x = %.2f m: the bars anchor %.2f cm2 from the face < F_E / fyd = %.2f cm2" % (
+                s["x"], anchored, as_req))
 
 
 def check_as_max(c, f):
@@ -671,21 +684,21 @@ def check_stirrups(c, f):
                 f.add("stirrup", "x = %.2f m: a_sw %.2f cm2/m (%d legs Ø%d, s = %.1f cm) < %.2f cm2/m" % (
                     x, asw, legs, ds, s * 100, r))
                 break
-        d = min(c.height(x) for x in grid(a, b, 0.1)) - max(c.d1, c.d2)  # cm
+        d = min(c.height(x) for x in grid(a + 0.01, b - 0.01, 0.1)) - max(c.d1, c.d2)  # cm
         if c.rules.code in ("EN", "SIA"):
             limit = 0.75 * d
         else:
             limit = None
-            for x in grid(a, b, 0.1):
+            for x in grid(a + 0.01, b - 0.01, 0.1):
                 p = c.point(x)
-                t, v = c.section_at(x)
+                bw = c.dimension(x, 0)
                 h = c.height(x)
                 cot = 1.0 / math.tan(math.radians(p[1])) if p[1] > 1 else 1.0
                 fck = c.rules.fck
                 ved = max(abs(p[6]), abs(p[7]), abs(p[8]))
                 z = 0.9 * (h - c.d1)
                 fcd = 0.85 * fck / 1.5
-                vrdmax = v[0] * z * 0.75 * fcd / (cot + 1.0 / cot) / 10.0  # kN
+                vrdmax = bw * z * 0.75 * fcd / (cot + 1.0 / cot) / 10.0  # kN
                 ratio = ved / vrdmax if vrdmax > 0 else 1.0
                 here = min(0.7 * h, 30.0) if ratio <= 0.3 else (min(0.5 * h, 30.0) if ratio <= 0.6 else
                                                                  min(0.25 * h, 20.0))

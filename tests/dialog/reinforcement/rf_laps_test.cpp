@@ -316,6 +316,28 @@ TEST_F(LapDetailing, AStockLengthJointKeepsClearOfOtherLaps)
     EXPECT_EQ(lap->where, "5.00 m");
 }
 
+TEST_F(LapDetailing, AStockLengthLapCarriesItsForceOnTheBarsThatReachTheJoint)
+{
+    // 3 Ø16 from A to 13 m, where the requirement ends: two bars run to the cut
+    // (13.58 m); the third ends lb = 579.71 mm beyond 3.725 m, where the
+    // requirement falls below two bars' 4.02 cm2. The bars, 13.84 m with room for
+    // a hook at A, are lapped at C (2.4 cm2, the least tension), where two bars
+    // lie: the lap's far ends ask 2.4 + 0.48 ls / 2000 cm2 of them, ls = 2.0 *
+    // 579.71 * (2.4 + 0.00024 ls) / 4.02 = 691.98 + 0.0692 ls = 743.42 mm (483.63 mm
+    // with the three bars' 6.03 cm2).
+    spans(3);
+    data.reqBot = {0.0, 2.0, 2.5, 5.0, 5.0, 3.0, 7.5, 3.6, 10.0, 2.4, 12.5, 3.6, 13.0, 0.0, 15.0, 0.0};
+    data.bot = {bottom(0, 13, 16, 3)};
+    data.Propose();
+    ASSERT_EQ(data.bot[0].bars_through(), 2);
+    ASSERT_EQ(data.bot[0].segments.size(), 2u);
+    const RFDetailRow* lap = row("Sto\u00df unten (Stabl\u00e4nge 12 m)");
+    ASSERT_NE(lap, nullptr);
+    EXPECT_EQ(lap->where, "10.00 m");
+    EXPECT_NEAR(lap->required, 743.42, 0.01);
+    EXPECT_NEAR(data.bot[0].segments[0].second, 10.0 + 0.74342 / 2, 1e-5);
+}
+
 // The face's tension from the design moments' envelope at the envelope's
 // ends, on the line between its points, at jumps (two points at one x, or a
 // step back within the curve tolerance) and along an envelope whose points
