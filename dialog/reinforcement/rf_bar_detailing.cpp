@@ -438,7 +438,8 @@ private:
         }
         RFRebar& thick =
             **std::max_element(ends.begin(), ends.end(), [](RFRebar* a, RFRebar* b) { return a->dia < b->dia; });
-        const double lbd = anchorage_length(rules_, ds, lb_at_yield(thick), tension / provided, false);
+        const EndAnchorage governing = end_anchorage(ends, from, atStart ? 1.0 : -1.0, ds, lb_at_yield(thick));
+        const double lbd = governing.length;
         // Straight beyond the point: to the shortest of the bars' cuts.
         double straight = std::fabs(barEnd - from) * 1000.0;
         for (RFRebar* e : ends)
@@ -470,9 +471,49 @@ private:
                 "Verankerung %s ab Auflagerrand (Einspannung), Stäbe in das Auflager abgebogen: "
                 "Schenkel %.0f mm im Auflager erforderlich",
                 face_name().c_str(), leg);
-        what += format_text(", As,erf = %.2f cm² von %.2f cm² (%s %s)", tension, provided, rules_.name,
+        if (std::fabs(governing.at - from) > kAtPoint)
+            what += format_text(", ma\u00dfgebend bei x = %.2f m (%.0f mm davor)", governing.at,
+                                std::fabs(governing.at - from) * 1000.0);
+        what += format_text(", As,erf = %.2f cm² von %.2f cm² (%s %s)", governing.tension, provided, rules_.name,
                             rules_.anchorageClause);
         add_row(where, what, lbd, available, "mm");
+    }
+
+    // The length the bars laid across `from` (the support's inner face or the
+    // bars' end at a tip) need beyond it (mm), and the point it counts from:
+    // lbd beyond every point where the shifted line asks the bars for force
+    // (EN 1992-1-1:2004, 9.2.1.3 (3), figure 9.2; DIN 1045-1:2008-08, 13.2.2 (4)),
+    // lbd = alpha lb (As,erf / As,vorh) >= lb,min (EN 8.4.4 (8.4); DIN 12.6.2
+    // (141)). Where the line rises steeply inward, a point within lb of `from`
+    // asks more than `from` itself: its lbd less its distance from `from`.
+    struct EndAnchorage {
+        double length = 0.0, at = 0.0, tension = 0.0;
+    };
+    EndAnchorage end_anchorage(const std::vector<RFRebar*>& ends, double from, double inward, int ds, double lb)
+    {
+        double provided = 0.0;
+        for (RFRebar* e : ends) provided += e->covered_area();
+        // The force at y the bars laid across `from` carry: the line less the
+        // face's other entries laid there.
+        auto carried = [&](double y) {
+            double others = 0.0;
+            for (RFRebar& f : list_)
+                if (laid_bars(f) && std::find(ends.begin(), ends.end(), &f) == ends.end() &&
+                    f.laid_start() - kMeetDistance <= y && y <= f.laid_end() + kMeetDistance)
+                    others += f.covered_area();
+            return std::max(line_.at(y) - others, 0.0);
+        };
+        EndAnchorage best{anchorage_length(rules_, ds, lb, line_.at(from) / provided, false), from, line_.at(from)};
+        const double reach = anchorage_length(rules_, ds, lb, 1.0, false) / 1000.0;
+        const double a = std::min(from, from + inward * reach), b = std::max(from, from + inward * reach);
+        for (std::size_t k = 0; k + 1 < required_.size(); k += 2) {
+            const double y = required_[k];
+            if (!(y > a && y < b)) continue;
+            const double t = carried(y);
+            const double beyond = anchorage_length(rules_, ds, lb, t / provided, false) - std::fabs(y - from) * 1000.0;
+            if (beyond > best.length + 1e-6) best = {beyond, y, t};
+        }
+        return best;
     }
 
     // Curtailment at a free end: the bars the requirement at the end needs

@@ -80,6 +80,30 @@ TEST_F(EndAnchorage, CantileverTipBendsTheTopBarsDownItsFace)
     }
 }
 
+TEST_F(EndAnchorage, BarsRunningToTheTipHoldTheirAnchorageBeyondEveryPointOfNeed)
+{
+    // The cantilever of CantileverTipBendsTheTopBarsDownItsFace with the tension
+    // line falling steeply to the tip: 5.5 cm2 at 6.6 m, 1.125 cm2 at the bars'
+    // end (6.95 m). At the end lb,min = 0.3 * 828.16 = 248.45 mm would do; at 6.6 m
+    // the bars need 5.5 / 6.03 * 828.16 = 755.13 mm beyond it, 405.13 mm beyond
+    // their end: a leg of 440 mm (405.13 + 33.17 rounded up to 10 mm), 406.83 mm
+    // along the centre line. Without that point the leg was 290 mm: 350 + 256.83 mm
+    // beyond 6.6 m, 148 mm short.
+    data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
+    data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.6, 5.5, 7.0, 0.5};
+    data.reqBot = {0.0, 1.0, 2.5, 3.0, 5.0, 0.0, 7.0, 0.0};
+    data.top = {bars(3.0, 7.0, 16, 3)};
+    data.bot = {bars(0.0, 5.0, 12, 3)};
+    data.Propose();
+    const RFDetailRow* tip = row("am freien Ende", "freies Ende x = 7.00 m");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->required, 405.13, 0.01);
+    EXPECT_NEAR(tip->provided, 406.83, 0.01);
+    EXPECT_EQ(tip->met, 1);
+    EXPECT_NE(tip->what.find("ma\u00dfgebend bei x = 6.60 m"), std::string::npos) << tip->what;
+    EXPECT_DOUBLE_EQ(data.top.front().legEnd, 440.0);
+}
+
 TEST_F(EndAnchorage, ClampedEndAnchorsTheTopBarsIntoTheSupport)
 {
     // Clamped at A (0 m), simply supported at B (5 m). 5.4 cm2 of top tension at
