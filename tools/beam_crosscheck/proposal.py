@@ -306,6 +306,8 @@ class Checked:
         res = root.find("result")
         bars = res.find("Bewehrung")
         self.met = self.program_met(root)
+        verdicts = root.find("result").get("nichtErfuelltText") or ""
+        self.as_max_met = "Höchstbewehrung" not in verdicts
         self.marks = []
         for b in bars.find("Stabliste").findall("stab"):
             self.marks.append({"pos": int(_num(b.get("pos"))), "lage": b.get("lage").split(":", 1)[1],
@@ -656,7 +658,7 @@ def check_as_max(c, f):
         total = sum(bar_area(m["ds"], m["n"]) for m in c.marks
                     if m["lage"] in ("oben", "unten") and m["xa"] < x < m["xe"])
         if total > share * ac + AREA_TOL:
-            f.add("asmax", "x = %.2f m: %.2f cm2 of bars > %.2f Ac = %.2f cm2" % (x, total, share, share * ac))
+            f.add("asmax" if c.as_max_met else "asmax (the program: not met)", "x = %.2f m: %.2f cm2 of bars > %.2f Ac = %.2f cm2" % (x, total, share, share * ac))
 
 
 def check_stirrups(c, f):
