@@ -23,33 +23,41 @@ fbd = 1.4 fctm / gamma_c, 5.2.5.1, the rest as the Eurocode). Straight bars,
 alpha_2..alpha_5 = 1 (EN 8.4.4 table 8.2, on the safe side of any other value).
 
 Checks (each finding on the unsafe side is printed; the counts at the end):
-  cover     the tension line shifted by a_l (EN 9.2.1.3 (1)-(2); DIN 13.2.2 (3)) against
-            the force the bars of a face develop at every centimetre: a bar develops
-            fbd pi ds per unit length from its end, A fyd at most (EN 8.4.3 (8.3); DIN
-            12.6.2), so a bar cut l beyond the point where it is no longer needed
-            carries min(1, l / lb,rqd) of its force there (EN 9.2.1.3 (3), figure 9.2;
-            DIN 13.2.2 (4)); a bar's length beyond the beam's end faces (legs, hooks)
-            counts as straight length / 0.7. Inside an end support's width the end
-            support's own rule applies instead.
+  cover     the tension line shifted by a_l (EN 9.2.1.3 (1)-(2); DIN 13.2.2 (3); a_l on the
+            straight line between the calculation's points) against the force the bars
+            of a face develop at every centimetre: a bar develops fbd pi ds per unit
+            length from its end, A fyd at most (EN 8.4.3 (8.3); DIN 12.6.2), so a bar cut
+            l beyond the point where it is no longer needed carries min(1, l / lb,rqd) of
+            its force there (EN 9.2.1.3 (3), figure 9.2; DIN 13.2.2 (4)). The requirement
+            counts as a force: the design area, at most |M| / (0.8 d fyd) of the face the
+            moment envelope puts in tension. A bar's cut length beyond its outer measure
+            (legs along their centre line, hooks) counts as straight length at an end at
+            the beam's end. From the beam's end to an end support's inner face the
+            support's rules apply instead; at a simple support's bottom the line counts,
+            within lb of the face, above the force F_E anchored there, and the length
+            within a direct support counts 3/2 (DIN 13.2.2 (7), NA(DE) NCI 9.2.1.4 (3)).
   lbmin     every bar end inside a span beyond the last point where it is needed runs
             at least lb,min beyond it (EN 8.4.4 (8.6); NA(DE) without 100 mm; DIN 12.6.2
             (142)).
   endsup    at an end support (not clamped): F_E = |V_Ed| a_l / z (+ N_Ed = 0; DIN at least
-            V_Ed / 2) anchored from the inner face, lbd = lb,rqd(F_E / As) >= lb,min,
-            at a direct support 2/3 of it >= 6 ds (DIN 13.2.2 (7)) or >= 6.7 ds (NA(DE)
-            NCI 9.2.1.4 (3)); and at least 25 % of the span's largest bottom steel
-            carried to the support (EN 9.2.1.4 (1); DIN 13.2.2 (6)).
+            V_Ed / 2) against what the bars reaching it anchor from the inner face, each
+            A fyd min(1, l / l_dir), l_dir = lb,rqd, at a direct support 2/3 of it (DIN
+            13.2.2 (7); NA(DE) NCI 9.2.1.4 (3)), nothing from a bar shorter than its least
+            length (>= 6 ds, 6.7 ds); and at least 25 % of the span's largest bottom steel
+            (away from laps) carried to the support (EN 9.2.1.4 (1); DIN 13.2.2 (6)).
   innersup  at an inner support at least 25 % of the larger adjacent span's bottom steel
             reaches the support (EN 9.2.1.5 (1); DIN 13.2.2 (8)).
   lap       two marks of a face that overlap in part where the face is in tension: the
             overlap at least l0 = alpha_6 lb,rqd (EN 8.7.3 (8.10), (8.11); DIN 12.8.2
             (143), (144); NA(DE) table NA.8.3), lb,rqd with the stress of each bar where
-            its transfer starts (the other bar's end: EN 8.4.3 (2), the largest of the
-            shifted line over the lap's extent less what the face's other bars develop),
-            alpha_6 from the share of bars ending within 0.65 l0 of the lap's centre.
+            its transfer starts (the other bar's end: EN 8.4.3 (2); the shifted line there
+            less what the face's other bars develop), alpha_6 from the share lapped: the
+            smaller side's bars of the larger side's and the other bars beside the lap.
+            Only where both bars carry force at the other's end (else no force passes).
   asmax     DIN 1045-1 (13.1.1 (4)) and NA(DE) (NDP 9.2.1.1 (3)): the bars of both faces in
             any section, laps included, at most 0.08 Ac (the Eurocode's recommended
-            0.04 Ac holds outside laps only and is not checked here).
+            0.04 Ac holds outside laps only and is not checked here; SIA 262 positions
+            neither).
   stirrup   the stirrups' a_sw (legs from the input entry, at least two; spacing from the
             marks' places) against the requirement at every point, and the spacing
             against s_l,max: EN 9.2.2 (6) (9.6N) 0.75 d; DIN 13.2.3 table 31 and NA(DE)
@@ -57,6 +65,8 @@ Checks (each finding on the unsafe side is printed; the counts at the end):
             (a reading on the safe side of theta = 40 degrees).
 
 Tolerances: 0.02 cm2 (forces as areas at fyd), 5 mm in lengths (and 1.5 % of a lap's length).
+Findings in a position whose own rows the program marks "nicht erfüllt" (anchorage, laps,
+cover; the largest reinforcement for asmax) are counted apart: the program names them.
 """
 import base64
 import math
