@@ -566,7 +566,12 @@ extern "C" int32_t LINTRA_CheckInputLimits(int32_t document, char* messages, int
              {climate_block_faults(input), takeover_record_faults(input), reinforcement_proposal_faults(input)})
             for (std::string& fault : block)
                 if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
-        if (faults.empty()) faults = combination_faults(document, input);
+        if (faults.empty()) {
+            // The count runs the reader, whose own check of these numbers would
+            // only walk the input again to find what was just found: nothing.
+            const InputLimitsPassed passed(input);
+            faults = combination_faults(document, input);
+        }
         return copy_faults(faults, messages, size);
     } catch (...) {
         return -1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis.h"
@@ -133,7 +134,29 @@ struct FatigueSetup {
     float k1Concrete = 1.0f, upperLimit = 0.9f, strutFactor = 0.75f, cRdc = 0.15f;
     float shearFck = 0;  // fck in VRd,c (0: the class's fck)
     int32_t bendingBlock = 821, shearBlock = 841;
+    // The fatigue forces of every point, [span][point], formed once: the bending and the shear
+    // rows of a point take the same.
+    std::vector<std::vector<Forces>> forces;
+    Forces forces_at(int32_t span, int32_t point) const
+    {
+        const bool formed = span > 0 && static_cast<std::size_t>(span) < forces.size() && point > 0 &&
+                            static_cast<std::size_t>(point) < forces[span].size();
+        return formed ? forces[span][point] : fatigue_forces(span, point);
+    }
 };
+
+// The fatigue forces of every point of every span (none are formed for index 0).
+std::vector<std::vector<Forces>> fatigue_force_table()
+{
+    const int32_t n = std::min<int32_t>(STEUERDATEN.NSPAN, kMaxSpans);
+    std::vector<std::vector<Forces>> table(static_cast<std::size_t>(n) + 1);
+    for (int32_t s = 1; s <= n; ++s) {
+        const int32_t count = std::min<int32_t>(XWERTE.NXPKT[s], kMaxPoints);
+        table[s].resize(static_cast<std::size_t>(count) + 1);
+        for (int32_t p = 1; p <= count; ++p) table[s][p] = fatigue_forces(s, p);
+    }
+    return table;
+}
 
 FatigueSetup fatigue_setup()
 {
@@ -290,7 +313,7 @@ BendingRow fatigue_bending_face(int32_t span, int32_t point, const Forces& f, Fa
 std::vector<BendingRow> fatigue_bending_at(int32_t span, int32_t point, bool ageValid, float beta,
                                            const FatigueSetup& setup)
 {
-    const Forces f = fatigue_forces(span, point);
+    const Forces f = setup.forces_at(span, point);
     const bool hogging = f.mMax < 0.0f;
     std::vector<BendingRow> rows{
         fatigue_bending_face(span, point, f, hogging ? Face::Top : Face::Bottom, false, ageValid, beta, setup)};
@@ -342,19 +365,24 @@ void write_bending_rows(int okLine, const std::string& place, const std::vector<
 struct ShearRow {
     Forces f;
     FatigueShearResult r;
+    float aswPresent = 0;  // the stirrups of the place before any raise, cm2/m
 };
 
+// The stirrups of one place: from the point to its edge point (a support side from its axis to
+// its shear edge, the larger stirrups of the two), or the point alone where `edge` is 0. A raise
+// is stored over that range.
 ShearRow fatigue_shear_at(int32_t span, int32_t point, int32_t edge, bool ageValid, float beta,
                           const FatigueSetup& setup)
 {
     ShearRow row;
     const int32_t j = IPTR_UM(span, point);
-    const int32_t je = IPTR_UM(span, edge);
+    const int32_t je = edge > 0 ? IPTR_UM(span, edge) : 0;
     PointRecord rec, recEdge;
     if (!read_point(span, j, rec)) return row;
     float asw = rec.asw;
-    if (span > 0 && edge > 0 && read_point(span, je, recEdge)) asw = std::max(asw, recEdge.asw);
-    row.f = fatigue_forces(span, point);
+    if (span > 0 && je > 0 && read_point(span, je, recEdge)) asw = std::max(asw, recEdge.asw);
+    row.aswPresent = asw;
+    row.f = setup.forces_at(span, point);
     const Section s = section_at(span, point);
     FatigueShearInput in;
     in.bw = web_width_for(s);
@@ -446,6 +474,132 @@ void check_bending(const FatigueSetup& setup, bool ageValid, float beta)
             "Zug unter Mmin, Schwingbreite aus |Mmin| (Druckspannung unter Mmax zu null gesetzt).");
 }
 
+// One row of the shear table, bold as a whole where its stirrups were raised, in its last
+// cell where it fails; a failure is named in the list of checks not met by `where`.
+void write_shear_row(const std::string& place, const std::string& where, const ShearRow& row, bool& raised,
+                     const FatigueSetup& setup)
+{
+    const bool fails = row.r.concreteFails || row.r.steelFails;
+    if (fails) note_failed_check("Ermüdung Querkraft, " + where + ": nicht erfüllt");
+    const bool laid = row.r.raised && !fails;  // a failed raise is not stored
+    raised = raised || laid;
+    if (setup.eurocode)
+        write_marked_row(
+            7, laid, fails,
+            {place, row.f.vMax, row.f.vMin, row.r.asw, 10.0f * row.r.deltaSigmaSw, row.r.value1, row.r.value2,
+             10.0f * row.r.fcdFat, row.r.r1, row.r.r2, ftn::utf8_to_cp1252(fails ? kNotMet : kMet)});
+    else
+        write_marked_row(fails ? 9 : 7, laid, fails,
+                         {place, row.f.vMax, row.f.vMin, row.r.asw, row.r.value1, row.r.value2, 10.0f * row.r.fcdFat,
+                          row.r.r1, row.r.r2, fails ? "nein" : "ja"});
+}
+
+// A support side's row: from the support's axis point to its shear edge, with the larger
+// stirrups of the two, under the forces at the axis.
+struct SupportSide {
+    int32_t span = 0, axis = 0, edge = 0;
+    bool exists() const { return span > 0 && axis > 0 && edge > 0; }
+};
+
+SupportSide support_side(int32_t k, bool left)
+{
+    SupportSide side;
+    int32_t edgeSpan = 0;
+    GETSTUETZSTELLEN(k, left ? 2 : 3, side.span, side.axis);
+    GETSTUETZSTELLEN(k, left ? 6 : 5, edgeSpan, side.edge);
+    return side;
+}
+
+// A point of a span between the support sides' rows and its check.
+struct SpanShearPoint {
+    int32_t point = 0;
+    ShearRow row;
+    bool fails() const { return row.r.concreteFails || row.r.steelFails; }
+    // The stirrups' stress range at the stirrups present, over the admissible one.
+    float steelUse(float admissible) const
+    {
+        if (row.aswPresent <= 0.0f || admissible <= 0.0f) return 0.0f;
+        return row.r.deltaSigmaSw * row.r.asw / row.aswPresent / (0.1f * admissible);
+    }
+};
+
+// The stirrups beyond the support sides' rows. The shear range of the fatigue loads does not
+// end at the shear edge: a moving or variable load gives a range over the whole span, where the
+// stirrups may be fewer (the required stirrups follow the design shear, down to the minimum).
+// Every point between the two rows' shear edges (from the span's end where a side has no row, a
+// free end) is checked with its own forces and the stirrups there, and keeps what its range
+// asks for (DIN 1045-1:2008-08, 10.8.3 and 10.8.4; EN 1992-1-1:2004, 6.8.1 (1), 6.8.2 (3) with
+// Eq. (6.65), tan theta_fat = sqrt(tan theta), and 6.8.6 (1)).
+std::vector<SpanShearPoint> fatigue_shear_of_span(int32_t s, bool ageValid, float beta, const FatigueSetup& setup)
+{
+    const SupportSide left = support_side(s, false), right = support_side(s + 1, true);
+    const int32_t count = std::min<int32_t>(XWERTE.NXPKT[s], kMaxPoints);
+    const int32_t first = left.exists() ? IPTR_UM(s, left.edge) + 1 : 1;
+    const int32_t last = right.exists() ? IPTR_UM(s, right.edge) - 1 : count;
+    std::vector<SpanShearPoint> points;
+    for (int32_t k = std::max(first, 1); k <= last && k <= count; ++k) {
+        const int32_t point = XWERTE.IXSORT[s][k];
+        if (point <= 0) continue;
+        points.push_back({point, fatigue_shear_at(s, point, 0, ageValid, beta, setup)});
+    }
+    return points;
+}
+
+// The point of a span whose row the table shows: a failure first, then the largest stress range
+// of the stirrups present over the admissible one, then the strut's larger ratio.
+const SpanShearPoint* governing_point(const std::vector<SpanShearPoint>& points, float admissible)
+{
+    const SpanShearPoint* best = nullptr;
+    auto key = [admissible](const SpanShearPoint& p) {
+        return std::make_tuple(p.fails(), p.steelUse(admissible), p.row.r.r1);
+    };
+    for (const SpanShearPoint& p : points)
+        if (best == nullptr || key(p) > key(*best)) best = &p;
+    return best;
+}
+
+// The shear table: the rows along the beam, each support side from its axis to its shear edge,
+// and after a support the governing point of the span that follows (a point that fails gets a
+// row of its own too); the note under the table names their places.
+void check_shear(const FatigueSetup& setup, bool ageValid, float beta)
+{
+    LIESFORMAT(setup.shearBlock, 30);
+    for (int line : {4, 5, 6}) section_write_line(line);
+    bool raised = false;
+    std::string spanPlaces;
+    const int32_t n = STEUERDATEN.NSPAN;
+    for (int32_t k = 1; k <= n + 1; ++k) {
+        for (const bool left : {true, false}) {
+            const SupportSide side = support_side(k, left);
+            if (!side.exists()) continue;
+            const std::string place = place_text(k, left);
+            write_shear_row(place, "Stütze " + ftn::cp1252_to_utf8(place),
+                            fatigue_shear_at(side.span, side.axis, side.edge, ageValid, beta, setup), raised, setup);
+        }
+        if (k > n) continue;
+        const std::vector<SpanShearPoint> points = fatigue_shear_of_span(k, ageValid, beta, setup);
+        const SpanShearPoint* governing = governing_point(points, setup.deltaSigma);
+        for (const SpanShearPoint& p : points) {
+            // Without a valid age every point fails by its concrete: the governing row says so.
+            if (&p != governing && (!p.fails() || !ageValid)) {
+                // A raise of a point whose row is not shown is stored all the same.
+                raised = raised || (p.row.r.raised && !p.fails());
+                continue;
+            }
+            const std::string x = verdict_number(XWERTE.XPKT[k][p.point], 2) + " m";
+            write_shear_row(ftn::edit_integer(k, 2), "Feld " + std::to_string(k) + ", x = " + x, p.row, raised, setup);
+            spanPlaces += (spanPlaces.empty() ? "" : ", ") + ("Feld " + std::to_string(k) + " bei x = " + x);
+        }
+    }
+    RTF_ENDTABLE();
+    if (raised) section_write_line(11);
+    if (!spanPlaces.empty())
+        report_note(
+            "Eine Zeile mit Feldnummer gilt der maßgebenden Stelle zwischen den Schubrändern (jede Stelle "
+            "mit ihren Querkräften und der dort vorhandenen Schubbewehrung nachgewiesen): " +
+            spanPlaces + ".");
+}
+
 }  // namespace
 
 void ERMUEDUNG()
@@ -454,7 +608,7 @@ void ERMUEDUNG()
     if (S.PROTERMUEDUNG == 0) return;
     LIESFORMAT(811, 30);
     section_write_line(1);
-    const FatigueSetup setup = fatigue_setup();
+    FatigueSetup setup = fatigue_setup();
     if (setup.eurocode) {
         report_note(std::string("nach ") + fatigue_code(position_design_code().annex).name);
         note_check_made(design_check_name(DesignCheck::Fatigue));  // for the report's summary
@@ -488,37 +642,8 @@ void ERMUEDUNG()
                     " nach 3.1.2 (6) mit s = " + verdict_number(fatigue_cement_coefficient(S.ERMT0), 2) +
                     " (keine Zementklasse angegeben: der kleinste Wert der Klassen R, N, S)");
 
+    setup.forces = fatigue_force_table();
     check_bending(setup, ageValid, beta);
 
-    // Shear: each support side from its face to its shear edge.
-    LIESFORMAT(setup.shearBlock, 30);
-    for (int line : {4, 5, 6}) section_write_line(line);
-    bool shearRaised = false;
-    for (int32_t k = 1; k <= S.NSPAN + 1; ++k) {
-        const int32_t kinds[2][2] = {{2, 6}, {3, 5}};
-        for (const auto& kk : kinds) {
-            int32_t span = 0, point = 0, spanEdge = 0, edge = 0;
-            GETSTUETZSTELLEN(k, kk[0], span, point);
-            GETSTUETZSTELLEN(k, kk[1], spanEdge, edge);
-            if (span <= 0 || point <= 0 || edge <= 0) continue;
-            const ShearRow row = fatigue_shear_at(span, point, edge, ageValid, beta, setup);
-            const bool fails = row.r.concreteFails || row.r.steelFails;
-            const std::string place = place_text(k, kk[0] == 2);
-            if (fails)
-                note_failed_check("Ermüdung Querkraft, Stütze " + ftn::cp1252_to_utf8(place) + ": nicht erfüllt");
-            const bool laid = row.r.raised && !fails;  // a failed raise is not stored
-            shearRaised = shearRaised || laid;
-            if (setup.eurocode)
-                write_marked_row(
-                    7, laid, fails,
-                    {place, row.f.vMax, row.f.vMin, row.r.asw, 10.0f * row.r.deltaSigmaSw, row.r.value1, row.r.value2,
-                     10.0f * row.r.fcdFat, row.r.r1, row.r.r2, ftn::utf8_to_cp1252(fails ? kNotMet : kMet)});
-            else
-                write_marked_row(fails ? 9 : 7, laid, fails,
-                                 {place, row.f.vMax, row.f.vMin, row.r.asw, row.r.value1, row.r.value2,
-                                  10.0f * row.r.fcdFat, row.r.r1, row.r.r2, fails ? "nein" : "ja"});
-        }
-    }
-    RTF_ENDTABLE();
-    if (shearRaised) section_write_line(11);
+    check_shear(setup, ageValid, beta);
 }

@@ -147,6 +147,13 @@ void stop_at_first(const std::vector<std::string>& faults)
     if (!faults.empty()) MELDSTOP(cp1252(faults.front()));
 }
 
+// The input whose limits the input check has just passed (InputLimitsPassed), 0: none.
+int32_t& passed_input()
+{
+    static int32_t input = 0;
+    return input;
+}
+
 // ---- climate block ------------------------------------------------------------------------
 // Roof pitches beyond the tables of the snow and wind codes (at most 75 degrees,
 // a trough roof as steep) give no loads the codes know.
@@ -282,7 +289,11 @@ std::vector<std::string> reinforcement_proposal_faults(int32_t input, std::size_
     return faults.take();
 }
 
-void check_reinforcement_proposal(int32_t input) { stop_at_first(reinforcement_proposal_faults(input, 1)); }
+void check_reinforcement_proposal(int32_t input)
+{
+    if (input != 0 && input == passed_input()) return;
+    stop_at_first(reinforcement_proposal_faults(input, 1));
+}
 
 std::vector<std::string> fatigue_action_faults(bool switchedOn, const std::vector<int32_t>& leading,
                                                const std::vector<int32_t>& defined, std::size_t most)
@@ -1091,8 +1102,13 @@ std::string too_many_factor_categories()
     return "zuviele Kategorien von Kombinationsbeiwerten (höchstens " + std::to_string(kMaxCategories) + ")";
 }
 
+InputLimitsPassed::InputLimitsPassed(int32_t input) : previous_(passed_input()) { passed_input() = input; }
+
+InputLimitsPassed::~InputLimitsPassed() { passed_input() = previous_; }
+
 void check_input_limits(int32_t input)
 {
+    if (input != 0 && input == passed_input()) return;
     // A missing chapter the reader names itself when it comes to it, and answers 0.
     if (!missing_chapter(input).empty()) return;
     stop_at_first(input_limit_messages(input, 1));

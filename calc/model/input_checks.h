@@ -121,6 +121,21 @@ std::vector<std::string> input_limit_messages(int32_t input, std::size_t most = 
 // The reader's use: the first fault stops the run with its message.
 void check_input_limits(int32_t input);
 
+// While one lives, the reader takes the stored numbers and the proposal's
+// fixed values of this input as checked: the input check has just found none
+// of their faults and runs the reader on the same, unchanged input to count a
+// combination's load cases. Any other input is checked as always.
+class InputLimitsPassed {
+public:
+    explicit InputLimitsPassed(int32_t input);
+    ~InputLimitsPassed();
+    InputLimitsPassed(const InputLimitsPassed&) = delete;
+    InputLimitsPassed& operator=(const InputLimitsPassed&) = delete;
+
+private:
+    int32_t previous_;
+};
+
 // The rules of the system the reader applies after the table, which the input
 // check asks too (in the reader's words):
 // - the chapters the calculation cannot do without ("mate", "system",

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -74,9 +75,21 @@ bool any_combination_cited() { return std::find(g_cited.begin(), g_cited.end(), 
 
 void reset_cited_combinations() { g_cited.clear(); }
 
+char* drop_sign_of_zero(char* first, std::size_t width)
+{
+    // Most values have no sign: a search for it answers those.
+    auto* minus = static_cast<char*>(memrchr(first, '-', width));
+    if (minus == nullptr || std::any_of(first, first + width, [](char ch) { return ch >= '1' && ch <= '9'; }))
+        return nullptr;
+    *minus = ' ';
+    return minus;
+}
+
 std::string verdict_number(double value, int decimals)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (n > 0 && drop_sign_of_zero(text, std::min<std::size_t>(std::size_t(n), sizeof text - 1)) == text)
+        return text + 1;
     return text;
 }

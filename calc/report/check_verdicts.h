@@ -3,6 +3,7 @@
 // "result", so that the user learns of them without reading every table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,8 +64,15 @@ bool any_combination_cited();
 void reset_cited_combinations();
 void write_cited_combinations();
 
+// A number printed as zero is written without a sign: "0.00", never "-0.00" (nor "-0.0",
+// "-0." or "-.00"); a number with a digit other than 0 keeps its sign. The sign in the
+// `width` characters at `first` becomes a blank, whose place is returned (none: nullptr).
+// Every number of the report passes here: the filled lines' real fields, report_number
+// and the numbers of the verdicts and notes.
+char* drop_sign_of_zero(char* first, std::size_t width);
+
 // A number of a verdict's text: fixed point, as many decimals as given, with
-// its leading zero ("0.70", never ".70").
+// its leading zero ("0.70", never ".70"), zero without a sign ("0.00").
 std::string verdict_number(double value, int decimals);
 
 // The words of a failed check at its row.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "check_verdicts.h"
 #include "kvrdom.h"
 #include "model.h"
 #include "report.h"
@@ -45,7 +46,7 @@ void suited_values(int line, std::initializer_list<ftn::FormatArg> values, std::
     }
 }
 
-// A real value that prints as zero prints without a sign: "0.00", never "-0.00".
+// The real values of a filled line.
 void drop_sign_of_printed_zero(int line)
 {
     const LineInfo& info = ZEILENINFO[line - 1];
@@ -53,12 +54,7 @@ void drop_sign_of_printed_zero(int line)
         const PlaceholderField& field = info.fields[f];
         if (field.kind != kFieldReal || field.first < 1 || field.last > kLineLength || field.last < field.first)
             continue;
-        // Most values have no sign: a search for it answers those.
-        char* const first = &ZEILE[field.first - 1];
-        const auto width = static_cast<std::size_t>(field.last - field.first + 1);
-        auto* minus = static_cast<char*>(memrchr(first, '-', width));
-        if (minus == nullptr) continue;
-        if (std::none_of(first, first + width, [](char ch) { return ch >= '1' && ch <= '9'; })) *minus = ' ';
+        drop_sign_of_zero(&ZEILE[field.first - 1], static_cast<std::size_t>(field.last - field.first + 1));
     }
 }
 
@@ -132,6 +128,8 @@ std::string fitted_number(double v, int width, int decimals)
 std::string report_number(double value, int width, int decimals)
 {
     std::string text = ftn::edit_fixed(value, width, decimals);
+    // A field of its own width (0) keeps no blank in the sign's place.
+    if (drop_sign_of_zero(text.data(), text.size()) == text.data() && width <= 0) text.erase(0, 1);
     if (width <= 0 || text.find('*') == std::string::npos || !std::isfinite(value)) return text;
     const std::string fitted = fitted_number(value, width, decimals);
     if (fitted.empty()) return text;

@@ -25,7 +25,7 @@ void write_empty_table_row(int line);
 
 // A number as Fw.d prints it, except that a value too wide for the field is
 // written with fewer decimals or in exponent form ("1.25E6"), never as
-// asterisks.
+// asterisks, and one that prints as zero has no sign ("0.00", never "-0.00").
 std::string report_number(double value, int width, int decimals);
 // The same into ZEILE only, without writing it.
 void section_fill_line(int line, std::initializer_list<ftn::FormatArg> values = {});

@@ -1,23 +1,21 @@
 // Glyph advances are read once per face in font units (no hinting, no
 // kerning: GDI's TextOut does not kern) and scaled to the cell height, which
-// GDI takes as the font's Windows ascent plus descent. FreeType is loaded
-// for that one reading (dlopen) rather than at the start of every process:
-// it and the libraries it needs are five of a process's thirteen shared
-// objects and a seventh of its start, which a command that draws nothing
-// never uses.
+// GDI takes as the font's Windows ascent plus descent. The few tables that
+// give them (the table directory, "maxp", "hhea", "hmtx", "OS/2" and the
+// Unicode subtable of "cmap") are read straight from the font file: a text
+// library and the four libraries it needs would cost every `calc` their
+// loading (about a millisecond) for 512 numbers. The glyph of a character and
+// its advance are taken as FreeType takes them for a TrueType face.
 #include "text_metrics.h"
 
-#include <dlfcn.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <type_traits>
 
 namespace gdi {
 namespace {
@@ -27,90 +25,189 @@ constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-struct Face {
-    bool loaded = false;
-    double cell_units = 1.0;            // Windows ascent + descent, font units
-    std::array<double, 256> advance{};  // font units per code page 1252 byte
-};
-
 struct Faces {
-    Face regular, bold;
+    FaceMetrics regular, bold;
 };
 
-// The FreeType functions the reading calls, looked up in the library loaded for it.
-struct FreeType {
-    void* handle = nullptr;
-    decltype(&FT_Init_FreeType) init = nullptr;
-    decltype(&FT_Done_FreeType) done = nullptr;
-    decltype(&FT_New_Face) new_face = nullptr;
-    decltype(&FT_Done_Face) done_face = nullptr;
-    decltype(&FT_Get_Sfnt_Table) sfnt_table = nullptr;
-    decltype(&FT_Get_Char_Index) char_index = nullptr;
-    decltype(&FT_Get_Advance) advance = nullptr;
+// Big-endian numbers of a font table, 0 beyond its end.
+class TableBytes {
+public:
+    std::string bytes;
 
-    FreeType()
+    std::uint32_t u16(std::size_t at) const { return at + 2 <= bytes.size() ? byte(at) << 8 | byte(at + 1) : 0; }
+    std::int32_t s16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
+    std::uint32_t u32(std::size_t at) const { return at + 4 <= bytes.size() ? u16(at) << 16 | u16(at + 2) : 0; }
+    bool holds(std::size_t at, std::size_t count) const { return at <= bytes.size() && count <= bytes.size() - at; }
+
+private:
+    std::uint32_t byte(std::size_t at) const { return static_cast<unsigned char>(bytes[at]); }
+};
+
+// The font file, read table by table.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FontFile()
     {
-        handle = dlopen(LINTRA_FREETYPE_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return;
-        const auto find = [this](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            return function != nullptr;
-        };
-        const bool all = find(init, "FT_Init_FreeType") && find(done, "FT_Done_FreeType") &&
-                         find(new_face, "FT_New_Face") && find(done_face, "FT_Done_Face") &&
-                         find(sfnt_table, "FT_Get_Sfnt_Table") && find(char_index, "FT_Get_Char_Index") &&
-                         find(advance, "FT_Get_Advance");
-        if (!all) {
-            dlclose(handle);
-            handle = nullptr;
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    // The table directory of a TrueType or OpenType file (not a collection).
+    bool read_directory()
+    {
+        constexpr std::uint32_t kTrueType = 0x00010000, kApple = 0x74727565 /* true */,
+                                kOpenType = 0x4F54544F /* OTTO */;
+        constexpr std::size_t kHeader = 12, kRecord = 16;
+        if (fd_ < 0 || !read_at(0, kHeader, directory_)) return false;
+        const std::uint32_t version = directory_.u32(0);
+        if (version != kTrueType && version != kApple && version != kOpenType) return false;
+        const std::size_t tables = directory_.u16(4);
+        return read_at(0, kHeader + tables * kRecord, directory_);
+    }
+
+    // The table of that tag; nothing where the file has none or cannot give it.
+    std::optional<TableBytes> table(const char (&tag)[5]) const
+    {
+        constexpr std::size_t kHeader = 12, kRecord = 16;
+        const std::uint32_t wanted = std::uint32_t(std::uint8_t(tag[0])) << 24 |
+                                     std::uint32_t(std::uint8_t(tag[1])) << 16 |
+                                     std::uint32_t(std::uint8_t(tag[2])) << 8 | std::uint32_t(std::uint8_t(tag[3]));
+        for (std::size_t at = kHeader; directory_.holds(at, kRecord); at += kRecord) {
+            if (directory_.u32(at) != wanted) continue;
+            TableBytes found;
+            if (!read_at(directory_.u32(at + 8), directory_.u32(at + 12), found)) return std::nullopt;
+            return found;
         }
+        return std::nullopt;
     }
-    ~FreeType()
+
+private:
+    bool read_at(std::uint32_t offset, std::size_t length, TableBytes& out) const
     {
-        if (handle != nullptr) dlclose(handle);
+        constexpr std::size_t kLargestTable = std::size_t{16} << 20;
+        if (length > kLargestTable) return false;
+        out.bytes.assign(length, '\0');
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd_, out.bytes.data() + done, length - done, off_t(offset) + off_t(done));
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
     }
-    FreeType(const FreeType&) = delete;
-    FreeType& operator=(const FreeType&) = delete;
+
+    int fd_;
+    TableBytes directory_;
 };
 
-bool load_face(const FreeType& ft, FT_Library library, const std::string& path, Face& face)
+// The character map FreeType chooses: of the Unicode subtables (platform 0
+// but its variation sequences, platform 2, platform 3 encodings 1 and 10), the
+// last one for UCS-4 (3/10 or 0/4), else the last one. Its offset in "cmap";
+// 0 where there is none.
+std::uint32_t unicode_subtable(const TableBytes& cmap)
 {
-    FT_Face f = nullptr;
-    if (ft.new_face(library, path.c_str(), 0, &f) != 0) return false;
-    const auto* os2 = static_cast<const TT_OS2*>(ft.sfnt_table(f, FT_SFNT_OS2));
-    face.cell_units =
-        os2 != nullptr ? double(os2->usWinAscent) + double(os2->usWinDescent) : double(f->ascender - f->descender);
-    // The unscaled advances come straight from the horizontal metrics; no
-    // outline needs to be loaded for them.
+    constexpr std::size_t kHeader = 4, kRecord = 8;
+    constexpr std::uint32_t kVariationSequences = 5;
+    const std::size_t count = cmap.u16(2);
+    std::uint32_t wide = 0, any = 0;
+    for (std::size_t i = 0; i < count && cmap.holds(kHeader + i * kRecord, kRecord); ++i) {
+        const std::size_t at = kHeader + i * kRecord;
+        const std::uint32_t platform = cmap.u16(at), encoding = cmap.u16(at + 2), offset = cmap.u32(at + 4);
+        const bool unicode = (platform == 0 && encoding != kVariationSequences) || platform == 2 ||
+                             (platform == 3 && (encoding == 1 || encoding == 10));
+        if (!unicode || !cmap.holds(offset, 4)) continue;
+        any = offset;
+        if ((platform == 3 && encoding == 10) || (platform == 0 && encoding == 4)) wide = offset;
+    }
+    return wide != 0 ? wide : any;
+}
+
+// The glyph of a character in a subtable of format 4 (segments of 16-bit codes).
+std::uint32_t glyph_of_format4(const TableBytes& cmap, std::size_t table, std::uint32_t code)
+{
+    const std::size_t segments = cmap.u16(table + 6) / 2;
+    const std::size_t ends = table + 14, starts = ends + 2 * segments + 2;
+    const std::size_t deltas = starts + 2 * segments, range_offsets = deltas + 2 * segments;
+    for (std::size_t i = 0; i < segments; ++i) {
+        if (code > cmap.u16(ends + 2 * i)) continue;
+        if (code < cmap.u16(starts + 2 * i)) return 0;
+        const std::uint32_t delta = cmap.u16(deltas + 2 * i), range_offset = cmap.u16(range_offsets + 2 * i);
+        if (range_offset == 0) return (code + delta) & 0xFFFF;
+        const std::size_t at = range_offsets + 2 * i + range_offset + 2 * (code - cmap.u16(starts + 2 * i));
+        const std::uint32_t glyph = cmap.u16(at);
+        return glyph == 0 ? 0 : (glyph + delta) & 0xFFFF;
+    }
+    return 0;
+}
+
+// The glyph of a character in a subtable of format 12 (groups of 32-bit codes).
+std::uint32_t glyph_of_format12(const TableBytes& cmap, std::size_t table, std::uint32_t code)
+{
+    constexpr std::size_t kGroups = 16, kGroup = 12;
+    const std::uint32_t groups = cmap.u32(table + 12);
+    for (std::uint32_t i = 0; i < groups && cmap.holds(table + kGroups + i * kGroup, kGroup); ++i) {
+        const std::size_t at = table + kGroups + i * kGroup;
+        if (code >= cmap.u32(at) && code <= cmap.u32(at + 4)) return cmap.u32(at + 8) + (code - cmap.u32(at));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool read_face_metrics(const std::string& path, FaceMetrics& face)
+{
+    face = FaceMetrics{};
+    FontFile file(path);
+    if (!file.read_directory()) return false;
+    const std::optional<TableBytes> maxp = file.table("maxp"), hhea = file.table("hhea"), hmtx = file.table("hmtx");
+    if (!maxp || !hhea || !hmtx || !maxp->holds(0, 6) || !hhea->holds(0, 36)) return false;
+    const std::uint32_t glyphs = maxp->u16(4);
+    const std::uint32_t long_metrics = hhea->u16(34);
+    // Windows ascent + descent; the horizontal header's where the file has no "OS/2".
+    const std::optional<TableBytes> os2 = file.table("OS/2");
+    face.cell_units = os2 && os2->holds(0, 78) ? double(os2->u16(74)) + double(os2->u16(76))
+                                               : double(hhea->s16(4)) - double(hhea->s16(6));
+    // Formats 4 and 12 are those of Unicode subtables; a face whose subtable
+    // has another is not read (its texts take the average advance).
+    const std::optional<TableBytes> cmap = file.table("cmap");
+    const std::uint32_t subtable = cmap ? unicode_subtable(*cmap) : 0;
+    constexpr std::uint32_t kSegments = 4, kGroups = 12;
+    const std::uint32_t format = subtable != 0 ? cmap->u16(subtable) : 0;
+    if (subtable != 0 && format != kSegments && format != kGroups) return false;
     for (int c = 0; c < 256; ++c) {
         const char16_t u = cp1252_to_unicode(static_cast<unsigned char>(c));
-        const FT_UInt glyph = ft.char_index(f, u != 0 ? u : u'?');
-        FT_Fixed advance = 0;
-        if (ft.advance(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) == 0)
-            face.advance[c] = double(advance);
+        const std::uint32_t code = u != 0 ? u : u'?';
+        std::uint32_t glyph = 0;
+        if (subtable != 0)
+            glyph = format == kSegments ? glyph_of_format4(*cmap, subtable, code)
+                                        : glyph_of_format12(*cmap, subtable, code);
+        if (glyph >= glyphs) glyph = 0;  // a character mapped beyond the glyphs has none
+        // A glyph past the long metrics takes the last advance; none at all: no advance.
+        if (glyph >= glyphs || long_metrics == 0) continue;
+        const std::uint32_t metric = glyph < long_metrics ? glyph : long_metrics - 1;
+        face.advance[static_cast<std::size_t>(c)] = double(hmtx->u16(4 * std::size_t{metric}));
     }
-    ft.done_face(f);
     face.loaded = face.cell_units > 0;
     return face.loaded;
 }
 
+namespace {
+
 Faces read_faces()
 {
-    // Without the library the texts take the average advance, as without the font files.
+    // Without the font files the texts take the average advance.
     Faces faces;
-    const FreeType ft;
-    FT_Library library = nullptr;
-    if (ft.handle == nullptr || ft.init(&library) != 0) return faces;
     std::vector<std::string> folders;
     if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') folders.push_back(dir);
     folders.push_back("/usr/share/fonts/truetype/liberation2");
     folders.push_back("/usr/share/fonts/truetype/liberation");
     for (const std::string& folder : folders)
-        if (load_face(ft, library, folder + "/LiberationSans-Regular.ttf", faces.regular)) {
-            if (!load_face(ft, library, folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
+        if (read_face_metrics(folder + "/LiberationSans-Regular.ttf", faces.regular)) {
+            if (!read_face_metrics(folder + "/LiberationSans-Bold.ttf", faces.bold)) faces.bold = faces.regular;
             break;
         }
-    ft.done(library);
     return faces;
 }
 
@@ -144,7 +241,7 @@ bool fonts_available() { return the_faces().regular.loaded; }
 std::int32_t text_advances(const LogFont& font, std::string_view text, std::int32_t* advances)
 {
     const Faces& faces = the_faces();
-    const Face& face = font.weight >= 600 ? faces.bold : faces.regular;
+    const FaceMetrics& face = font.weight >= 600 ? faces.bold : faces.regular;
     const double height = std::abs(double(font.height));
     double sum = 0.0;
     std::int32_t placed = 0;

@@ -487,6 +487,45 @@ TEST_F(DesignRun, FatigueStirrupsTakeTheLeverArmOfTheShearDesign)
     EXPECT_EQ(ExpectStirrupRowsHold(r, required), 2);
 }
 
+// The stirrups' fatigue over the whole span, not only from each support to its shear edge.
+// brand_ermuedung_kippen (14 m, 25/110, d = 104 cm, g = 20, q = 12 kN/m, q leading with psi1 =
+// 0.5): the frequent shear range is dV(x) = 6 (7 - x) kN. The shear design leaves the minimum
+// stirrups 0.093 % * 25 cm = 2.325 cm²/m beyond the shear edge (x = 1.19 m) with cot theta = 3.0
+// (tan theta_fat = sqrt(1/3), cot theta_fat = 1.7321), z = min(d - 2 c_v, 0.9 d) = 93 cm. At
+// x = 1.40 m: dV = 33.6 kN, dsigma_sw = 33.6 / (0.93 * 2.325 * 1.7321) = 8.97 kN/cm² = 89.7 >
+// 70 N/mm², while the support rows hold with their 3.90 cm²/m. Needed there: 33.6 / (0.93 *
+// 1.7321 * 7.0) = 2.980 cm²/m; at x = 2.80 m 25.2 / 11.276 = 2.235 < 2.325 (kept). Before, the
+// points beyond the shear edges were not checked and kept 2.325 cm²/m.
+TEST_F(DesignRun, FatigueChecksTheStirrupsOverTheWholeSpan)
+{
+    Position("brand_ermuedung_kippen");
+    Run(1);
+    const auto spans = Records();
+    ASSERT_EQ(spans.size(), 1u);
+    struct Case {
+        float x, asw;
+    } const cases[] = {{1.4f, 2.980f}, {12.6f, 2.980f}, {2.8f, 2.325f}};
+    for (const Case& c : cases) {
+        const UEBERGABESATZ* point = designtest::PointAt(spans[0], c.x);
+        ASSERT_NE(point, nullptr) << c.x;
+        EXPECT_NEAR(point->theta, 18.43f, 0.05f) << c.x;  // cot theta = 3.0 of the hand values
+        EXPECT_GE(point->asw, c.asw * 0.999f) << c.x;
+        EXPECT_LT(point->asw, c.asw * 1.012f) << c.x;
+    }
+    // The span's governing row: the point at 1.40 m (the range 145.6 - 112.0 kN), met.
+    const rtfcheck::Result r = Report();
+    int spanRows = 0;
+    for (const rtfcheck::Row* row : RowsStartingWith(r, "1")) {
+        if (row->cells.size() != 10 || Trim(row->cells[1]) != "145.60") continue;
+        ++spanRows;
+        EXPECT_EQ(Trim(row->cells[2]), "112.00");
+        EXPECT_EQ(Trim(row->cells[3]), "2.98");
+        EXPECT_EQ(Trim(row->cells[9]), "ja");
+    }
+    EXPECT_EQ(spanRows, 1);
+    EXPECT_TRUE(ContainsJoined(r, "Feld 1 bei x = 1.40 m"));
+}
+
 // A moment that changes its sign puts the top bars in tension under Mmin: their stress
 // range is checked as the bottom bars' is (DIN 1045-1:2008-08, 10.8.4 (2); the compression
 // stress under Mmax counts as zero). gebrauch_zweifeld (2 x 6 m, 30/60, d = 55 cm, C30/37)

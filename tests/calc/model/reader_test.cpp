@@ -7,11 +7,13 @@
 #include <limits>
 
 #include "kvdom.h"
+#include "input_checks.h"
 #include "model_fixture.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ReaderTest : public ModelTest {
 protected:
@@ -710,6 +712,43 @@ TEST_F(ReaderTest, NumbersTheTablesCannotHoldStopWithElementAndAttribute)
     open_position(example("zweifeld.kvx"));
     add_load(0, 1, 0.0, 1.0, 3e38, 1.0, 1);
     EXPECT_THAT(stop_message([&] { read(); }), HasSubstr("Attribut \"q1\" (zulässig: -1e+09 bis 1e+09)"));
+}
+
+// The input check passes the reader's own check of the stored numbers only
+// for the input it has just found without faults, and only while it counts:
+// the same input read afterwards, or another input meanwhile, is checked.
+TEST_F(ReaderTest, ANumberTheInputCheckPassedIsCheckedAgainOutsideItsCount)
+{
+    // A number that is no number, where only the check of every stored number
+    // looks: an attribute the reader never reads.
+    const char* const fault = "Attribut \"unread\"";
+    const auto read_with_fault = [&](const std::function<void()>& reading) {
+        INIT_WERTE();
+        open_position(example("zweifeld.kvx"));
+        ID_SETDOUBLE(element("system"), "unread", std::numeric_limits<double>::quiet_NaN());
+        const std::string message = stop_message(reading);
+        ID_CLOSEDOC(document);
+        document = 0;
+        open_units();
+        return message;
+    };
+    EXPECT_THAT(read_with_fault([&] {
+                    const InputLimitsPassed passed(input());
+                    read();
+                }),
+                Not(HasSubstr(fault)));
+    EXPECT_THAT(read_with_fault([&] {
+                    {
+                        const InputLimitsPassed passed(input());
+                    }
+                    read();
+                }),
+                HasSubstr(fault));
+    EXPECT_THAT(read_with_fault([&] {
+                    const InputLimitsPassed passed(input() + 1);
+                    read();
+                }),
+                HasSubstr(fault));
 }
 
 // Values that are numbers but cannot be meant stop the reading with the same

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "check_verdicts.h"
 #include "design_results.h"
 #include "drawing.h"
 #include "driver.h"
@@ -38,6 +39,32 @@ TEST_F(SectionsTables, FilledLineRefitsTooWideNumbersAndDropsTheSignOfZero)
     section_fill_line(1, {-0.001, 123456.78, 1234, -0.04, -0.06});
     EXPECT_EQ(std::string(ZEILE, 32), "   0.00| 123457|1E3|  0.0| -0.1 ");
     EXPECT_EQ(std::string(ZEILE + 32, kLineLength - 32), std::string(kLineLength - 32, ' '));
+}
+
+// The numbers the report writes outside the filled lines: a value that prints as zero has
+// no sign, in a field of fixed width (a blank in its place) and in the texts of verdicts and
+// notes; a value with a digit other than 0 keeps its sign.
+TEST(ReportNumbers, ZeroIsWrittenWithoutASign)
+{
+    struct Fixed {
+        double value;
+        int width, decimals;
+        const char* text;
+    } const fixed[] = {
+        {-0.004, 8, 2, "    0.00"}, {-0.0, 5, 1, "  0.0"},       {-0.04, 5, 1, "  0.0"},
+        {-0.3, 4, 0, "  0."},       {-0.004, 0, 2, ".00"},       {-0.006, 8, 2, "   -0.01"},
+        {-10.0, 8, 2, "  -10.00"},  {-0.0004, 8, 3, "   0.000"}, {0.004, 8, 2, "    0.00"},
+    };
+    for (const Fixed& c : fixed)
+        EXPECT_EQ(report_number(c.value, c.width, c.decimals), c.text) << c.value << " " << c.width;
+    struct Free {
+        double value;
+        int decimals;
+        const char* text;
+    } const free[] = {
+        {-0.001, 2, "0.00"}, {-0.0, 1, "0.0"}, {-0.4, 0, "0"}, {-0.006, 2, "-0.01"}, {-1.0, 0, "-1"}, {2.5, 2, "2.50"},
+    };
+    for (const Free& c : free) EXPECT_EQ(verdict_number(c.value, c.decimals), c.text) << c.value;
 }
 
 // Support texts of the spans table: width rounded to the decimal shown,

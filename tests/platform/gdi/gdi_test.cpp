@@ -1,14 +1,24 @@
 // The recording device context: records, bounds, text metrics, and the
 // written metafile read back by an independent reader.
+#include <ft2build.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "gdi.h"
 #include "metafile_check.h"
+#include "text_metrics.h"
 
 namespace {
 
@@ -130,6 +140,100 @@ TEST(GdiMetrics, WidthsAreThoseOfTheFaceArial)
     EXPECT_EQ(gdi::MeasureText(font, "0123").width, 4 * 1139);
     EXPECT_GT(gdi::MeasureText(font, "m").width, 1706);  // bold "m" is wider than regular
     EXPECT_EQ(gdi::MeasureText(font, "").width, 0);
+}
+
+// The folder the metrics read the faces from, as the library looks for it.
+std::string font_folder()
+{
+    if (const char* dir = std::getenv("LINTRA_FONT_DIR"); dir != nullptr && *dir != '\0') return dir;
+    const std::string second = "/usr/share/fonts/truetype/liberation2";
+    FILE* probe = std::fopen((second + "/LiberationSans-Regular.ttf").c_str(), "rb");
+    if (probe == nullptr) return "/usr/share/fonts/truetype/liberation";
+    std::fclose(probe);
+    return second;
+}
+
+// Every byte's advance and the cell height of both faces, against FreeType's
+// reading of the same files (the character map FreeType chooses, the
+// unscaled advance): at a height of the cell in font units a width is the
+// advance itself.
+TEST(GdiMetrics, EveryByteAdvancesAsFreeTypeReadsTheFace)
+{
+    ASSERT_TRUE(gdi::fonts_available());
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    const struct {
+        const char* file;
+        std::int32_t weight;
+    } faces[] = {{"LiberationSans-Regular.ttf", gdi::kFwDontCare}, {"LiberationSans-Bold.ttf", gdi::kFwBold}};
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.file);
+        FT_Face f = nullptr;
+        ASSERT_EQ(FT_New_Face(library, (font_folder() + "/" + face.file).c_str(), 0, &f), 0);
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        ASSERT_NE(os2, nullptr);
+        gdi::LogFont font;
+        font.height = std::int32_t(os2->usWinAscent) + std::int32_t(os2->usWinDescent);
+        font.weight = face.weight;
+        int differing = 0;
+        for (int c = 0; c < 256; ++c) {
+            const char16_t u = gdi::cp1252_to_unicode(static_cast<unsigned char>(c));
+            FT_Fixed advance = 0;
+            FT_Get_Advance(f, FT_Get_Char_Index(f, u != 0 ? u : u'?'), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
+            const char byte = static_cast<char>(c);
+            if (gdi::text_advances(font, std::string_view(&byte, 1), nullptr) != std::int32_t(advance)) {
+                ++differing;
+                ADD_FAILURE() << "byte " << c << ": FreeType " << advance;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        FT_Done_Face(f);
+    }
+    FT_Done_FreeType(library);
+}
+
+// A font file cut short anywhere, no font at all, or no file is either not
+// read (its texts then take the average advance) or read with the metrics of
+// the whole file: nothing is taken from beyond a file's end.
+TEST(GdiMetrics, AFontFileCutShortIsNotReadOrReadWhole)
+{
+    const std::string path = font_folder() + "/LiberationSans-Regular.ttf";
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    gdi::FaceMetrics expected;
+    ASSERT_TRUE(gdi::read_face_metrics(path, expected));
+    char folder[] = "/tmp/gdi_font_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string cut_path = std::string(folder) + "/cut.ttf";
+    // The middle of the advances' table, wherever the file holds it.
+    const auto number = [&whole](std::size_t at, int bytes) {
+        std::size_t n = 0;
+        for (int k = 0; k < bytes; ++k) n = n << 8 | static_cast<unsigned char>(whole[at + std::size_t(k)]);
+        return n;
+    };
+    std::size_t advances_middle = 0;
+    for (std::size_t k = 0, at = 12; k < number(4, 2); ++k, at += 16)
+        if (whole.compare(at, 4, "hmtx") == 0) advances_middle = number(at + 8, 4) + number(at + 12, 4) / 2;
+    ASSERT_GT(advances_middle, 0u);
+    for (const std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{12}, std::size_t{200}, advances_middle,
+                                     whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        std::ofstream(cut_path, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+        gdi::FaceMetrics cut;
+        if (gdi::read_face_metrics(cut_path, cut)) {
+            EXPECT_EQ(cut.cell_units, expected.cell_units);
+            EXPECT_EQ(cut.advance, expected.advance);
+        } else {
+            EXPECT_FALSE(cut.loaded);
+        }
+    }
+    std::ofstream(cut_path, std::ios::binary | std::ios::trunc) << "Keine Schrift";
+    gdi::FaceMetrics text;
+    EXPECT_FALSE(gdi::read_face_metrics(cut_path, text));
+    EXPECT_FALSE(gdi::read_face_metrics(std::string(folder) + "/missing.ttf", text));
+    std::remove(cut_path.c_str());
+    rmdir(folder);
 }
 
 TEST(GdiMetafile, RecordsChainAndTheFrameFollowsTheBounds)
