@@ -3,13 +3,17 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "check_verdicts.h"
 #include "design_code.h"
+#include "kvrdom.h"
 #include "model_tables.h"
 #include "point_results.h"
 #include "sections_common.h"
+#include "session.h"
 
 namespace {
 
@@ -39,17 +43,56 @@ void report_maximum_line(const DesignCode& code, int32_t span, const char* what,
                           verdict_number(t.total, 2) + " cm² > " + verdict_number(limit, 2) + " cm²");
 }
 
+constexpr double kAtPoint = 0.001;  // m: a bar ending this near a point does not lie there
+
+// A mark of the proposal's bar list: its extents (m) and its bars' area (cm2).
+struct LaidMark {
+    double xa = 0.0, xe = 0.0;
+    float area = 0.0f;
+};
+
+// The longitudinal bars of both faces the proposal laid, laps and curtailed ends
+// as cut ("result\Bewehrung\Stabliste"; none without a list).
+std::vector<LaidMark> laid_marks()
+{
+    std::vector<LaidMark> marks;
+    const int32_t result = ID_FINDFIRSTCHILD(SITZUNG.rootElement, "result");
+    const int32_t bars = result > 0 ? ID_FINDFIRSTCHILD(result, "Bewehrung") : 0;
+    const int32_t list = bars > 0 ? ID_FINDFIRSTCHILD(bars, "Stabliste") : 0;
+    for (int32_t bar = list > 0 ? ID_FINDFIRSTCHILD(list, "stab") : 0; bar > 0; bar = ID_FINDNEXTCHILD(bar, "stab")) {
+        const std::string face = trimmed_copy(SD_GETSTRING(bar, "lage"));
+        if (face != "oben" && face != "unten") continue;
+        const double ds = ID_GETINT(bar, "ds");
+        const double area = ID_GETINT(bar, "anzahl") * std::numbers::pi * ds * ds / 400.0;
+        marks.push_back({DD_GETDOUBLE(bar, "xa"), DD_GETDOUBLE(bar, "xe"), static_cast<float>(area)});
+    }
+    return marks;
+}
+
+// The area of the marks that lie at x (cm2), the bars of a lap's overlap counted
+// on both sides.
+float laid_at(const std::vector<LaidMark>& marks, double x)
+{
+    float total = 0.0f;
+    for (const LaidMark& m : marks)
+        if (m.xa + kAtPoint < x && x < m.xe - kAtPoint) total += m.area;
+    return total;
+}
+
 // The largest share over the span's points of the top and bottom areas the
-// record holds (`given` false) or of its assembly areas (`given` true).
-LargestTotal largest_total(int32_t span, bool given)
+// record holds (`given` false) or of its assembly areas (`given` true); with
+// `laid`, at least the bars laid at the point.
+LargestTotal largest_total(int32_t span, bool given, const std::vector<LaidMark>* laid = nullptr)
 {
     LargestTotal t;
+    const double start = STEUERDATEN.XKNOT[STEUERDATEN.KNANF[span]];
     for (int32_t j = 1; j <= point_record_count(span); ++j) {
         UEBERGABESATZ rec;
         read_point_record(span, j, rec);
         if (!(rec.area > 0.0f)) continue;
-        const float total =
+        float total =
             given ? std::fabs(rec.bwas1) + std::fabs(rec.bwas2) : std::fabs(rec.asOben) + std::fabs(rec.asUnten);
+        if (laid != nullptr) total = std::max(total, laid_at(*laid, start + rec.x));
         const float share = total / rec.area;
         if (share > t.share) t = LargestTotal{share, total, rec.area, rec.x};
     }
@@ -78,13 +121,17 @@ void check_maximum_reinforcement(bool report)
 }
 
 // The same rule (DIN 1045-1:2008-08, 13.1.1 (4); EN 1992-1-1:2004+AC:2010, 9.2.1.1 (3)) for
-// what the later checks raised and the proposal laid.
+// what the later checks raised and the proposal laid. Where the code's rule holds at
+// laps too (DIN 1045-1 13.1.1 (4): "auch im Bereich von Übergreifungsstößen"; the German
+// annex, NDP 9.2.1.1 (3)), the bars of the proposal's bar list count as cut, both
+// sides of a lap: the provided curves hold each entry over its laid region only.
 void check_final_maximum_reinforcement()
 {
     const DesignCode code = position_design_code();
+    const std::vector<LaidMark> marks = code.maximumReinforcementAtLaps ? laid_marks() : std::vector<LaidMark>{};
     bool headed = false;
     for (int32_t span = 1; span <= STEUERDATEN.NSPAN && span <= kMaxSpans; ++span) {
-        const LargestTotal laid = largest_total(span, false);
+        const LargestTotal laid = largest_total(span, false, marks.empty() ? nullptr : &marks);
         if (!(laid.share >= 0.0f)) continue;
         if ((laid.share - checked_share[static_cast<std::size_t>(span)]) * laid.area <= kSameArea) continue;
         if (!headed) {

@@ -134,6 +134,7 @@ DesignCode design_code_of(int32_t norm, int32_t land)
         // beta1 = 0.25, As,min from the cracking moment, As,max = 0.08 Ac. The British
         // annex: beta1 = 0.25. The French and British annexes keep As,max = 0.04 Ac.
         c.maximumReinforcementShare = 0.04f;
+        c.maximumReinforcementAtLaps = false;
         // 5.5 (4) recommended: k1 = 0.44, k2 = 1.25 (0.6 + 0.0014 / eps_cu2), k3 = 0.54,
         // k4 = k2, k5 = 0.7 (class B, C), k6 = 0.8 (class A); the French annex keeps them,
         // the British annex takes k1 = k3 = 0.4, k2 = k4 = 0.6 + 0.0014 / eps_cu2, the
@@ -147,6 +148,7 @@ DesignCode design_code_of(int32_t norm, int32_t land)
             c.endRestraintShare = 0.25f;
             c.minimumFromCrackingMoment = true;
             c.maximumReinforcementShare = 0.08f;
+            c.maximumReinforcementAtLaps = true;
             c.redistribution = DesignCode{}.redistribution;
         } else if (c.annex == NationalAnnex::UnitedKingdom) {
             c.endRestraintShare = 0.25f;

@@ -103,6 +103,10 @@ struct DesignCode {
     // EN 1992-1-1:2004+AC:2010, 9.2.1.1 (3): 0.04 recommended, the German annex 0.08;
     // SIA 262 positions take the rule of DIN 1045-1).
     float maximumReinforcementShare = 0.08f;
+    // Whether the largest reinforcement holds at laps too, the lapped bars counted
+    // (DIN 1045-1:2008-08, 13.1.1 (4); the German annex, NDP 9.2.1.1 (3)); the
+    // recommended value and the other annexes hold outside laps only.
+    bool maximumReinforcementAtLaps = true;
     // DIN 1045-1:2008-08, 8.2 (5) and (6).
     RedistributionLimits redistribution{0.64f, 0.72f, 0.8f, 0.0f, 0.7f, 0.8f, 0.85f, 1.0f};
     // Largest cot theta of the shear design (EN 1992-1-1 6.2.3 (2): 2.5; the

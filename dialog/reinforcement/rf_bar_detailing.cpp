@@ -328,7 +328,7 @@ private:
                 if (provided < required - 1e-6) {
                     leg = leg_for(required - provided, e->dia, limit);
                     (atStart ? e->legStart : e->legEnd) = leg;
-                    provided += leg;
+                    provided += along_centre_line(leg, e->dia);
                 }
             }
             std::string what = format_text("Staffelung %s, %d\u00d8%d (%.2f - %.2f m): Verankerung ab x = %.2f m, lbd",
@@ -349,15 +349,32 @@ private:
                                    [x](double at) { return at > x; });
     }
 
-    // The leg of bars bent at right angles at the beam's end at x for what
-    // their straight length lacks (mm): rounded up to 10 mm, at least 5 ds
-    // (EN 1992-1-1:2004, figure 8.1 b), at most the height between the two
-    // faces' bars.
-    double leg_for(double lacking, int ds, double x) const
+    // What a leg of `leg` mm (to its outer face) bent at right angles adds to
+    // a straight length measured to the bend's outer face, along the bar's
+    // centre line (EN 1992-1-1:2004, 8.4.3 (3)): the leg less the corner both
+    // outer measures hold, 2 (D / 2 + ds) - pi (D + ds) / 4 (`bend_deduction`,
+    // the mandrel D of the code's table).
+    double along_centre_line(double leg, int ds) const
+    {
+        return leg > 0.0 ? std::max(leg - bend_deduction(d_.bending(), ds), 0.0) : 0.0;
+    }
+
+    // The leg (to its outer face, mm) whose centre line adds `lacking` mm:
+    // rounded up to 10 mm, at least 5 ds.
+    double leg_adding(double lacking, int ds) const
     {
         constexpr double kLeastLeg = 5.0;
+        return std::max(std::ceil((lacking + bend_deduction(d_.bending(), ds)) / 10.0) * 10.0, kLeastLeg * ds);
+    }
+
+    // The leg of bars bent at right angles at the beam's end at x for what
+    // their straight length lacks (mm): `leg_adding`, at least 5 ds (EN
+    // 1992-1-1:2004, figure 8.1 b), at most the height between the two faces'
+    // bars.
+    double leg_for(double lacking, int ds, double x) const
+    {
         const double room = d_.height_along(x) * 10.0 - (d_.edgeTop + d_.edgeBottom) * 10.0;
-        return std::min(std::max(std::ceil(lacking / 10.0) * 10.0, kLeastLeg * ds), std::max(room, 0.0));
+        return std::min(leg_adding(lacking, ds), std::max(room, 0.0));
     }
 
     // Whether e's bars reach the beam's end support or tip (its axis).
@@ -421,7 +438,8 @@ private:
         }
         RFRebar& thick =
             **std::max_element(ends.begin(), ends.end(), [](RFRebar* a, RFRebar* b) { return a->dia < b->dia; });
-        const double lbd = anchorage_length(rules_, ds, lb_at_yield(thick), tension / provided, false);
+        const EndAnchorage governing = end_anchorage(ends, from, atStart ? 1.0 : -1.0, ds, lb_at_yield(thick));
+        const double lbd = governing.length;
         // Straight beyond the point: to the shortest of the bars' cuts.
         double straight = std::fabs(barEnd - from) * 1000.0;
         for (RFRebar* e : ends)
@@ -432,11 +450,10 @@ private:
             for (RFRebar* e : ends) (atStart ? e->barXa : e->barXe) = barEnd;
             straight = std::fabs(barEnd - from) * 1000.0;
             // Into a clamping support as deep as the anchorage asks; else
-            // down the beam's end face within its height.
-            constexpr double kLeastLeg = 5.0;
-            leg = s.clamped ? std::max(std::ceil((lbd - straight) / 10.0) * 10.0, kLeastLeg * ds)
-                            : leg_for(lbd - straight, ds, barEnd);
-            available = straight + leg;
+            // down the beam's end face within its height. The bend's length
+            // counts along the bars' centre line.
+            leg = s.clamped ? leg_adding(lbd - straight, ds) : leg_for(lbd - straight, ds, barEnd);
+            available = straight + along_centre_line(leg, ds);
         }
         for (RFRebar* e : ends) (atStart ? e->legStart : e->legEnd) = leg;
         std::string what;
@@ -454,9 +471,49 @@ private:
                 "Verankerung %s ab Auflagerrand (Einspannung), Stäbe in das Auflager abgebogen: "
                 "Schenkel %.0f mm im Auflager erforderlich",
                 face_name().c_str(), leg);
-        what += format_text(", As,erf = %.2f cm² von %.2f cm² (%s %s)", tension, provided, rules_.name,
+        if (std::fabs(governing.at - from) > kAtPoint)
+            what += format_text(", ma\u00dfgebend bei x = %.2f m (%.0f mm davor)", governing.at,
+                                std::fabs(governing.at - from) * 1000.0);
+        what += format_text(", As,erf = %.2f cm² von %.2f cm² (%s %s)", governing.tension, provided, rules_.name,
                             rules_.anchorageClause);
         add_row(where, what, lbd, available, "mm");
+    }
+
+    // The length the bars laid across `from` (the support's inner face or the
+    // bars' end at a tip) need beyond it (mm), and the point it counts from:
+    // lbd beyond every point where the shifted line asks the bars for force
+    // (EN 1992-1-1:2004, 9.2.1.3 (3), figure 9.2; DIN 1045-1:2008-08, 13.2.2 (4)),
+    // lbd = alpha lb (As,erf / As,vorh) >= lb,min (EN 8.4.4 (8.4); DIN 12.6.2
+    // (141)). Where the line rises steeply inward, a point within lb of `from`
+    // asks more than `from` itself: its lbd less its distance from `from`.
+    struct EndAnchorage {
+        double length = 0.0, at = 0.0, tension = 0.0;
+    };
+    EndAnchorage end_anchorage(const std::vector<RFRebar*>& ends, double from, double inward, int ds, double lb)
+    {
+        double provided = 0.0;
+        for (RFRebar* e : ends) provided += e->covered_area();
+        // The force at y the bars laid across `from` carry: the line less the
+        // face's other entries laid there.
+        auto carried = [&](double y) {
+            double others = 0.0;
+            for (RFRebar& f : list_)
+                if (laid_bars(f) && std::find(ends.begin(), ends.end(), &f) == ends.end() &&
+                    f.laid_start() - kMeetDistance <= y && y <= f.laid_end() + kMeetDistance)
+                    others += f.covered_area();
+            return std::max(line_.at(y) - others, 0.0);
+        };
+        EndAnchorage best{anchorage_length(rules_, ds, lb, line_.at(from) / provided, false), from, line_.at(from)};
+        const double reach = anchorage_length(rules_, ds, lb, 1.0, false) / 1000.0;
+        const double a = std::min(from, from + inward * reach), b = std::max(from, from + inward * reach);
+        for (std::size_t k = 0; k + 1 < required_.size(); k += 2) {
+            const double y = required_[k];
+            if (!(y > a && y < b)) continue;
+            const double t = carried(y);
+            const double beyond = anchorage_length(rules_, ds, lb, t / provided, false) - std::fabs(y - from) * 1000.0;
+            if (beyond > best.length + 1e-6) best = {beyond, y, t};
+        }
+        return best;
     }
 
     // Curtailment at a free end: the bars the requirement at the end needs
@@ -629,9 +686,34 @@ private:
         }
         // Share lapped in one section: the bars lapped here of all bars there.
         plan.share = total > 0.0 ? std::min(1.0, 2.0 * std::min(lappedF, lappedE) / total) : 1.0;
-        const double stress = std::min(1.0, tension / std::max(std::min(lappedF, lappedE), 1e-9));
-        plan.l0 = lap_length(rules_, std::max(e.dia, f.dia), lap_lb(e, f), stress, plan.share, false);
+        plan.l0 = lap_over_its_extent(x, tension, std::min(lappedF, lappedE), std::max(e.dia, f.dia), lap_lb(e, f),
+                                      plan.share);
         return plan;
+    }
+
+    // The lap length of a joint at x (mm) whose lapped bars of the smaller side hold
+    // `lapped` (cm2): l0 = alpha_6 lb,rqd (EN 1992-1-1:2004, 8.7.3 (1), Eq. (8.10);
+    // DIN 1045-1:2008-08, 12.8.2, Eq. (143) with lb,net of 12.6.2 (141)), lb,rqd with
+    // sigma_sd where each bar's anchorage starts (EN 1992-1-1 8.4.3 (2), Eq. (8.3)):
+    // at the other bar's end, the far end of the lap. The stress is the largest
+    // requirement over the lap's extent (from `tension` at the joint), the lap
+    // lengthened until the requirement over it no longer lengthens it.
+    double lap_over_its_extent(double x, double tension, double lapped, int dia, double lb, double share) const
+    {
+        auto length_at = [&](double area) {
+            return lap_length(rules_, dia, lb, std::min(1.0, area / std::max(lapped, 1e-9)), share, false);
+        };
+        // The length grows with the stretch it looks over and is bounded by the
+        // lap at full stress: each step lengthens it, a few reach the fixed point.
+        constexpr int kLengthenings = 50;
+        double l0 = length_at(tension);
+        for (int step = 0; step < kLengthenings; ++step) {
+            const double over = line_.max_between(x - l0 / 2000.0, x + l0 / 2000.0);
+            const double next = length_at(std::max(over, tension));
+            if (!(next > l0 + 1e-6)) break;
+            l0 = next;
+        }
+        return l0;
     }
 
     void lap(RFRebar& e, RFRebar& f, double, double, bool atStart)
@@ -710,8 +792,10 @@ private:
                         least = v;
                     }
                 }
-                const double stress = std::min(1.0, line_.at(x) / std::max(e.covered_area(), 1e-9));
-                const double l0 = lap_length(rules_, e.dia, lb, stress, 1.0, false);
+                // The segments hold the bars that reach both ends of the entry; bars
+                // curtailed at an end carry nothing at the joint.
+                const double lapped = e.covered_area() * e.bars_through() / std::max(e.num, 1);
+                const double l0 = lap_over_its_extent(x, line_.at(x), lapped, e.dia, lb, 1.0);
                 if (!(x - l0 / 2000.0 > start + kMeetDistance)) break;  // no segment would be shorter
                 e.segments.emplace_back(start, x + l0 / 2000.0);
                 laps_.push_back({&e, &e, x, l0, 1.0, l0, true});

@@ -204,6 +204,8 @@ public:
         int count = 0, hookStart = 0, hookEnd = 0;
     };
     std::vector<Run> runs() const;
+    // The bars that reach both ends of the entry as cut (not curtailed at either).
+    int bars_through() const;
 
     double laid_start() { return bExtended ? laidXa : xa.GetValue(); }
     double laid_end() { return bExtended ? laidXe : xe.GetValue(); }

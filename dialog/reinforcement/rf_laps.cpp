@@ -46,6 +46,13 @@ double developed_share(double distance, double lbd)
     return std::clamp(distance * 1000.0 / lbd, 0.0, 1.0);
 }
 
+int RFRebar::bars_through() const
+{
+    const int atStart = fullBars[0] > 0 ? std::min(fullBars[0], num) : num;
+    const int atEnd = fullBars[1] > 0 ? std::min(fullBars[1], num) : num;
+    return std::max(std::min(atStart, atEnd), 0);
+}
+
 std::vector<RFRebar::Run> RFRebar::runs() const
 {
     std::vector<Run> out;
@@ -54,7 +61,7 @@ std::vector<RFRebar::Run> RFRebar::runs() const
     const int atStart = fullBars[0] > 0 ? std::min(fullBars[0], num) : num;
     const int atEnd = fullBars[1] > 0 ? std::min(fullBars[1], num) : num;
     const double shortStart = fullBars[0] > 0 ? shortEnd[0] : barXa, shortStop = fullBars[1] > 0 ? shortEnd[1] : barXe;
-    const int both = std::min(atStart, atEnd);
+    const int both = bars_through();
     if (both > 0) {
         if (segments.empty())
             out.push_back({barXa, barXe, both, hookStart, hookEnd});

@@ -310,6 +310,34 @@ TEST_F(CodeLimits, AreasRaisedAfterTheBendingDesignAreCheckedAgainstTheLargestRe
     EXPECT_TRUE(InReport("cm² > 72.00 cm²: nicht erfüllt."));
 }
 
+// The largest reinforcement holds at laps too under the German annex (NDP 9.2.1.1 (3), as
+// DIN 1045-1 13.1.1 (4)): zweifeld_ec2_na_de at 30/30 with g = 30 kN/m. Over B the proposal
+// laps the bottom bars of both spans, 2 Ø40 each (the bottom in compression there), beside
+// 9 Ø20 at the top: at 5.40 m 9 * 3.1416 + 4 * 12.5664 = 78.54 cm2 > 0.08 * 30 * 30 = 72.00
+// cm2, where the provided curves, one entry over its laid region each, hold 28.27 + 25.13 =
+// 53.41 cm2 and the check found nothing.
+TEST_F(CodeLimits, TheLargestReinforcementCountsTheLappedBarsUnderTheGermanAnnex)
+{
+    Position("zweifeld_ec2_na_de", [](int32_t input) {
+        const int32_t section = KVDOM_FindFirstChild(KVDOM_FindFirstChild(input, "querschnitte"), "quer");
+        ASSERT_EQ(KVDOM_SetDouble(section, "value1", 30.0), 1);
+        for (int32_t l = KVDOM_GetFirstChild(KVDOM_FindFirstChild(input, "lasten")); l > 0; l = KVDOM_GetNextChild(l))
+            if (KVDOM_GetInt(l, "einwirkung") == 1) {
+                ASSERT_EQ(KVDOM_SetDouble(l, "q1", 30.0), 1);
+                ASSERT_EQ(KVDOM_SetDouble(l, "q2", 30.0), 1);
+            }
+    });
+    Run(1);
+    EXPECT_NE(Failed().find("Höchstbewehrung (endgültig), Feld 1, x = 5.40 m: As1 + As2 = 78.54 cm² > 72.00 cm²"),
+              std::string::npos)
+        << Failed();
+    const std::vector<SpanRecords> spans = Records();
+    ASSERT_FALSE(spans.empty());
+    const UEBERGABESATZ* point = designtest::PointAt(spans[0], 5.4f);
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->asOben + point->asUnten, 53.41f, 0.01f);
+}
+
 // SIA 262 5.5.2.2 (110) along the beam: "dreifeld_sia" (rectangle 30/55, C30/37, B500) lays at
 // least rho_w,min bw = 0.001 * sqrt(30 / 30) * 500 / 500 * 30 * 100 = 3.00 cm2/m of stirrups at
 // every point, as its report's "Mindestbewehrung wird berücksichtigt" says.

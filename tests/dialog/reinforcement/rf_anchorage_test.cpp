@@ -46,13 +46,17 @@ TEST_F(EndAnchorage, CantileverTipBendsTheTopBarsDownItsFace)
     // 60 cm section lie in poor bond: lb = 16 / 4 * 434.78 / 2.1 = 828.16 mm.
     // Straight, nothing is left beyond the bars' end at 6.95 m; bent down the
     // tip's face: lb,net = 2 / 6.03 * 828.16 = 274.59 mm >= 0.3 * 828.16 = 248.45,
-    // leg 280 mm within the 600 - 2 * 50 = 500 mm between the faces' bars. With
-    // 5.5 cm2 at the tip: 755.13 mm, more than the 500 mm the face holds.
+    // counted along the bars' centre line: the leg (to its outer face) less the
+    // corner the bend cuts off round D = 4 * 16 mm, 2 * 48 - pi * 80 / 4 = 33.17 mm,
+    // so a leg of 310 mm (274.59 + 33.17 rounded up to 10 mm) adds 276.83 mm, within
+    // the 600 - 2 * 50 = 500 mm between the faces' bars. With 5.5 cm2 at the tip:
+    // 755.13 mm, more than the 500 - 33.17 = 466.83 mm a leg down the face adds.
+    constexpr double kCorner = 33.168;
     struct Case {
-        double tension, required, provided;
+        double tension, required, leg;
         bool met;
     };
-    for (const Case& c : {Case{2.0, 274.59, 280.0, true}, Case{5.5, 755.13, 500.0, false}}) {
+    for (const Case& c : {Case{2.0, 274.59, 310.0, true}, Case{5.5, 755.13, 500.0, false}}) {
         SCOPED_TRACE(c.tension);
         data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
         data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.0, c.tension, 7.0, c.tension};
@@ -63,17 +67,41 @@ TEST_F(EndAnchorage, CantileverTipBendsTheTopBarsDownItsFace)
         const RFDetailRow* tip = row("am freien Ende", "freies Ende x = 7.00 m");
         ASSERT_NE(tip, nullptr);
         EXPECT_NEAR(tip->required, c.required, 0.01);
-        EXPECT_NEAR(tip->provided, c.provided, 1e-9);
+        EXPECT_NEAR(tip->provided, c.leg - kCorner, 1e-3);
         EXPECT_EQ(tip->met, c.met ? 1 : 0);
         EXPECT_EQ(data.detailingFailed, c.met ? 0 : 1);
         // The bar list bends the leg: cut length = straight length + leg less
-        // the bend's saving round D = 4 * 16 mm: 2 * 48 - pi * 80 / 4 = 33.17 mm.
+        // the same corner.
         const RFBarMark& mark = data.barList.front();
         ASSERT_TRUE(mark.top);
-        EXPECT_NEAR(mark.legEnd, c.provided / 1000.0, 1e-9);
-        EXPECT_NEAR(mark.length, (mark.xe - mark.xa) + (c.provided - 33.168) / 1000.0, 1e-5);
+        EXPECT_NEAR(mark.legEnd, c.leg / 1000.0, 1e-9);
+        EXPECT_NEAR(mark.length, (mark.xe - mark.xa) + (c.leg - kCorner) / 1000.0, 1e-5);
         EXPECT_NE(mark.bending.find("Schenkel"), std::string::npos);
     }
+}
+
+TEST_F(EndAnchorage, BarsRunningToTheTipHoldTheirAnchorageBeyondEveryPointOfNeed)
+{
+    // The cantilever of CantileverTipBendsTheTopBarsDownItsFace with the tension
+    // line falling steeply to the tip: 5.5 cm2 at 6.6 m, 1.125 cm2 at the bars'
+    // end (6.95 m). At the end lb,min = 0.3 * 828.16 = 248.45 mm would do; at 6.6 m
+    // the bars need 5.5 / 6.03 * 828.16 = 755.13 mm beyond it, 405.13 mm beyond
+    // their end: a leg of 440 mm (405.13 + 33.17 rounded up to 10 mm), 406.83 mm
+    // along the centre line. Without that point the leg was 290 mm: 350 + 256.83 mm
+    // beyond 6.6 m, 148 mm short.
+    data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
+    data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.6, 5.5, 7.0, 0.5};
+    data.reqBot = {0.0, 1.0, 2.5, 3.0, 5.0, 0.0, 7.0, 0.0};
+    data.top = {bars(3.0, 7.0, 16, 3)};
+    data.bot = {bars(0.0, 5.0, 12, 3)};
+    data.Propose();
+    const RFDetailRow* tip = row("am freien Ende", "freies Ende x = 7.00 m");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NEAR(tip->required, 405.13, 0.01);
+    EXPECT_NEAR(tip->provided, 406.83, 0.01);
+    EXPECT_EQ(tip->met, 1);
+    EXPECT_NE(tip->what.find("ma\u00dfgebend bei x = 6.60 m"), std::string::npos) << tip->what;
+    EXPECT_DOUBLE_EQ(data.top.front().legEnd, 440.0);
 }
 
 TEST_F(EndAnchorage, ClampedEndAnchorsTheTopBarsIntoTheSupport)
@@ -81,9 +109,10 @@ TEST_F(EndAnchorage, ClampedEndAnchorsTheTopBarsIntoTheSupport)
     // Clamped at A (0 m), simply supported at B (5 m). 5.4 cm2 of top tension at
     // A's inner face (0.15 m) against 3 Ø16 (6.03 cm2): lb,net = 5.4 / 6.03 *
     // 828.16 = 741.41 mm; the beam holds 300 - 50 = 250 mm beyond the face, so
-    // the bars bend down into the support with a leg of 500 mm (491.41 rounded up
-    // to 10 mm, just the 600 - 2 * 50 mm between the faces' bars), which the row
-    // names. No bottom anchorage of a simple support at A.
+    // the bars bend down into the support with a leg of 530 mm (491.41 along the
+    // centre line, plus the corner of 33.17 mm the bend round D = 64 mm cuts off,
+    // rounded up to 10 mm): 250 + 530 - 33.17 = 746.83 mm, which the row names. No
+    // bottom anchorage of a simple support at A.
     data.supports = {{0.0, 30.0, true, true}, {5.0, 30.0, true}};
     data.reqTop = {0.0, 6.0, 1.5, 0.0, 5.0, 0.0};
     data.reqBot = {0.0, 0.0, 2.5, 3.0, 5.0, 0.0};
@@ -95,8 +124,8 @@ TEST_F(EndAnchorage, ClampedEndAnchorsTheTopBarsIntoTheSupport)
     const RFDetailRow* top = row("Verankerung oben ab Auflagerrand (Einspannung)", "Auflager x = 0.00 m");
     ASSERT_NE(top, nullptr);
     EXPECT_NEAR(top->required, 741.41, 0.01);
-    EXPECT_NEAR(top->provided, 750.0, 1e-9);
-    EXPECT_NE(top->what.find("Schenkel 500 mm im Auflager"), std::string::npos);
+    EXPECT_NEAR(top->provided, 746.83, 0.01);
+    EXPECT_NE(top->what.find("Schenkel 530 mm im Auflager"), std::string::npos);
     EXPECT_EQ(top->met, 1);
     // The bottom bars 3 Ø12 (3.39 cm2) at the clamped end hold 0.18 cm2 at the
     // face straight: lb,min = 0.3 * 12 / 4 * 434.78 / 3.0 = 130.43 mm <= 250 mm.
@@ -111,7 +140,7 @@ TEST_F(EndAnchorage, ClampedEndAnchorsTheTopBarsIntoTheSupport)
     EXPECT_NEAR(share->required, 0.25 * 3.0 * kPi * 1.44 / 4.0, 1e-6);
     // The simple support B keeps its rule: FE = VEd / 2 = 40 kN.
     EXPECT_NE(row("FE = 40.0 kN", "Auflager x = 5.00 m"), nullptr);
-    EXPECT_DOUBLE_EQ(data.top.front().legStart, 500.0);
+    EXPECT_DOUBLE_EQ(data.top.front().legStart, 530.0);
 }
 
 TEST_F(EndAnchorage, CurtailedBarsHoldTheirAnchorageBeyondTheLastPointOfNeed)

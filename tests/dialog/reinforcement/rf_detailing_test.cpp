@@ -353,18 +353,21 @@ protected:
 TEST_F(BarDetailing, EntriesMeetingAwayFromThePeakAreLapped)
 {
     // 3 cm2 at B against 6 cm2 in the spans: a lap at B, all bars of both entries
-    // (4 Ø16 each) in one section. lb = 16 / 4 * 434.78 / 3.0 = 579.71 mm; the
-    // stress share 3 / 8.04 = 0.3730; DIN table 27 alpha_1 = 2.0: ls = 2.0 * 579.71 *
-    // 0.3730 = 432.49 mm >= 0.3 * 2.0 * 579.71 = 347.83.
+    // (4 Ø16 each) in one section. lb = 16 / 4 * 434.78 / 3.0 = 579.71 mm; DIN
+    // table 27 alpha_1 = 2.0. Each bar's stress is that where its anchorage starts,
+    // the far end of the lap, where the requirement has risen 1.2 cm2/m over half
+    // the lap: ls = 2.0 * 579.71 * (3 + 1.2 ls / 2000) / 8.0425, ls = 432.49 /
+    // (1 - 0.0865) = 473.44 mm >= 0.3 * 2.0 * 579.71 = 347.83 (at the joint's own
+    // 3 cm2 it would be 432.49 mm, 0.31 cm2 short at either end of the lap).
     data.reqBot = {0.0, 2.0, 2.5, 6.0, 5.0, 3.0, 7.5, 6.0, 10.0, 2.0};
     data.bot = {bottom(0, 5, 16, 4), bottom(5, 10, 16, 4)};
     data.Propose();
     const RFDetailRow* lap = row("Sto\u00df unten");
     ASSERT_NE(lap, nullptr);
-    EXPECT_NEAR(lap->required, 432.49, 0.01);
+    EXPECT_NEAR(lap->required, 473.44, 0.01);
     EXPECT_NE(lap->what.find("Anteil 100 %"), std::string::npos);
-    EXPECT_NEAR(data.bot[0].barXe, 5.0 + 0.43249 / 2, 1e-5);
-    EXPECT_NEAR(data.bot[1].barXa, 5.0 - 0.43249 / 2, 1e-5);
+    EXPECT_NEAR(data.bot[0].barXe, 5.0 + 0.47344 / 2, 1e-5);
+    EXPECT_NEAR(data.bot[1].barXa, 5.0 - 0.47344 / 2, 1e-5);
     // The beam ends 0.15 m beyond A and C, the bars 0.05 m within: -0.10 and 10.10 m.
     EXPECT_NEAR(data.bot[0].barXa, -0.10, 1e-9);
     EXPECT_NEAR(data.bot[1].barXe, 10.10, 1e-9);
@@ -733,7 +736,7 @@ TEST_F(StirrupRules, StretchWithoutAnEntryGetsStirrupsOfTheProposal)
 TEST_F(BarDetailing, BarPlanShowsMarksLengthsAndLaps)
 {
     // The lap of EntriesMeetingAwayFromThePeakAreLapped: 4 Ø16 from -0.10 to
-    // 5.21624 m and from 4.78376 to 10.10 m, both 5.32 m, lapped over 0.43249 m.
+    // 5.23672 m and from 4.76328 to 10.10 m, both 5.34 m, lapped over 0.47344 m.
     // Stirrups Ø8 a = 20 cm over 10 m: 51; a closed stirrup in the 30/60 web at 5 cm
     // less (16 + 8) / 2 mm: 0.224 x 0.524 m, 2 * 0.748 + 2 * 10 * 0.008 = 1.656 m.
     data.reqBot = {0.0, 2.0, 2.5, 6.0, 5.0, 3.0, 7.5, 6.0, 10.0, 2.0};
@@ -756,8 +759,8 @@ TEST_F(BarDetailing, BarPlanShowsMarksLengthsAndLaps)
     struct Label {
         std::string text;
         double x;
-    } labels[] = {{"Pos. 1: 4 \u00d816, l = 5.32 m", -0.10},
-                  {"Pos. 2: 4 \u00d816, l = 5.32 m", 4.78376},
+    } labels[] = {{"Pos. 1: 4 \u00d816, l = 5.34 m", -0.10},
+                  {"Pos. 2: 4 \u00d816, l = 5.34 m", 4.76328},
                   {"Pos. 3: 51 B\u00fcgel \u00d88, l = 1.66 m", 0.0}};
     std::vector<double> rows;
     for (const Label& label : labels) {
@@ -781,11 +784,11 @@ TEST_F(BarDetailing, BarPlanShowsMarksLengthsAndLaps)
                 return &op;
         return nullptr;
     };
-    const delineo::Op* first = bar_line(-0.10, 5.21624);
-    const delineo::Op* second = bar_line(4.78376, 10.10);
+    const delineo::Op* first = bar_line(-0.10, 5.23672);
+    const delineo::Op* second = bar_line(4.76328, 10.10);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_NEAR(first->x[1] - second->x[0], 0.43249, 1e-5);
+    EXPECT_NEAR(first->x[1] - second->x[0], 0.47344, 1e-5);
     // 51 ticks across the stirrups' line, from 0 to 10 m.
     const delineo::Op* stirrups = bar_line(0.0, 10.0);
     ASSERT_NE(stirrups, nullptr);

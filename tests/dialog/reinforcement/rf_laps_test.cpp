@@ -53,16 +53,19 @@ TEST_F(LapDetailing, LapRowComparesTheOverlapAsCut)
 {
     // Entries meeting at 0.05 m, 2 Ø16 from 0 and 4 Ø16 on: 1.1 cm2 there, 6 cm2 at
     // 2.5 m, so the joint stays. Share lapped 2 * 4.02 / 12.06 = 67 %, DIN table 27
-    // alpha_1 = 2.0; ls = max(2.0 * 579.71 * 1.1 / 4.02, 0.3 * 2.0 * 579.71) = 347.83 mm.
-    // The later bars would start 0.174 m before the joint, beyond the beam's end:
-    // cut at -0.10 m, the overlap is 0.05 + 0.17391 + 0.10 = 323.91 mm: not met.
+    // alpha_1 = 2.0. The stress is the requirement at the lap's far end, rising 2
+    // cm2/m: ls = 2.0 * 579.71 * (1.1 + 2 ls / 2000) / 4.02 = 317.16 + 0.2883 ls,
+    // ls = 445.65 mm (347.83 mm, the minimum 0.3 * 2.0 * 579.71, at the joint's
+    // 1.1 cm2). The later bars would start 0.223 m before the joint, beyond the
+    // beam's end: cut at -0.10 m, the overlap is 0.05 + 0.22282 + 0.10 = 372.82 mm:
+    // not met.
     data.reqBot = {0.0, 1.0, 2.5, 6.0, 5.0, 3.0, 7.5, 6.0, 10.0, 1.0};
     data.bot = {bottom(0, 0.05, 16, 2), bottom(0.05, 10, 16, 4)};
     data.Propose();
     const RFDetailRow* lap = row("Sto\u00df unten");
     ASSERT_NE(lap, nullptr);
-    EXPECT_NEAR(lap->required, 347.83, 0.01);
-    EXPECT_NEAR(lap->provided, 323.91, 0.01);
+    EXPECT_NEAR(lap->required, 445.65, 0.01);
+    EXPECT_NEAR(lap->provided, 372.82, 0.01);
     EXPECT_FALSE(lap->met);
     EXPECT_NEAR(data.bot[1].barXa, -0.10, 1e-9);
     EXPECT_EQ(data.detailingFailed, 1);
@@ -311,6 +314,28 @@ TEST_F(LapDetailing, AStockLengthJointKeepsClearOfOtherLaps)
     const RFDetailRow* lap = row("Sto\u00df unten (Stabl\u00e4nge 12 m)");
     ASSERT_NE(lap, nullptr);
     EXPECT_EQ(lap->where, "5.00 m");
+}
+
+TEST_F(LapDetailing, AStockLengthLapCarriesItsForceOnTheBarsThatReachTheJoint)
+{
+    // 3 Ø16 from A to 13 m, where the requirement ends: two bars run to the cut
+    // (13.58 m); the third ends lb = 579.71 mm beyond 3.725 m, where the
+    // requirement falls below two bars' 4.02 cm2. The bars, 13.84 m with room for
+    // a hook at A, are lapped at C (2.4 cm2, the least tension), where two bars
+    // lie: the lap's far ends ask 2.4 + 0.48 ls / 2000 cm2 of them, ls = 2.0 *
+    // 579.71 * (2.4 + 0.00024 ls) / 4.02 = 691.98 + 0.0692 ls = 743.42 mm (483.63 mm
+    // with the three bars' 6.03 cm2).
+    spans(3);
+    data.reqBot = {0.0, 2.0, 2.5, 5.0, 5.0, 3.0, 7.5, 3.6, 10.0, 2.4, 12.5, 3.6, 13.0, 0.0, 15.0, 0.0};
+    data.bot = {bottom(0, 13, 16, 3)};
+    data.Propose();
+    ASSERT_EQ(data.bot[0].bars_through(), 2);
+    ASSERT_EQ(data.bot[0].segments.size(), 2u);
+    const RFDetailRow* lap = row("Sto\u00df unten (Stabl\u00e4nge 12 m)");
+    ASSERT_NE(lap, nullptr);
+    EXPECT_EQ(lap->where, "10.00 m");
+    EXPECT_NEAR(lap->required, 743.42, 0.01);
+    EXPECT_NEAR(data.bot[0].segments[0].second, 10.0 + 0.74342 / 2, 1e-5);
 }
 
 // The face's tension from the design moments' envelope at the envelope's
