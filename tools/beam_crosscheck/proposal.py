@@ -81,6 +81,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate import random_position  # noqa: E402
+from position import _num  # noqa: E402
 
 AREA_TOL = 0.02  # cm2
 LENGTH_TOL = 5.0  # mm
@@ -88,14 +89,6 @@ LENGTH_SHARE = 0.015  # of a lap's length: the shifted line here is taken on a g
 STEP = 0.01  # m, the grid of the coverage check
 FCTK005 = {12: 1.1, 16: 1.3, 20: 1.5, 25: 1.8, 30: 2.0, 35: 2.2, 40: 2.5, 45: 2.7, 50: 2.9, 55: 3.0, 60: 3.1,
            70: 3.2, 80: 3.4, 90: 3.5, 100: 3.7}
-
-
-def _num(v):
-    if v is None:
-        return 0.0
-    if ":" in v:
-        v = v.split(":", 1)[1]
-    return float(v)
 
 
 def floats(e):

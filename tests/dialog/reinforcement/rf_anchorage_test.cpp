@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "detailing_beam.h"
@@ -36,6 +37,18 @@ protected:
     {
         return detailing_beam::find_row(data, what, where);
     }
+    // Span 0 - 5 m and a cantilever to 7 m; 3 Ø16 on top from 3 m to the tip, 3 Ø12
+    // at the bottom of the span; the top tension line `top` (x, cm2 pairs) given.
+    const RFDetailRow* cantilever_tip(std::vector<double> top)
+    {
+        data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
+        data.reqTop = std::move(top);
+        data.reqBot = {0.0, 1.0, 2.5, 3.0, 5.0, 0.0, 7.0, 0.0};
+        data.top = {bars(3.0, 7.0, 16, 3)};
+        data.bot = {bars(0.0, 5.0, 12, 3)};
+        data.Propose();
+        return row("am freien Ende", "freies Ende x = 7.00 m");
+    }
     RFData data;
 };
 
@@ -58,13 +71,7 @@ TEST_F(EndAnchorage, CantileverTipBendsTheTopBarsDownItsFace)
     };
     for (const Case& c : {Case{2.0, 274.59, 310.0, true}, Case{5.5, 755.13, 500.0, false}}) {
         SCOPED_TRACE(c.tension);
-        data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
-        data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.0, c.tension, 7.0, c.tension};
-        data.reqBot = {0.0, 1.0, 2.5, 3.0, 5.0, 0.0, 7.0, 0.0};
-        data.top = {bars(3.0, 7.0, 16, 3)};
-        data.bot = {bars(0.0, 5.0, 12, 3)};
-        data.Propose();
-        const RFDetailRow* tip = row("am freien Ende", "freies Ende x = 7.00 m");
+        const RFDetailRow* tip = cantilever_tip({0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.0, c.tension, 7.0, c.tension});
         ASSERT_NE(tip, nullptr);
         EXPECT_NEAR(tip->required, c.required, 0.01);
         EXPECT_NEAR(tip->provided, c.leg - kCorner, 1e-3);
@@ -89,13 +96,7 @@ TEST_F(EndAnchorage, BarsRunningToTheTipHoldTheirAnchorageBeyondEveryPointOfNeed
     // their end: a leg of 440 mm (405.13 + 33.17 rounded up to 10 mm), 406.83 mm
     // along the centre line. Without that point the leg was 290 mm: 350 + 256.83 mm
     // beyond 6.6 m, 148 mm short.
-    data.supports = {{0.0, 30.0, true}, {5.0, 30.0, true}, {7.0, 0.0, false}};
-    data.reqTop = {0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.6, 5.5, 7.0, 0.5};
-    data.reqBot = {0.0, 1.0, 2.5, 3.0, 5.0, 0.0, 7.0, 0.0};
-    data.top = {bars(3.0, 7.0, 16, 3)};
-    data.bot = {bars(0.0, 5.0, 12, 3)};
-    data.Propose();
-    const RFDetailRow* tip = row("am freien Ende", "freies Ende x = 7.00 m");
+    const RFDetailRow* tip = cantilever_tip({0.0, 0.0, 4.0, 0.0, 5.0, 6.0, 6.6, 5.5, 7.0, 0.5});
     ASSERT_NE(tip, nullptr);
     EXPECT_NEAR(tip->required, 405.13, 0.01);
     EXPECT_NEAR(tip->provided, 406.83, 0.01);
