@@ -269,14 +269,22 @@ private:
         curtail(e, atStart, x, cut);
     }
 
-    // The area of the face's other entries whose laid region holds y (cm2).
-    double others_at(const RFRebar& e, double y)
+    // The area of the face's entries but those `excluded` names whose laid region
+    // holds y (cm2).
+    template <class Excluded>
+    double others_at(double y, Excluded excluded)
     {
         double area = 0.0;
         for (RFRebar& f : list_)
-            if (&f != &e && laid_bars(f) && f.laid_start() - kMeetDistance <= y && y <= f.laid_end() + kMeetDistance)
+            if (!excluded(f) && laid_bars(f) && f.laid_start() - kMeetDistance <= y &&
+                y <= f.laid_end() + kMeetDistance)
                 area += f.covered_area();
         return area;
+    }
+    // The same for the face's entries other than e.
+    double others_at(const RFRebar& e, double y)
+    {
+        return others_at(y, [&e](const RFRebar& f) { return &f == &e; });
     }
 
     // Curtailment: every bar cut in the span holds its anchorage length
@@ -496,11 +504,8 @@ private:
         // The force at y the bars laid across `from` carry: the line less the
         // face's other entries laid there.
         auto carried = [&](double y) {
-            double others = 0.0;
-            for (RFRebar& f : list_)
-                if (laid_bars(f) && std::find(ends.begin(), ends.end(), &f) == ends.end() &&
-                    f.laid_start() - kMeetDistance <= y && y <= f.laid_end() + kMeetDistance)
-                    others += f.covered_area();
+            const double others = others_at(
+                y, [&ends](const RFRebar& f) { return std::find(ends.begin(), ends.end(), &f) != ends.end(); });
             return std::max(line_.at(y) - others, 0.0);
         };
         EndAnchorage best{anchorage_length(rules_, ds, lb, line_.at(from) / provided, false), from, line_.at(from)};

@@ -204,7 +204,9 @@ public:
         int count = 0, hookStart = 0, hookEnd = 0;
     };
     std::vector<Run> runs() const;
-    // The bars that reach both ends of the entry as cut (not curtailed at either).
+    // The bars that reach end `end` of the entry as cut (0 its start, 1 its end: not
+    // curtailed there), and those that reach both.
+    int bars_reaching(int end) const;
     int bars_through() const;
 
     double laid_start() { return bExtended ? laidXa : xa.GetValue(); }

@@ -46,20 +46,16 @@ double developed_share(double distance, double lbd)
     return std::clamp(distance * 1000.0 / lbd, 0.0, 1.0);
 }
 
-int RFRebar::bars_through() const
-{
-    const int atStart = fullBars[0] > 0 ? std::min(fullBars[0], num) : num;
-    const int atEnd = fullBars[1] > 0 ? std::min(fullBars[1], num) : num;
-    return std::max(std::min(atStart, atEnd), 0);
-}
+int RFRebar::bars_reaching(int end) const { return fullBars[end] > 0 ? std::min(fullBars[end], num) : num; }
+
+int RFRebar::bars_through() const { return std::max(std::min(bars_reaching(0), bars_reaching(1)), 0); }
 
 std::vector<RFRebar::Run> RFRebar::runs() const
 {
     std::vector<Run> out;
     if (num <= 0) return out;
     // The bars lapped at both ends, at one end only, and at neither.
-    const int atStart = fullBars[0] > 0 ? std::min(fullBars[0], num) : num;
-    const int atEnd = fullBars[1] > 0 ? std::min(fullBars[1], num) : num;
+    const int atStart = bars_reaching(0), atEnd = bars_reaching(1);
     const double shortStart = fullBars[0] > 0 ? shortEnd[0] : barXa, shortStop = fullBars[1] > 0 ? shortEnd[1] : barXe;
     const int both = bars_through();
     if (both > 0) {

@@ -59,7 +59,6 @@ public:
     {
         constexpr std::uint32_t kTrueType = 0x00010000, kApple = 0x74727565 /* true */,
                                 kOpenType = 0x4F54544F /* OTTO */;
-        constexpr std::size_t kHeader = 12, kRecord = 16;
         if (fd_ < 0 || !read_at(0, kHeader, directory_)) return false;
         const std::uint32_t version = directory_.u32(0);
         if (version != kTrueType && version != kApple && version != kOpenType) return false;
@@ -70,7 +69,6 @@ public:
     // The table of that tag; nothing where the file has none or cannot give it.
     std::optional<TableBytes> table(const char (&tag)[5]) const
     {
-        constexpr std::size_t kHeader = 12, kRecord = 16;
         const std::uint32_t wanted = std::uint32_t(std::uint8_t(tag[0])) << 24 |
                                      std::uint32_t(std::uint8_t(tag[1])) << 16 |
                                      std::uint32_t(std::uint8_t(tag[2])) << 8 | std::uint32_t(std::uint8_t(tag[3]));
@@ -84,6 +82,9 @@ public:
     }
 
 private:
+    // The directory's header and each of its table records, bytes.
+    static constexpr std::size_t kHeader = 12, kRecord = 16;
+
     bool read_at(std::uint32_t offset, std::size_t length, TableBytes& out) const
     {
         constexpr std::size_t kLargestTable = std::size_t{16} << 20;
@@ -185,7 +186,7 @@ bool read_face_metrics(const std::string& path, FaceMetrics& face)
                                         : glyph_of_format12(*cmap, subtable, code);
         if (glyph >= glyphs) glyph = 0;  // a character mapped beyond the glyphs has none
         // A glyph past the long metrics takes the last advance; none at all: no advance.
-        if (glyph >= glyphs || long_metrics == 0) continue;
+        if (glyphs == 0 || long_metrics == 0) continue;
         const std::uint32_t metric = glyph < long_metrics ? glyph : long_metrics - 1;
         face.advance[static_cast<std::size_t>(c)] = double(hmtx->u16(4 * std::size_t{metric}));
     }
